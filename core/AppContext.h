@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+#include "AppSettings.h"
+#include "CBase64.h"
+#include "CIniFile.h"
+#include "PupilDataFile.h"
+#include "PupilRecord.h"
+
+// The process-wide state: paths, the settings store, the two INI files, the
+// defaults, the current pupil and the pupil list. main() makes one and hands
+// it to the windows; a test makes its own on temporary folders.
+struct アプリ文脈 {
+    アプリ文脈(const QString& appFolder, const QString& settingsFolder)
+        : アプリフォルダ(appFolder), 設定(settingsFolder) {}
+
+    QString アプリフォルダ;  // the executable's folder, no trailing separator
+    AppSettings 設定;
+
+    QString データパス;
+    QString 一時パス;
+    QString 印刷設定パス;
+    QString 共通入力パス;
+    CIniFile PrintSettingsFile;
+    CIniFile CommonInputFile;
+
+    QString 既定フォント = QStringLiteral("ＭＳ ゴシック");
+    double 既定フォントサイズ = 10;
+    double 全体シフトX = 0;
+    double 全体シフトY = 0;
+    int16_t 既定印刷 = 1;
+    int16_t 既定学年 = 1;
+
+    CBase64 Base64;
+
+    PupilRecord 児童;
+    児童リスト リスト{PupilListEntry{}};
+    int16_t 印刷学年 = 0;
+
+    PupilDataFile データファイル(報告先& 報告) const { return PupilDataFile(データパス, 報告); }
+};

@@ -1,0 +1,95 @@
+#include "CIniFile.h"
+
+#include <algorithm>
+
+#include "Cp932.h"
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+QByteArray trimmedBytes(const QByteArray& v) {
+    qsizetype b = 0, e = v.size();
+    while (b < e && isBlank(v[b])) ++b;
+    while (e > b && isBlank(v[e - 1])) --e;
+    return v.mid(b, e - b);
+}
+
+// Cuts to the longest prefix of at most max bytes that does not split a
+// double-byte character.
+QByteArray cutBytes(QByteArray v, qsizetype max) {
+    if (v.size() <= max) return v;
+    qsizetype i = 0;
+    while (i < max) {
+        const qsizetype step = cp932::isLeadByte(static_cast<unsigned char>(v[i])) ? 2 : 1;
+        if (i + step > max) break;
+        i += step;
+    }
+    v.truncate(i);
+    return v;
+}
+
+bool hasLineBreak(const QString& s) { return s.contains(u'\r') || s.contains(u'\n'); }
+
+}  // namespace
+
+CIniFile::CIniFile() : cache_(&cp932::decode) {}
+
+std::optional<QByteArray> CIniFile::rawValue(const QString& key, const QString& section) {
+    return cache_.current().value(section, key);
+}
+
+QString CIniFile::GetString(const QString& KeyName, const QString& DefVal,
+                            const QString& Section) {
+    const QString section = Section.isEmpty() ? section_ : Section;
+    QString def = DefVal;
+    while (def.endsWith(u' ')) def.chop(1);
+    if (section.isEmpty() || File().isEmpty()) return def;
+    auto raw = rawValue(KeyName, section);
+    if (!raw) return def;
+    QByteArray v = trimmedBytes(*raw);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        v = v.mid(1, v.size() - 2);
+    const qsizetype nul = v.indexOf('\0');
+    if (nul >= 0) v.truncate(nul);
+    return cp932::decode(cutBytes(std::move(v), 最大値長));
+}
+
+bool CIniFile::SetString(const QString& KeyName, const QString& NewVal, const QString& Section) {
+    const QString section = Section.isEmpty() ? section_ : Section;
+    if (section.isEmpty() || File().isEmpty() || KeyName.trimmed().isEmpty()) return false;
+    // A line break would let a value start a line of its own: refuse it.
+    if (hasLineBreak(NewVal) || hasLineBreak(KeyName) || hasLineBreak(section)) return false;
+    if (KeyName.contains(u'=') || KeyName.trimmed().startsWith(u'[') ||
+        KeyName.trimmed().startsWith(u';') || section.contains(u']'))
+        return false;
+    const auto sectionBytes = cp932::encode(section);
+    const auto keyBytes = cp932::encode(KeyName);
+    const auto valueBytes = cp932::encode(NewVal);
+    if (!sectionBytes || !keyBytes || !valueBytes) return false;
+    cache_.current().set(section, KeyName, *sectionBytes, *keyBytes, *valueBytes);
+    return cache_.commit(nullptr);
+}
+
+int CIniFile::GetValue(const QString& KeyName, int DefVal, const QString& SectionName) {
+    const QString section = SectionName.isEmpty() ? section_ : SectionName;
+    if (section.isEmpty() || File().isEmpty()) return DefVal;
+    auto raw = rawValue(KeyName, section);
+    if (!raw) return DefVal;
+    const QByteArray v = trimmedBytes(*raw);
+    qint64 n = 0;
+    bool negative = false;
+    qsizetype i = 0;
+    if (i < v.size() && (v[i] == '-' || v[i] == '+')) negative = v[i++] == '-';
+    for (; i < v.size() && v[i] >= '0' && v[i] <= '9'; ++i) {
+        n = n * 10 + (v[i] - '0');
+        if (n > 0x7FFFFFFFLL) break;
+    }
+    if (negative) n = -n;
+    return static_cast<int>(std::clamp<qint64>(n, INT32_MIN, INT32_MAX));
+}
+
+QStringList CIniFile::Keys(const QString& Section) {
+    if (Section.isEmpty() || File().isEmpty()) return {};
+    return cache_.current().keys(Section);
+}

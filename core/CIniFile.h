@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include "IniFileCache.h"
+
+// Single values of a code page 932 INI file. Sections and keys match without
+// regard to case and the first match wins. The file is parsed once and kept
+// in memory; a read re-parses it only when it changed on disk, so the many
+// look-ups of a print run cost no file reads.
+class CIniFile {
+public:
+    CIniFile();
+
+    QString File() const { return cache_.path(); }
+    void setFile(const QString& path) { cache_.setPath(path); }
+    QString Section() const { return section_; }
+    void setSection(const QString& section) { section_ = section; }
+
+    // An empty section argument means the Section property.
+    QString GetString(const QString& KeyName, const QString& DefVal,
+                      const QString& Section = QString());
+    // Returns false when nothing was written: no file or section set, a line
+    // break or a character the file cannot hold in a name or the value, or a
+    // failed write.
+    bool SetString(const QString& KeyName, const QString& NewVal,
+                   const QString& Section = QString());
+    int GetValue(const QString& KeyName, int DefVal, const QString& SectionName = QString());
+
+    // Every key of a section, in file order.
+    QStringList Keys(const QString& Section);
+
+    static constexpr int 最大値長 = 1023;  // bytes a value reads back as, at most
+
+private:
+    std::optional<QByteArray> rawValue(const QString& key, const QString& section);
+
+    QString section_;
+    IniFileCache cache_;
+};

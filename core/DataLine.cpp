@@ -1,0 +1,105 @@
+#include "DataLine.h"
+
+#include "Cp932.h"
+
+std::vector<QByteArrayView> 行分割(QByteArrayView content) {
+    std::vector<QByteArrayView> lines;
+    const qsizetype n = content.size();
+    qsizetype pos = 0;
+    while (pos < n) {
+        qsizetype e = pos;
+        while (e < n && content[e] != '\n' && content[e] != '\r') ++e;
+        lines.push_back(content.sliced(pos, e - pos));
+        if (e < n) e += (content[e] == '\r' && e + 1 < n && content[e + 1] == '\n') ? 2 : 1;
+        pos = e;
+    }
+    return lines;
+}
+
+bool 空行(QByteArrayView line) {
+    for (char c : line)
+        if (c != ' ' && c != '\t') return false;
+    return true;
+}
+
+namespace {
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+}  // namespace
+
+std::optional<QByteArrayView> 行走査::次() {
+    if (done_) return std::nullopt;
+    const qsizetype n = line_.size();
+    qsizetype p = pos_;
+    while (p < n && isBlank(line_[p])) ++p;
+    QByteArrayView field;
+    if (p < n && line_[p] == '"') {
+        const qsizetype start = p + 1;
+        qsizetype close = line_.indexOf('"', start);
+        if (close < 0) close = n;
+        field = line_.sliced(start, close - start);
+        p = close < n ? close + 1 : n;
+        while (p < n && line_[p] != ',') ++p;
+    } else {
+        qsizetype e = p;
+        while (e < n && line_[e] != ',') ++e;
+        qsizetype t = e;
+        while (t > p && isBlank(line_[t - 1])) --t;
+        field = line_.sliced(p, t - p);
+        p = e;
+    }
+    if (p < n)
+        pos_ = p + 1;  // past the ","
+    else {
+        pos_ = n;
+        done_ = true;
+    }
+    ++count_;
+    return field;
+}
+
+bool 行走査::読み飛ばし(int n) {
+    for (int i = 0; i < n; ++i)
+        if (!次()) return false;
+    return true;
+}
+
+QString 項目文字列(QByteArrayView raw, bool multiLine) {
+    QString s = cp932::decode(raw);
+    if (!s.contains(u'&')) return s;
+    s.replace(QStringLiteral("&Wquate&"), QStringLiteral("\""));
+    s.replace(QStringLiteral("&WquateZen&"), QStringLiteral("\u201D"));
+    if (multiLine) s.replace(QStringLiteral("&vbCrLf&"), QStringLiteral("\r\n"));
+    return s;
+}
+
+QString 項目エスケープ(const QString& text, bool multiLine) {
+    QString s = text;
+    if (multiLine && (s.contains(u'\r') || s.contains(u'\n'))) {
+        s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        s.replace(u'\r', u'\n');
+        s.replace(QStringLiteral("\n"), QStringLiteral("&vbCrLf&"));
+    }
+    s.replace(u'"', QStringLiteral("&Wquate&"));
+    s.replace(u'\u201D', QStringLiteral("&WquateZen&"));
+    return s;
+}
+
+QByteArray 生項目再エスケープ(QByteArrayView raw) {
+    QByteArray out;
+    out.reserve(raw.size());
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        const auto b = static_cast<unsigned char>(raw[i]);
+        if (cp932::isLeadByte(b) && i + 1 < raw.size()) {
+            if (b == 0x81 && static_cast<unsigned char>(raw[i + 1]) == 0x68)
+                out += "&WquateZen&";
+            else
+                out += raw.sliced(i, 2);
+            ++i;
+        } else if (b == '"') {
+            out += "&Wquate&";
+        } else {
+            out += static_cast<char>(b);
+        }
+    }
+    return out;
+}

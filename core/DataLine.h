@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <optional>
+#include <vector>
+
+// Lines and fields of the pupil data file, scanned as bytes: '"' and ','
+// never occur inside a code page 932 double-byte character, so splitting on
+// bytes is exact, and a line copied unchanged keeps its bytes.
+
+// The lines of a file without their ends. A line ends at CR LF, LF or CR; an
+// empty piece after the last line end is no line.
+std::vector<QByteArrayView> 行分割(QByteArrayView content);
+
+// A line that holds nothing but blanks is no record.
+bool 空行(QByteArrayView line);
+
+// Reads the fields of one line in turn, by the rules for hand-edited files:
+// blanks before a field are skipped; a quoted field ends at the next quote and
+// whatever follows up to the next "," is dropped; an unquoted field ends at
+// "," or the line end and loses its trailing blanks.
+class 行走査 {
+public:
+    explicit 行走査(QByteArrayView line) : line_(line) {}
+
+    // The raw text of the next field, or nothing when the line has no more.
+    std::optional<QByteArrayView> 次();
+    // Skips n fields; false when the line ends first.
+    bool 読み飛ばし(int n);
+    // The bytes not read yet, as they stand.
+    QByteArrayView 残り() const { return line_.sliced(pos_); }
+    // Number of fields read so far.
+    int 読んだ数() const { return count_; }
+    bool 終わり() const { return done_; }
+
+private:
+    QByteArrayView line_;
+    qsizetype pos_ = 0;
+    int count_ = 0;
+    bool done_ = false;
+};
+
+// The text of a field: decoded, with "&Wquate&" and "&WquateZen&" undone,
+// and in a multi-line field "&vbCrLf&" as CR LF.
+QString 項目文字列(QByteArrayView raw, bool multiLine);
+
+// The escaped text of a field as it goes between the quotes: line breaks (CR
+// LF, or a lone CR or LF) as "&vbCrLf&" in a multi-line field, then the two
+// quote marks. The caller encodes it.
+QString 項目エスケープ(const QString& text, bool multiLine);
+
+// Field 1 written back as read, without decoding it: only '"' and ” (81 68)
+// gain their escapes, so bytes that are not code page 932 stay as they are.
+QByteArray 生項目再エスケープ(QByteArrayView raw);

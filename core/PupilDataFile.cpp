@@ -1,0 +1,376 @@
+#include "PupilDataFile.h"
+
+#include "CIniFile.h"
+#include "DataLine.h"
+#include "FileIo.h"
+#include "NumberText.h"
+
+namespace {
+
+const QString 改行 = QStringLiteral("\r");  // message lines are joined by CR
+
+QString 行内容(const 項目情報& info, const QString& text) {
+    return 項目エスケープ(text, info.種別 == 項目種別::複数行);
+}
+
+QString 行内容(const 項目情報&, double value) { return 数値::数値文字列(value); }
+
+// Appends one field as the file holds it: quote, text, quote, ",".
+bool 項目追加(QByteArray& out, const 項目情報& info, const auto& value, 保存不可文字* bad) {
+    const QString text = 行内容(info, value);
+    const auto bytes = cp932::encode(text);
+    if (!bytes) {
+        if (bad) *bad = 保存不可文字{info, *cp932::未対応文字検査(text)};
+        return false;
+    }
+    out += '"';
+    out += *bytes;
+    out += "\",";
+    return true;
+}
+
+// Reads one field of a record; the attendance numbers take the number the
+// text begins with.
+void 項目設定(const 項目情報& info, QByteArrayView raw, QString& target) {
+    target = 項目文字列(raw, info.種別 == 項目種別::複数行);
+}
+void 項目設定(const 項目情報&, QByteArrayView raw, double& target) {
+    const QString text = 項目文字列(raw, false);
+    target = text.isEmpty() ? 0 : 数値::先頭数値(text);
+}
+
+int 項目番号(const 行走査& s) { return s.読んだ数() + 1; }
+
+QString 行切れ(int field) {
+    return QStringLiteral("%1番目の項目の前で行が終わっています（「最終カラム」まで%2項目あるはずです）。")
+        .arg(field)
+        .arg(項目数);
+}
+
+// Fields 2 to 461 of the line, after field 1.
+bool 残り読込み(行走査& s, int lineNo, PupilRecord& r, 読込みエラー* error) {
+    bool ok = true;
+    auto fail = [&] {
+        if (ok && error) *error = 読込みエラー{lineNo, 項目番号(s), 行切れ(項目番号(s))};
+        ok = false;
+    };
+    auto read = [&](const 項目情報& info, auto& target) {
+        if (!ok) return;
+        if (auto raw = s.次())
+            項目設定(info, *raw, target);
+        else
+            fail();
+    };
+    PupilListEntry& h = r.見出し;
+    read(項目情報{u"児童_性別"}, h.児童_性別);
+    read(項目情報{u"児童_ふりがな"}, h.児童_ふりがな);
+    read(項目情報{u"児童_氏名"}, h.児童_氏名);
+    if (ok && !s.次()) fail();  // the era is read only into the list
+    for (int i = 0; i < 3; ++i) read(項目情報{u"児童_生年月日", -1, i}, h.児童_生年月日[i]);
+    read(項目情報{u"児童_現住所"}, h.児童_現住所);
+    学籍項目巡回(r, read);
+    for (int g = 0; g < 学年数; ++g) 学年項目巡回(r, g, read);
+    if (!ok) return false;
+
+    // The remarks are missing from lines of the earlier layout; a missing or
+    // short tail is no failure.
+    r.編入学_備考.clear();
+    r.退学等_備考.clear();
+    if (auto first = s.次()) {
+        const QString text = 項目文字列(*first, true);
+        if (text != 終端マーク) {
+            r.編入学_備考 = text;
+            if (auto second = s.次()) r.退学等_備考 = 項目文字列(*second, true);
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+QString 読込みエラー::文() const {
+    if (行 == 0) return 内容;
+    if (項目 == 0) return QStringLiteral("%1行目: %2").arg(行).arg(内容);
+    return QStringLiteral("%1行目 %2番目の項目: %3").arg(行).arg(項目).arg(内容);
+}
+
+QString 保存不可文字::文() const {
+    return QStringLiteral("「%1」にデータファイルに保存できない文字 %2 があります。")
+        .arg(項目.表示名(), 文字.説明());
+}
+
+QString 項目情報::表示名() const {
+    QString s = 名前.toString();
+    if (学年 >= 0) s += QStringLiteral(" %1学年").arg(学年 + 1);
+    if (添字 >= 0) s += QStringLiteral(" %1").arg(添字 + 1);
+    return s;
+}
+
+std::optional<児童リスト> PupilDataFile::児童リスト読込み(読込みエラー* error) const {
+    QString why;
+    const auto content = fileio::ファイル読込み(path_, &why);
+    if (!content) {
+        if (error) *error = 読込みエラー{0, 0, why};
+        return std::nullopt;
+    }
+    児童リスト list;
+    const auto lines = 行分割(*content);
+    list.reserve(lines.size() + 1);
+    int lineNo = 0;
+    for (QByteArrayView line : lines) {
+        ++lineNo;
+        if (空行(line)) continue;
+        行走査 s(line);
+        PupilListEntry e;
+        bool ok = true;
+        auto read = [&](const 項目情報&, QString& target) {
+            if (!ok) return;
+            if (auto raw = s.次())
+                target = 項目文字列(*raw, false);
+            else
+                ok = false;
+        };
+        read(項目情報{}, e.児童キー);
+        見出し項目巡回(e, read);
+        if (ok) ok = s.読み飛ばし(学年数);
+        for (int g = 0; ok && g < 学年数; ++g) {
+            const auto raw = s.次();
+            if (!raw) {
+                ok = false;
+                break;
+            }
+            const QString text = 項目文字列(*raw, false);
+            if (text.isEmpty()) continue;
+            const auto value = 数値::数値変換(text);
+            if (!value) {
+                if (error)
+                    *error = 読込みエラー{
+                        lineNo, s.読んだ数(),
+                        QStringLiteral("整理番号（%1学年）「%2」が数値ではありません。").arg(g + 1).arg(text)};
+                return std::nullopt;
+            }
+            e.整理番号値[g] = *value;
+        }
+        if (!ok) {
+            if (error) *error = 読込みエラー{lineNo, 項目番号(s), 行切れ(項目番号(s))};
+            return std::nullopt;
+        }
+        const auto& d = e.児童_生年月日;
+        e.生年月日表示 = e.児童_生年月日_年号 + d[0] + u'年' + d[1] + u'月' + d[2] + u'日';
+        list.push_back(std::move(e));
+    }
+    list.emplace_back();
+    return list;
+}
+
+void PupilDataFile::失敗(const QString& 一行目, const QString& 詳細) const {
+    報告_->警告(QStringLiteral("警告"), 一行目 + 改行 + 詳細);
+}
+
+bool PupilDataFile::行読込み(QByteArrayView line, PupilRecord& r, 読込みエラー* error) {
+    行走査 s(line);
+    const auto key = s.次();
+    if (!key) return false;
+    r.児童キー = 項目文字列(*key, false);
+    return 残り読込み(s, 1, r, error);
+}
+
+bool PupilDataFile::児童データ検索(const 児童リスト& list, int a, PupilRecord& r) const {
+    const QString 見出し = QStringLiteral("児童データ検索に失敗しました。") + 改行 +
+                           QStringLiteral("データファイルが壊れている可能性があります｡ ");
+    if (a < 0 || a >= static_cast<int>(list.size())) {
+        失敗(見出し, QStringLiteral("リストの位置 %1 に児童がいません。").arg(a));
+        return false;
+    }
+    QString why;
+    const auto content = fileio::ファイル読込み(path_, &why);
+    if (!content) {
+        失敗(見出し, why);
+        return false;
+    }
+    const QString& wanted = list[a].児童キー;
+    int lineNo = 0;
+    for (QByteArrayView line : 行分割(*content)) {
+        ++lineNo;
+        if (空行(line)) continue;
+        行走査 s(line);
+        r.児童キー = 項目文字列(*s.次(), false);
+        if (r.児童キー != wanted) continue;
+        読込みエラー error;
+        if (!残り読込み(s, lineNo, r, &error)) {
+            失敗(見出し, error.文());
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<QByteArray> PupilDataFile::行本体作成(const PupilListEntry& e, const PupilRecord& r,
+                                                   保存不可文字* bad) {
+    QByteArray out;
+    out.reserve(4096);
+    bool ok = true;
+    auto add = [&](const 項目情報& info, const auto& value) {
+        if (ok) ok = 項目追加(out, info, value, bad);
+    };
+    見出し項目巡回(e, add);
+    本体項目巡回(r, add);
+    if (!ok) return std::nullopt;
+    static const QByteArray 終端 = '"' + *cp932::encode(終端マーク) + "\"\r\n";
+    out += 終端;
+    return out;
+}
+
+std::optional<保存不可文字> PupilDataFile::保存不可文字検査(const PupilListEntry& e,
+                                                          const PupilRecord& r) {
+    保存不可文字 bad;
+    if (行本体作成(e, r, &bad)) return std::nullopt;
+    return bad;
+}
+
+bool PupilDataFile::児童データ新規登録(const QString& key, const QString& name,
+                                      CIniFile& common) const {
+    const QString 見出し = QStringLiteral("児童データ新規登録に失敗しました。");
+    PupilListEntry e;
+    e.児童_氏名 = name;
+    PupilRecord r;
+    common.setSection(QStringLiteral("様式1"));
+    auto value = [&](const QString& k) { return common.GetString(k, QString()); };
+    r.学校名 = value(QStringLiteral("学校名"));
+    r.学校所在地 = value(QStringLiteral("学校所在地"));
+    r.分校名 = value(QStringLiteral("分校名"));
+    r.分校所在地 = value(QStringLiteral("分校所在地"));
+    for (int i = 0; i < 3; ++i) {
+        r.入学YMD[i] = value(QStringLiteral("入学YMD%1").arg(i));
+        r.卒業YMD[i] = value(QStringLiteral("卒業YMD%1").arg(i));
+    }
+    common.setSection(QStringLiteral("様式2"));
+    for (int g = 0; g < 学年数; ++g) {
+        for (int j = 0; j < 観点数; ++j)
+            if (観点別あり(g, j)) r.観点別[g][j] = QStringLiteral("B");
+        for (int k = 0; k < 評定数; ++k)
+            if (評定あり(g, k)) r.評定[g][k] = QStringLiteral("2");
+        if (g >= 2) {
+            // Stored with their "&vbCrLf&" markers, the data file's own form.
+            r.学習活動[g] = value(QStringLiteral("学習活動 %1学年").arg(g + 1));
+            r.観点[g] = value(QStringLiteral("観点 %1学年").arg(g + 1));
+        }
+    }
+
+    const auto keyBytes = cp932::encode(項目エスケープ(key, false));
+    if (!keyBytes) {
+        失敗(見出し, 保存不可文字{項目情報{u"児童キー"}, *cp932::未対応文字検査(key)}.文());
+        return false;
+    }
+    保存不可文字 bad;
+    const auto body = 行本体作成(e, r, &bad);
+    if (!body) {
+        失敗(見出し, bad.文());
+        return false;
+    }
+    QByteArray line;
+    QString why;
+    if (fileio::ファイル存在(path_)) {
+        // A last line without its line end gets one, so the new pupil starts a
+        // line of its own.
+        const auto old = fileio::ファイル読込み(path_, &why);
+        if (!old) {
+            失敗(見出し, why);
+            return false;
+        }
+        if (!old->isEmpty() && !old->endsWith('\n') && !old->endsWith('\r')) line += "\r\n";
+    }
+    line += '"' + *keyBytes + "\"," + *body;
+    if (!fileio::ファイル追記(path_, line, &why)) {
+        失敗(見出し, why);
+        return false;
+    }
+    return true;
+}
+
+bool PupilDataFile::児童データ更新(const 児童リスト& list, int a, const PupilRecord& r) const {
+    if (a == -1) return true;
+    return 書き換え(list, a, &r, 書換::更新);
+}
+
+bool PupilDataFile::児童データ削除(const 児童リスト& list, int a) const {
+    return 書き換え(list, a, nullptr, 書換::削除);
+}
+
+bool PupilDataFile::書き換え(const 児童リスト& list, int a, const PupilRecord* r,
+                            書換 kind) const {
+    const QString 見出し = kind == 書換::更新 ? QStringLiteral("児童データ更新に失敗しました。")
+                                              : QStringLiteral("児童データ削除に失敗しました。");
+    if (a < 0 || a >= static_cast<int>(list.size())) {
+        失敗(見出し, QStringLiteral("リストの位置 %1 に児童がいません。").arg(a));
+        return false;
+    }
+    QByteArray body;
+    if (kind == 書換::更新) {
+        保存不可文字 bad;
+        auto made = 行本体作成(list[a], *r, &bad);
+        if (!made) {
+            失敗(見出し, bad.文());
+            return false;
+        }
+        body = std::move(*made);
+    }
+    QString why;
+    const auto content = fileio::ファイル読込み(path_, &why);
+    if (!content) {
+        失敗(見出し, why);
+        return false;
+    }
+    const QString& wanted = list[a].児童キー;
+    QByteArray out;
+    out.reserve(content->size() + body.size());
+    for (QByteArrayView line : 行分割(*content)) {
+        if (空行(line)) {
+            out += line;
+            out += "\r\n";
+            continue;
+        }
+        行走査 s(line);
+        const QByteArrayView raw = *s.次();
+        const bool match = 項目文字列(raw, false) == wanted;
+        if (match && kind == 書換::削除) continue;
+        out += '"';
+        out += 生項目再エスケープ(raw);
+        out += "\",";
+        if (match) {
+            out += body;
+        } else {
+            out += s.残り();
+            out += "\r\n";
+        }
+    }
+    if (out == *content) return true;
+    if (!fileio::ファイル置換(path_, out, &why)) {
+        失敗(見出し, why);
+        return false;
+    }
+    return true;
+}
+
+void 整理番号順ソート(児童リスト& list, int g, int low, int high) {
+    // low 0 is the first entry already
+    if (high == 0) high = static_cast<int>(list.size()) - 2;
+    if (low >= high) return;
+    for (int j = high; j >= low + 1; --j)
+        for (int i = low; i <= j - 1; ++i)
+            if (list[i].整理番号値[g] >= list[i + 1].整理番号値[g]) std::swap(list[i], list[i + 1]);
+}
+
+QString 桁揃え(const QString& value, int width) {
+    const int w = cp932::表示幅(value);
+    if (w >= width) return value;
+    return value + QString(width - w, u' ');
+}
+
+QString 児童リスト行(const PupilListEntry& e, int g) {
+    const double n = e.整理番号値[g];
+    const QString number = n == 0 ? QString() : 数値::数値文字列(n);
+    const QChar bar = u'|';
+    return 桁揃え(number, 3) + bar + 桁揃え(e.児童_氏名, 30) + bar + 桁揃え(e.児童_ふりがな, 20) +
+           bar + 桁揃え(e.児童_性別, 2) + bar + e.生年月日表示;
+}

@@ -1,0 +1,95 @@
+#include "Startup.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <cmath>
+
+#include "AppContext.h"
+#include "FileIo.h"
+#include "NumberText.h"
+
+起動ロック::~起動ロック() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool 起動ロック::取得(const QString& settingsFolder) {
+    QDir().mkpath(settingsFolder);
+    const QByteArray path = QFile::encodeName(settingsFolder + QStringLiteral("/Mizorea.lock"));
+    fd_ = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd_ < 0) return true;  // a folder we cannot write: run without the guard
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd_);
+        fd_ = -1;
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// The remembered path of a working file, or the default file in the
+// application folder when the remembered one is gone.
+QString 作業ファイル(アプリ文脈& c, const QString& key, const QString& name) {
+    const QString fallback = c.アプリフォルダ + u'/' + name;
+    QString path = c.設定.値(key);
+    if (path.isEmpty()) {
+        path = fallback;
+        c.設定.保存(key, path);
+    }
+    if (!fileio::ファイル存在(path)) {
+        path = fallback;
+        if (!fileio::ファイル存在(path)) fileio::空ファイル作成(path, nullptr);
+        c.設定.保存(key, path);
+    }
+    return path;
+}
+
+QString 既定値(アプリ文脈& c, const QString& key, const QString& def) {
+    QString v = c.設定.値(key);
+    if (v.isEmpty()) {
+        v = def;
+        c.設定.保存(key, v);
+    }
+    return v;
+}
+
+double 実数(const QString& text, double def) { return 数値::数値変換(text).value_or(def); }
+
+// A whole number as the settings hold it, rounded half to even; the default
+// when the text is no number or outside lo..hi.
+int16_t 整数(const QString& text, int16_t def, int lo, int hi) {
+    const auto v = 数値::数値変換(text);
+    if (!v) return def;
+    const double r = std::nearbyint(*v);
+    if (r < lo || r > hi) return def;
+    return static_cast<int16_t>(r);
+}
+
+}  // namespace
+
+起動結果 起動処理(アプリ文脈& c, 起動ロック& lock, 報告先& 報告) {
+    if (!lock.取得(c.設定.フォルダ())) {
+        報告.警告(QStringLiteral("ApplicationName Form_Load Error"),
+                  QStringLiteral("Mizoreaは既に起動しています。"));
+        return 起動結果::多重起動;
+    }
+    c.データパス = 作業ファイル(c, QStringLiteral("FileData"), QStringLiteral("児童データ.csv"));
+    c.一時パス = c.アプリフォルダ + QStringLiteral("/児童データ.tmp");
+    c.印刷設定パス = 作業ファイル(c, QStringLiteral("FilePrint"), QStringLiteral("印刷設定.ini"));
+    c.PrintSettingsFile.setFile(c.印刷設定パス);
+    c.共通入力パス =
+        作業ファイル(c, QStringLiteral("FileCommonInput"), QStringLiteral("共通入力.cfg"));
+    c.CommonInputFile.setFile(c.共通入力パス);
+
+    c.既定フォント = 既定値(c, QStringLiteral("DefFont"), QStringLiteral("ＭＳ ゴシック"));
+    c.既定フォントサイズ = 実数(既定値(c, QStringLiteral("DefFontSize"), QStringLiteral("10")), 10);
+    c.全体シフトX = 実数(既定値(c, QStringLiteral("XX_Shift"), QStringLiteral("0")), 0);
+    c.全体シフトY = 実数(既定値(c, QStringLiteral("YY_Shift"), QStringLiteral("0")), 0);
+    c.既定印刷 = 整数(既定値(c, QStringLiteral("DefPrint"), QStringLiteral("1")), 1, 0, 1);
+    c.既定学年 = 整数(既定値(c, QStringLiteral("DefGakunen"), QStringLiteral("1")), 1, 1, 6);
+    return 起動結果::成功;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// How core code tells the user about a failure: the windows show a message
+// box, a test records the call. The core itself never shows a widget.
+struct 報告先 {
+    virtual ~報告先() = default;
+    // Stop icon. Lines of the text are joined by a single CR.
+    virtual void 警告(const QString& 題, const QString& 本文) = 0;
+};
+
+// Discards every report; for callers that read the result instead.
+struct 報告なし final : 報告先 {
+    void 警告(const QString&, const QString&) override {}
+};

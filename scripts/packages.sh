@@ -1,0 +1,18 @@
+# Debian packages the project needs, and a function that installs the
+# missing ones (running apt-get update once, before the first install).
+BUILD_PACKAGES="cmake ninja-build g++ pkg-config qt6-base-dev libsodium-dev"
+RUN_PACKAGES="fonts-ipafont-gothic fonts-ipafont-mincho libqt6widgets6 qt6-qpa-plugins"
+TEST_PACKAGES="googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth"
+
+ensure_packages() {
+    local missing=()
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}

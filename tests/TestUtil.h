@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+#include <ostream>
+#include <vector>
+
+#include "報告.h"
+
+// Shows texts as text in test failures.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QByteArray& b, std::ostream* os) {
+    *os << b.size() << " bytes: " << b.left(160).toStdString();
+}
+
+// The shared test data; its files are read-only, so a test copies what it
+// changes into a temporary folder.
+inline QString fixture(const QString& name) {
+    return QStringLiteral(MIZOREA_FIXTURES) + u'/' + name;
+}
+
+inline QByteArray readBytes(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}
+
+inline void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(bytes);
+}
+
+// Copies a fixture into the folder and returns the copy's path (writable).
+inline QString copyFixture(const QTemporaryDir& dir, const QString& name,
+                           const QString& as = QString()) {
+    const QString target = dir.filePath(as.isEmpty() ? QFileInfo(name).fileName() : as);
+    writeBytes(target, readBytes(fixture(name)));
+    return target;
+}
+
+// The lines of a file with their CR LF removed.
+inline std::vector<QByteArray> crlfLines(const QByteArray& bytes) {
+    std::vector<QByteArray> lines;
+    for (const QByteArray& l : bytes.split('\n'))
+        if (!l.isEmpty()) lines.push_back(l.endsWith('\r') ? l.chopped(1) : l);
+    return lines;
+}
+
+// Records every report instead of showing it.
+struct 記録報告 : 報告先 {
+    struct 件 {
+        QString 題, 本文;
+    };
+    std::vector<件> 件数;
+    void 警告(const QString& 題, const QString& 本文) override { 件数.push_back({題, 本文}); }
+};
