@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QFont>
-#include <QFontDatabase>
 #include <QListWidget>
 #include <memory>
 
@@ -16,7 +15,7 @@ QWidget* 児童一覧(アプリ文脈& c, 報告先& 報告) {
     auto* list = new QListWidget;
     list->setAttribute(Qt::WA_DeleteOnClose);
     list->setWindowTitle(QStringLiteral("Mizorea"));
-    list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    list->setFont(QFont(QStringLiteral("IPAGothic"), 10));  // full width is exactly two half widths
     読込みエラー why;
     if (auto entries = c.データファイル(報告).児童リスト読込み(&why)) {
         整理番号順ソート(*entries, c.既定学年 - 1, 0, 0);
