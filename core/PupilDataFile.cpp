@@ -5,6 +5,9 @@
 #include "FileIo.h"
 #include "NumberText.h"
 
+#include <QStringDecoder>
+#include <type_traits>
+
 namespace {
 
 const QString 改行 = QStringLiteral("\r");  // message lines are joined by CR
@@ -34,9 +37,18 @@ bool 項目追加(QByteArray& out, const 項目情報& info, const auto& value, 
 void 項目設定(const 項目情報& info, QByteArrayView raw, QString& target) {
     target = 項目文字列(raw, info.種別 == 項目種別::複数行);
 }
-void 項目設定(const 項目情報&, QByteArrayView raw, double& target) {
+// An attendance number; a text that is no number is refused rather than
+// read as 0, which the next write would store in its place.
+bool 項目設定(const 項目情報&, QByteArrayView raw, double& target) {
     const QString text = 項目文字列(raw, false);
-    target = text.isEmpty() ? 0 : 数値::先頭数値(text);
+    if (text.isEmpty()) {
+        target = 0;
+        return true;
+    }
+    const auto value = 数値::数値変換(text);
+    if (!value) return false;
+    target = *value;
+    return true;
 }
 
 int 項目番号(const 行走査& s) { return s.読んだ数() + 1; }
@@ -56,10 +68,19 @@ bool 残り読込み(行走査& s, int lineNo, PupilRecord& r, 読込みエラ�
     };
     auto read = [&](const 項目情報& info, auto& target) {
         if (!ok) return;
-        if (auto raw = s.次())
+        const auto raw = s.次();
+        if (!raw) return fail();
+        if constexpr (std::is_same_v<std::decay_t<decltype(target)>, double>) {
+            if (!項目設定(info, *raw, target)) {
+                if (error)
+                    *error = 読込みエラー{lineNo, s.読んだ数(),
+                                         QStringLiteral("%1「%2」が数値ではありません。")
+                                             .arg(info.表示名(), 項目文字列(*raw, false))};
+                ok = false;
+            }
+        } else {
             項目設定(info, *raw, target);
-        else
-            fail();
+        }
     };
     PupilListEntry& h = r.見出し;
     read(項目情報{u"児童_性別"}, h.児童_性別);
@@ -80,13 +101,55 @@ bool 残り読込み(行走査& s, int lineNo, PupilRecord& r, 読込みエラ�
         const QString text = 項目文字列(*first, true);
         if (text != 終端マーク) {
             r.編入学_備考 = text;
-            if (auto second = s.次()) r.退学等_備考 = 項目文字列(*second, true);
+            if (auto second = s.次()) {
+                const QString last = 項目文字列(*second, true);
+                if (last != 終端マーク) r.退学等_備考 = last;
+            }
         }
+    }
+    // Fields past the full layout would be dropped by the next write.
+    while (s.次()) {
+    }
+    if (s.読んだ数() > 項目数) {
+        if (error)
+            *error = 読込みエラー{lineNo, 項目数 + 1,
+                                 QStringLiteral("項目が %1 あります（多くても %2 項目のはずです）。")
+                                     .arg(s.読んだ数())
+                                     .arg(項目数)};
+        return false;
     }
     return true;
 }
 
+bool UTF8か(QByteArrayView content) {
+    if (content.startsWith("\xEF\xBB\xBF")) return true;
+    bool wide = false;
+    for (char c : content)
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            wide = true;
+            break;
+        }
+    if (!wide) return false;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = utf8.decode(content);  // decoding is lazy until converted
+    Q_UNUSED(decoded);
+    return !utf8.hasError();
+}
+
 }  // namespace
+
+std::optional<QByteArray> PupilDataFile::内容読込み(QString* why) const {
+    auto content = fileio::ファイル読込み(path_, why);
+    if (content && UTF8か(*content)) {
+        // Read as code page 932 it would show garbled names, and a write
+        // would mix two encodings in one file.
+        if (why)
+            *why = QStringLiteral("%1 は UTF-8 で保存されています（Shift_JIS のはずです）。")
+                       .arg(path_);
+        return std::nullopt;
+    }
+    return content;
+}
 
 QString 読込みエラー::文() const {
     if (行 == 0) return 内容;
@@ -108,13 +171,18 @@ QString 項目情報::表示名() const {
 
 std::optional<児童リスト> PupilDataFile::児童リスト読込み(読込みエラー* error) const {
     QString why;
-    const auto content = fileio::ファイル読込み(path_, &why);
+    const auto content = 内容読込み(&why);
     if (!content) {
         if (error) *error = 読込みエラー{0, 0, why};
         return std::nullopt;
     }
+    return 児童リスト解析(*content, error);
+}
+
+std::optional<児童リスト> PupilDataFile::児童リスト解析(QByteArrayView content,
+                                                      読込みエラー* error) {
     児童リスト list;
-    const auto lines = 行分割(*content);
+    const auto lines = 行分割(content);
     list.reserve(lines.size() + 1);
     int lineNo = 0;
     for (QByteArrayView line : lines) {
@@ -183,7 +251,7 @@ bool PupilDataFile::児童データ検索(const 児童リスト& list, int a, Pu
         return false;
     }
     QString why;
-    const auto content = fileio::ファイル読込み(path_, &why);
+    const auto content = 内容読込み(&why);
     if (!content) {
         失敗(見出し, why);
         return false;
@@ -273,7 +341,7 @@ bool PupilDataFile::児童データ新規登録(const QString& key, const QStrin
     if (fileio::ファイル存在(path_)) {
         // A last line without its line end gets one, so the new pupil starts a
         // line of its own.
-        const auto old = fileio::ファイル読込み(path_, &why);
+        const auto old = 内容読込み(&why);
         if (!old) {
             失敗(見出し, why);
             return false;
@@ -316,7 +384,7 @@ bool PupilDataFile::書き換え(const 児童リスト& list, int a, const Pupil
         body = std::move(*made);
     }
     QString why;
-    const auto content = fileio::ファイル読込み(path_, &why);
+    const auto content = 内容読込み(&why);
     if (!content) {
         失敗(見出し, why);
         return false;

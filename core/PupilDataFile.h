@@ -40,6 +40,7 @@ public:
 
     // Reports nothing; the caller decides what the user sees.
     std::optional<児童リスト> 児童リスト読込み(読込みエラー* error = nullptr) const;
+    static std::optional<児童リスト> 児童リスト解析(QByteArrayView content, 読込みエラー* error);
 
     // The four routines below report their failures themselves and return
     // whether they succeeded.
@@ -62,6 +63,7 @@ public:
     static bool 行読込み(QByteArrayView line, PupilRecord& r, 読込みエラー* error);
 
 private:
+    std::optional<QByteArray> 内容読込み(QString* why) const;
     enum class 書換 { 更新, 削除 };
     bool 書き換え(const 児童リスト& list, int a, const PupilRecord* r, 書換 kind) const;
     void 失敗(const QString& 一行目, const QString& 詳細) const;
