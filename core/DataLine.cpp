@@ -89,7 +89,9 @@ QByteArray 生項目再エスケープ(QByteArrayView raw) {
     out.reserve(raw.size());
     for (qsizetype i = 0; i < raw.size(); ++i) {
         const auto b = static_cast<unsigned char>(raw[i]);
-        if (cp932::isLeadByte(b) && i + 1 < raw.size()) {
+        const auto next = i + 1 < raw.size() ? static_cast<unsigned char>(raw[i + 1]) : 0;
+        // A lead byte followed by no trail byte ('"' among them) stands alone.
+        if (cp932::isLeadByte(b) && next >= 0x40 && next <= 0xFC && next != 0x7F) {
             if (b == 0x81 && static_cast<unsigned char>(raw[i + 1]) == 0x68)
                 out += "&WquateZen&";
             else
