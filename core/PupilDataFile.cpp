@@ -121,7 +121,9 @@ bool 残り読込み(行走査& s, int lineNo, PupilRecord& r, 読込みエラ�
     return true;
 }
 
-bool UTF8か(QByteArrayView content) {
+}  // namespace
+
+bool PupilDataFile::UTF8ファイルか(QByteArrayView content) {
     if (content.startsWith("\xEF\xBB\xBF")) return true;
     bool wide = false;
     for (char c : content)
@@ -136,11 +138,9 @@ bool UTF8か(QByteArrayView content) {
     return !utf8.hasError();
 }
 
-}  // namespace
-
 std::optional<QByteArray> PupilDataFile::内容読込み(QString* why) const {
     auto content = fileio::ファイル読込み(path_, why);
-    if (content && UTF8か(*content)) {
+    if (content && UTF8ファイルか(*content)) {
         // Read as code page 932 it would show garbled names, and a write
         // would mix two encodings in one file.
         if (why)

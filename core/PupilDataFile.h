@@ -58,6 +58,10 @@ public:
     static std::optional<QByteArray> 行本体作成(const PupilListEntry& e, const PupilRecord& r,
                                                保存不可文字* bad = nullptr);
 
+    // A file saved as UTF-8 (with or without a byte order mark) rather than
+    // code page 932; every routine refuses it.
+    static bool UTF8ファイルか(QByteArrayView content);
+
     // Reads a whole line into a record (fields 2 to 461); what was read before
     // a failure stays in the record.
     static bool 行読込み(QByteArrayView line, PupilRecord& r, 読込みエラー* error);

@@ -144,6 +144,9 @@ QStringList 行の問題(QByteArrayView line) {
                         .arg(bad + 1)
                         .arg(十六進(line.sliced(bad, std::min<qsizetype>(2, line.size() - bad))));
     }
+    if (const qsizetype nul = line.indexOf('\0'); nul >= 0)
+        problems << QStringLiteral("行頭から%1バイト目に NUL バイトがあります（テキストファイルにはないはずの文字です）。")
+                        .arg(nul + 1);
     行走査 s(line);
     QString last;
     int count = 0;
@@ -186,6 +189,11 @@ int check(const QStringList& args, QTextStream& out, QTextStream& err) {
     }
     const auto content = 読込み(args[1], err);
     if (!content) return 1;
+    if (PupilDataFile::UTF8ファイルか(*content)) {
+        out << args[1] << ": UTF-8 で保存されたファイルです（Shift_JIS で保存されているはずです）。"
+            << "Shift_JIS（CP932）で保存し直してください。\n";
+        return 1;
+    }
     int found = 0;
     int lineNo = 0;
     const QByteArray& c = *content;
