@@ -14,3 +14,11 @@ struct 報告先 {
 struct 報告なし final : 報告先 {
     void 警告(const QString&, const QString&) override {}
 };
+
+// Everything the windows ask or tell the user in a message box goes through
+// here, so a test can answer without a modal event loop.
+struct 対話 : 報告先 {
+    virtual void 注意(const QString& 題, const QString& 本文) = 0;  // warning icon
+    virtual void 情報(const QString& 題, const QString& 本文) = 0;  // information icon
+    virtual bool 確認(const QString& 題, const QString& 本文) = 0;  // Yes/No; true for Yes
+};

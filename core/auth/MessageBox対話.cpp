@@ -1,0 +1,27 @@
+#include "MessageBox対話.h"
+
+#include <QMessageBox>
+
+QString 表示用改行(const QString& text) {
+    QString s = text;
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    s.replace(u'\r', u'\n');
+    return s;
+}
+
+void MessageBox対話::警告(const QString& 題, const QString& 本文) {
+    QMessageBox::critical(parent_, 題, 表示用改行(本文));
+}
+
+void MessageBox対話::注意(const QString& 題, const QString& 本文) {
+    QMessageBox::warning(parent_, 題, 表示用改行(本文));
+}
+
+void MessageBox対話::情報(const QString& 題, const QString& 本文) {
+    QMessageBox::information(parent_, 題, 表示用改行(本文));
+}
+
+bool MessageBox対話::確認(const QString& 題, const QString& 本文) {
+    return QMessageBox::question(parent_, 題, 表示用改行(本文), QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
+}

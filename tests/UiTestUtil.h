@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QApplication>
+#include <QTest>
+#include <deque>
+
+#include "AppContext.h"
+#include "Startup.h"
+#include "TestUtil.h"
+
+// Records every message and answers Yes/No questions from a queue.
+struct 記録対話 : 対話 {
+    struct 件 {
+        QString 種類, 題, 本文;
+    };
+    std::vector<件> 件数;
+    std::deque<bool> 答え;
+    void 警告(const QString& t, const QString& b) override { 件数.push_back({"警告", t, b}); }
+    void 注意(const QString& t, const QString& b) override { 件数.push_back({"注意", t, b}); }
+    void 情報(const QString& t, const QString& b) override { 件数.push_back({"情報", t, b}); }
+    bool 確認(const QString& t, const QString& b) override {
+        件数.push_back({"確認", t, b});
+        if (答え.empty()) return false;
+        const bool a = 答え.front();
+        答え.pop_front();
+        return a;
+    }
+};
+
+// A context started on a temporary application folder holding a copy of a
+// fixture as its data file, and a temporary settings folder.
+struct 試験環境 {
+    QTemporaryDir app, config;
+    記録対話 対話先;
+    std::unique_ptr<アプリ文脈> c;
+    起動ロック lock;
+
+    explicit 試験環境(const QString& dataFixture = QStringLiteral("class-35.csv"),
+                      const QString& defGakunen = QString()) {
+        if (!dataFixture.isEmpty()) copyFixture(app, dataFixture, QStringLiteral("児童データ.csv"));
+        copyFixture(app, QStringLiteral("印刷設定.ini"));
+        copyFixture(app, QStringLiteral("共通入力.cfg"));
+        if (!defGakunen.isEmpty()) AppSettings(config.path()).保存("DefGakunen", defGakunen);
+        c = std::make_unique<アプリ文脈>(app.path(), config.path());
+        起動処理(*c, lock, 対話先);
+    }
+    QString データパス() const { return c->データパス; }
+};
+
+// Types text the way an input method commits it (keyClicks cannot type Japanese).
+inline void 入力(QWidget* w, const QString& text) {
+    w->setFocus();
+    QInputMethodEvent e;
+    e.setCommitString(text);
+    QApplication::sendEvent(w, &e);
+}

@@ -1,0 +1,184 @@
+#include "UiKit.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QRegularExpressionValidator>
+#include <QTextBlock>
+#include <QTextLayout>
+
+#include "CIniFile.h"
+#include "NumberText.h"
+#include "PupilRecord.h"
+
+namespace uikit {
+namespace {
+
+// Keys that move or edit rather than type; they pass every filter.
+bool 操作キー(int key) {
+    switch (key) {
+        case Qt::Key_Tab: case Qt::Key_Backtab: case Qt::Key_Left: case Qt::Key_Right:
+        case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_Home: case Qt::Key_End:
+        case Qt::Key_PageUp: case Qt::Key_PageDown: case Qt::Key_Delete: case Qt::Key_Escape:
+        case Qt::Key_Backspace:
+            return true;
+        default:
+            return false;
+    }
+}
+
+class 数値キーフィルタ final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (操作キー(key->key()) || key->text().isEmpty()) return false;
+        const char16_t code = key->text().at(0).unicode();
+        // Only what a key types goes through the filter; 0 swallows it.
+        return code > 0x7FFF || 数値キー判定(static_cast<int16_t>(code)) == 0;
+    }
+};
+
+class 折返し確定フィルタ final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusOut)
+            if (auto* box = qobject_cast<QTextEdit*>(watched)) 折返し確定(box);
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+class Enter移動フィルタ final : public QObject {
+public:
+    Enter移動フィルタ(QObject* parent, QWidget* next) : QObject(parent), next_(next) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                next_->setFocus(Qt::TabFocusReason);
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* next_;
+};
+
+}  // namespace
+
+void Enterで移動(QLineEdit* box, QWidget* next) { box->installEventFilter(new Enter移動フィルタ(box, next)); }
+
+namespace {
+struct 対応名 {
+    const char16_t* 設定名;
+    const char16_t* 実名;
+};
+constexpr 対応名 kFonts[] = {
+    {u"ＭＳ ゴシック", u"IPAGothic"}, {u"ＭＳ 明朝", u"IPAMincho"},
+    {u"ＭＳ Ｐゴシック", u"IPAPGothic"}, {u"ＭＳ Ｐ明朝", u"IPAPMincho"},
+    {u"Terminal", u"IPAGothic"},
+};
+}  // namespace
+
+QString 実フォント名(const QString& name) {
+    for (const auto& f : kFonts)
+        if (name == QStringView(f.設定名)) return QString::fromUtf16(f.実名);
+    return name;
+}
+
+void フォント置換登録() {
+    for (const auto& f : kFonts)
+        QFont::insertSubstitution(QString::fromUtf16(f.設定名), QString::fromUtf16(f.実名));
+}
+
+int ピクセル(double twips, const QWidget* w) {
+    const int dpi = w ? w->logicalDpiX() : 96;
+    return static_cast<int>(twips * dpi / 1440.0 + 0.5);
+}
+
+void 日付欄(QLineEdit* box) {
+    box->setAlignment(Qt::AlignRight);
+    box->setAttribute(Qt::WA_InputMethodEnabled, false);
+}
+
+void 数値欄(QLineEdit* box) {
+    日付欄(box);
+    box->installEventFilter(new 数値キーフィルタ(box));
+    box->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), box));
+}
+
+QLabel* 出力設定ラベル(const QString& caption, const QString& printItem, QWidget* parent) {
+    auto* label = new QLabel(caption, parent);
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    label->setPalette(p);
+    label->setCursor(Qt::PointingHandCursor);
+    label->setProperty("printItem", printItem);
+    label->setAccessibleName(QStringLiteral("印刷設定: ") + printItem);
+    return label;
+}
+
+QString 印刷項目(const QLabel* label) { return label->property("printItem").toString(); }
+
+QTextEdit* 複数行欄(const QString& name, double widthTwips, double heightTwips,
+                    QWidget* parent, bool fixOnLeave) {
+    auto* box = new QTextEdit(parent);
+    box->setObjectName(name);
+    box->setAcceptRichText(false);
+    box->setLineWrapMode(QTextEdit::WidgetWidth);
+    box->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setTabChangesFocus(true);
+    box->setFixedSize(ピクセル(widthTwips, box), ピクセル(heightTwips, box));
+    if (fixOnLeave) box->installEventFilter(new 折返し確定フィルタ(box));
+    return box;
+}
+
+QString 折返し読取り(const QTextEdit* box) {
+    QStringList lines;
+    for (QTextBlock b = box->document()->begin(); b.isValid(); b = b.next()) {
+        const QString text = b.text();
+        const QTextLayout* layout = b.layout();
+        if (!layout || layout->lineCount() <= 1) {  // not wrapped (or not laid out yet)
+            lines << text;
+            continue;
+        }
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            lines << text.mid(line.textStart(), line.textLength());
+        }
+    }
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+void 複数行設定(QTextEdit* box, const QString& text) {
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    box->setPlainText(shown);
+}
+
+void 折返し確定(QTextEdit* box) {
+    const QString soft = 折返し読取り(box);
+    QString hard = box->toPlainText();
+    hard.replace(u'\n', QStringLiteral("\r\n"));
+    if (soft != hard) 複数行設定(box, soft);
+}
+
+void 印刷項目フォント設定(QWidget* box, CIniFile& settings, const QString& section,
+                          const QString& defaultName, double defaultSize) {
+    const QString name = settings.GetString(QStringLiteral("Font"), defaultName, section);
+    double size = 数値::先頭数値(settings.GetString(QStringLiteral("FontSize"),
+                                                    数値::数値文字列(defaultSize), section));
+    if (size <= 0) size = defaultSize;
+    QFont f = box->font();
+    if (!name.isEmpty()) f.setFamily(実フォント名(name));
+    if (size > 0) f.setPointSizeF(size);
+    box->setFont(f);
+}
+
+}  // namespace uikit

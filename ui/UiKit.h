@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTextEdit>
+#include <QString>
+
+class CIniFile;
+
+// What the windows need that Qt does not give as it stands.
+namespace uikit {
+
+// The font names the settings hold (the forms were laid out with them) resolve
+// to the installed fonts with the same metrics.
+void フォント置換登録();
+
+// The installed family that stands for a font name of the settings.
+QString 実フォント名(const QString& name);
+
+// Screen pixels for a length in twips (1440 to the inch) at the widget's DPI.
+int ピクセル(double twips, const QWidget* w);
+
+// A box for numbers: right-aligned, input method off, typed characters other
+// than digits, "." and Backspace swallowed (navigation keys keep working), and
+// nothing kept that would not read as a number, typed or pasted.
+void 数値欄(QLineEdit* box);
+// A box for a date part or a grade: right-aligned, input method off.
+void 日付欄(QLineEdit* box);
+
+// Enter in the box moves the focus to next and presses nothing.
+void Enterで移動(QLineEdit* box, QWidget* next);
+
+// A blue caption with a pointing hand: the output settings of a print item.
+QLabel* 出力設定ラベル(const QString& caption, const QString& printItem, QWidget* parent);
+// The print item a caption stands for ("" for a plain caption).
+QString 印刷項目(const QLabel* label);
+
+// A multi-line box that wraps at its width and has no scroll bars; with
+// fixOnLeave its automatic line breaks become real ones when it loses focus.
+QTextEdit* 複数行欄(const QString& name, double widthTwips, double heightTwips,
+                    QWidget* parent, bool fixOnLeave = true);
+// The text as the user sees it: every screen line a line, joined by CR LF.
+QString 折返し読取り(const QTextEdit* box);
+// Puts the stored text (CR LF line breaks) into the box.
+void 複数行設定(QTextEdit* box, const QString& text);
+// Turns the box's automatic line breaks into real ones, as on leaving it.
+void 折返し確定(QTextEdit* box);
+
+// The font of a print item: "Font" (default given) and "FontSize" of its
+// section; a size that reads as 0 is the default size. An empty name keeps
+// the box's current font name.
+void 印刷項目フォント設定(QWidget* box, CIniFile& settings, const QString& section,
+                          const QString& defaultName, double defaultSize);
+
+}  // namespace uikit

@@ -1,0 +1,457 @@
+#include "frmメイン.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "AppContext.h"
+#include "PupilDataFile.h"
+#include "UiKit.h"
+#include "frm児童追加.h"
+#include "frm個人認証パスワード変更.h"
+#include "学籍ページ.h"
+#include "所見ページ.h"
+#include "指導Aページ.h"
+#include "指導Bページ.h"
+
+namespace {
+const QStringList kGrades{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                          QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6")};
+}
+
+frmメイン::frmメイン(アプリ文脈& c, 対話& 対話先) : c_(c), 対話_(対話先) {
+    setObjectName(QStringLiteral("frmメイン"));
+    setWindowTitle(QStringLiteral("Mizorea"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    児童追加ダイアログ = [this] {
+        frm児童追加 dialog(c_, 対話_, &QDateTime::currentDateTime, this);
+        dialog.exec();
+    };
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(4, 0, 4, 4);
+    メニューを作る();
+    outer->setMenuBar(menuBar);
+    auto* body = new QHBoxLayout;
+    outer->addLayout(body);
+    auto* left = new QWidget(this);
+    body->addWidget(left);
+    auto* right = new QWidget(this);
+    body->addWidget(right, 1);
+    一覧を作る(left);
+    右側を作る(right);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        resize(std::min(area.width(), 1280), std::min(area.height(), 860));
+    }
+    Form_Load();
+}
+
+frmメイン::~frmメイン() = default;
+
+void frmメイン::メニューを作る() {
+    menuBar = new QMenuBar(this);
+    auto add = [this](QMenu* menu, const QString& name, const QString& caption,
+                      std::function<void()> command = {}) {
+        QAction* a = menu->addAction(caption);
+        a->setObjectName(name);
+        if (command) connect(a, &QAction::triggered, this, std::move(command));
+        return a;
+    };
+    QMenu* file = menuBar->addMenu(QStringLiteral("データファイル"));
+    file->setObjectName(QStringLiteral("ファイル"));
+    add(file, QStringLiteral("mnu児童データ読込み"), QStringLiteral("他ファイルの児童データ読込み"));
+    add(file, QStringLiteral("mnu児童データ保存"), QStringLiteral("名前をつけて児童データを保存"));
+    add(file, QStringLiteral("mnu児童データを追加読込み"), QStringLiteral("児童データを追加読込み"));
+    add(file, QStringLiteral("mnuデフォルト学年設定"), QStringLiteral("デフォルト学年設定"));
+    add(file, QStringLiteral("mnu共通設定"), QStringLiteral("共通入力設定"));
+    add(file, QStringLiteral("mnu終了"), QStringLiteral("終了"), [this] { close(); });
+    QMenu* config = menuBar->addMenu(QStringLiteral("印刷設定"));
+    config->setObjectName(QStringLiteral("config"));
+    add(config, QStringLiteral("mnu印刷設定読込み"), QStringLiteral("他ファイルからの印刷設定読込み"));
+    add(config, QStringLiteral("mnu印刷設定保存"), QStringLiteral("名前をつけて印刷設定の保存"));
+    add(config, QStringLiteral("mnu全体の印字位置"), QStringLiteral("全体の印字位置"));
+    QMenu* help = menuBar->addMenu(QStringLiteral("ヘルプ"));
+    help->setObjectName(QStringLiteral("ヘルプ"));
+    add(help, QStringLiteral("mnu個人認証パスワード変更"), QStringLiteral("個人認証パスワード変更"), [this] {
+        frm個人認証パスワード変更 dialog(c_.設定, 対話_, this);
+        dialog.exec();
+    });
+    add(help, QStringLiteral("mnuバージョン情報"), QStringLiteral("バージョン情報"));
+}
+
+void frmメイン::一覧を作る(QWidget* holder) {
+    auto* v = new QVBoxLayout(holder);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(new QLabel(QStringLiteral("児童のリスト"), holder));
+    auto* sortRow = new QHBoxLayout;
+    cboソート学年選択 = new QComboBox(holder);
+    cboソート学年選択->setObjectName(QStringLiteral("cboソート学年選択"));
+    cboソート学年選択->addItems(kGrades);
+    cboソート学年選択->setAccessibleName(QStringLiteral("学年の整理番号順"));
+    sortRow->addWidget(cboソート学年選択);
+    sortRow->addWidget(new QLabel(QStringLiteral("学年の整理番号順"), holder));
+    sortRow->addStretch();
+    v->addLayout(sortRow);
+    lst児童 = new QListWidget(holder);
+    lst児童->setObjectName(QStringLiteral("lst児童"));
+    lst児童->setAccessibleName(QStringLiteral("児童のリスト"));
+    // Fixed pitch with full width exactly two half widths, so the columns line up.
+    QFont listFont(uikit::実フォント名(QStringLiteral("Terminal")));
+    listFont.setPointSizeF(9.75);
+    lst児童->setFont(listFont);
+    lst児童->setFixedWidth(320);
+    lst児童->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    v->addWidget(lst児童, 1);
+    auto button = [&](const QString& name, const QString& caption) {
+        auto* b = new QPushButton(caption, holder);
+        b->setObjectName(name);
+        v->addWidget(b);
+        return b;
+    };
+    cmd児童追加 = button(QStringLiteral("cmd児童追加"), QStringLiteral("児 童  追 加"));
+    cmd児童削除 = button(QStringLiteral("cmd児童削除"), QStringLiteral("児 童  削 除"));
+    cmd印刷 = button(QStringLiteral("cmd印刷"), QStringLiteral("印  刷"));
+    cmd終了 = button(QStringLiteral("cmd終了"), QStringLiteral("終了"));
+    cmd児童追加->setAccessibleName(QStringLiteral("児童追加"));
+    cmd児童削除->setAccessibleName(QStringLiteral("児童削除"));
+    cmd印刷->setAccessibleName(QStringLiteral("印刷"));
+
+    connect(lst児童, &QListWidget::currentRowChanged, this, [this] {
+        if (!選択中_) lst児童_Click();
+    });
+    connect(cboソート学年選択, &QComboBox::activated, this, [this] { cboソート学年選択_Click(); });
+    connect(cmd児童追加, &QPushButton::clicked, this, [this] { cmd児童追加_Click(); });
+    connect(cmd児童削除, &QPushButton::clicked, this, [this] { cmd児童削除_Click(); });
+    connect(cmd終了, &QPushButton::clicked, this, [this] { close(); });
+}
+
+void frmメイン::右側を作る(QWidget* right) {
+    auto* v = new QVBoxLayout(right);
+    v->setContentsMargins(0, 0, 0, 0);
+    tab児童Data = new QTabBar(right);
+    tab児童Data->setObjectName(QStringLiteral("tab児童Data"));
+    for (const QString& caption : {QStringLiteral("  学籍の記録  "), QStringLiteral("  指導記録 A  "),
+                                   QStringLiteral("  指導記録 B  "), QStringLiteral("  総合所見  ")})
+        tab児童Data->addTab(caption);
+    tab児童Data->setAccessibleName(QStringLiteral("記録の種類"));
+    v->addWidget(tab児童Data);
+
+    auto* panels = new QHBoxLayout;
+    pic学年選択 = new QWidget(right);
+    pic学年選択->setObjectName(QStringLiteral("pic学年選択"));
+    auto* gs = new QHBoxLayout(pic学年選択);
+    gs->addWidget(new QLabel(QStringLiteral("学年選択"), pic学年選択));
+    cbo学年選択 = new QComboBox(pic学年選択);
+    cbo学年選択->setObjectName(QStringLiteral("cbo学年選択"));
+    cbo学年選択->addItems(kGrades);
+    cbo学年選択->setAccessibleName(QStringLiteral("学年選択"));
+    gs->addWidget(cbo学年選択);
+    gs->addWidget(new QLabel(QStringLiteral("学年"), pic学年選択));
+    panels->addWidget(pic学年選択, 0, Qt::AlignTop);
+
+    pic指導記録ヘッダ = new QWidget(right);
+    pic指導記録ヘッダ->setObjectName(QStringLiteral("pic指導記録ヘッダ"));
+    auto* hg = new QGridLayout(pic指導記録ヘッダ);
+    hg->setContentsMargins(4, 2, 4, 2);
+    auto value = [&](const QString& name) {
+        auto* l = new QLabel(pic指導記録ヘッダ);
+        l->setObjectName(name);
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Sunken);
+        l->setMinimumWidth(40);
+        return l;
+    };
+    hg->addWidget(new QLabel(QStringLiteral("区分＼学年"), pic指導記録ヘッダ), 0, 0);
+    lbl学年1 = value(QStringLiteral("lbl学年(1)"));
+    hg->addWidget(lbl学年1, 0, 1);
+    auto* lbl学級1 = uikit::出力設定ラベル(QStringLiteral("学級"), QStringLiteral("様式2表の学級"), pic指導記録ヘッダ);
+    lbl学級1->setObjectName(QStringLiteral("lbl学級(1)"));
+    hg->addWidget(lbl学級1, 1, 0);
+    lbl学級表示 = value(QStringLiteral("lbl学級表示"));
+    hg->addWidget(lbl学級表示, 1, 1);
+    auto* lbl整理番号1 = uikit::出力設定ラベル(QStringLiteral("整理番号"), QStringLiteral("様式2表の整理番号"), pic指導記録ヘッダ);
+    lbl整理番号1->setObjectName(QStringLiteral("lbl整理番号(1)"));
+    hg->addWidget(lbl整理番号1, 2, 0);
+    lbl整理番号表示 = value(QStringLiteral("lbl整理番号表示"));
+    hg->addWidget(lbl整理番号表示, 2, 1);
+    hg->addWidget(uikit::出力設定ラベル(QStringLiteral("児童氏名"), QStringLiteral("様式2表の児童氏名"), pic指導記録ヘッダ), 0, 2);
+    lbl児童氏名表示0 = value(QStringLiteral("lbl児童氏名表示(0)"));
+    lbl児童氏名表示0->setMinimumWidth(220);
+    hg->addWidget(lbl児童氏名表示0, 0, 3);
+    hg->addWidget(uikit::出力設定ラベル(QStringLiteral("学 校 名"), QStringLiteral("様式2表の学校名"), pic指導記録ヘッダ), 1, 2);
+    lbl学校名表示 = value(QStringLiteral("lbl学校名表示"));
+    hg->addWidget(lbl学校名表示, 1, 3);
+    lbl学級表示->setAccessibleName(QStringLiteral("学級"));
+    lbl整理番号表示->setAccessibleName(QStringLiteral("整理番号"));
+    lbl児童氏名表示0->setAccessibleName(QStringLiteral("児童氏名"));
+    lbl学校名表示->setAccessibleName(QStringLiteral("学校名"));
+    panels->addWidget(pic指導記録ヘッダ, 0, Qt::AlignTop);
+    panels->addStretch();
+    v->addLayout(panels);
+
+    // On a small screen the page scrolls rather than being cut off.
+    auto* scroll = new QScrollArea(right);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* stack = new QStackedWidget(scroll);
+    scroll->setWidget(stack);
+    page1 = new 学籍ページ(stack);
+    page2 = new 指導Aページ(stack);
+    page3 = new 指導Bページ(stack);
+    page4 = new 所見ページ(stack);
+    pic児童Data = {page1, page2, page3, page4};
+    for (QWidget* p : pic児童Data) stack->addWidget(p);
+    v->addWidget(scroll, 1);
+
+    connect(tab児童Data, &QTabBar::currentChanged, this, [this] {
+        tab児童Data_BeforeClick(前タブ_);
+        前タブ_ = 現在タブ();
+        tab児童Data_Click();
+    });
+    connect(cbo学年選択, &QComboBox::activated, this, [this] { cbo学年選択_Click(); });
+}
+
+void frmメイン::行を選ぶ(int row) {
+    選択中_ = true;
+    lst児童->setCurrentRow(row);
+    選択中_ = false;
+}
+
+int frmメイン::児童リスト表示() {
+    選択中_ = true;
+    lst児童->clear();
+    選択中_ = false;
+    読込みエラー why;
+    auto list = c_.データファイル(対話_).児童リスト読込み(&why);
+    if (!list) {
+        c_.リスト = {PupilListEntry{}};
+        cmd児童削除->setEnabled(false);
+        cmd印刷->setEnabled(false);
+        // An empty list without a word would look as if every pupil were gone.
+        対話_.警告(QStringLiteral("警告"), QStringLiteral("児童データ読込みに失敗しました。\r") + c_.データパス +
+                                               QStringLiteral("\r") + why.文());
+        return -1;
+    }
+    c_.リスト = std::move(*list);
+    const int g = cboソート学年選択->currentIndex();
+    const int n = static_cast<int>(c_.リスト.size()) - 1;
+    if (n > 0) {
+        整理番号順ソート(c_.リスト, g, 0, 0);
+        for (int i = 0; i < n; ++i) lst児童->addItem(児童リスト行(c_.リスト[i], g));
+    }
+    cmd児童削除->setEnabled(n > 0);
+    cmd印刷->setEnabled(n > 0);
+    return 0;
+}
+
+void frmメイン::画面クリア() {
+    for (QWidget* page : pic児童Data) {
+        for (auto* box : page->findChildren<QLineEdit*>()) box->clear();
+        for (auto* box : page->findChildren<QTextEdit*>()) box->clear();
+        for (auto* box : page->findChildren<QComboBox*>())
+            if (box->isEditable()) box->setCurrentText(QString());
+    }
+    page1->cbo児童_性別->setCurrentIndex(0);
+}
+
+void frmメイン::児童読込み(int pos) {
+    if (pos < 0 || pos + 1 >= static_cast<int>(c_.リスト.size())) return;
+    c_.データファイル(対話_).児童データ検索(c_.リスト, pos, c_.児童);
+}
+
+void frmメイン::画面初期化() {
+    for (QWidget* p : pic児童Data) p->setEnabled(false);
+    auto* stack = static_cast<QStackedWidget*>(page1->parentWidget());
+    stack->setCurrentIndex(0);
+    page1->setEnabled(true);
+    pic学年選択->hide();
+    pic学年選択->setEnabled(false);
+    pic指導記録ヘッダ->hide();
+    LoadedPupilIndex = 0;
+    cboソート学年選択->setCurrentIndex(c_.既定学年 - 1);
+    児童リスト表示();
+    cbo学年選択->setCurrentIndex(c_.既定学年 - 1);
+    DisplayedGrade = c_.既定学年 - 1;
+    const bool lines = lst児童->count() > 0;
+    if (lines) 行を選ぶ(0);
+    else LoadedPupilIndex = -1;
+    cmd児童削除->setEnabled(lines);
+    cmd印刷->setEnabled(lines);
+}
+
+void frmメイン::Form_Load() {
+    画面初期化();
+    if (lst児童->count() > 0) {
+        児童データクリア(c_.児童);
+        児童読込み(選択行());
+        児童データ表示(現在タブ());
+    }
+}
+
+void frmメイン::児童データ表示(int tab) {
+    画面クリア();
+    const PupilRecord& r = c_.児童;
+    const int g = 現在学年();
+    const QString gradeText = cbo学年選択->currentText();
+    if (tab == 2 || tab == 3) {
+        lbl児童氏名表示0->setText(r.見出し.児童_氏名);
+        lbl学校名表示->setText(r.学校名);
+        lbl学年1->setText(gradeText);
+        lbl学級表示->setText(r.学級[g]);
+        lbl整理番号表示->setText(r.整理番号[g]);
+    }
+    switch (tab) {
+        case 1:
+            page1->フォント設定(c_.PrintSettingsFile, c_.既定フォントサイズ);
+            page1->表示(r);
+            break;
+        case 2:
+            page2->表示(r, g, gradeText);
+            break;
+        case 3:
+            page3->表示(r, g, c_.PrintSettingsFile, c_.既定フォント, c_.既定フォントサイズ);
+            break;
+        case 4:
+            page4->表示(r, g, gradeText, c_.PrintSettingsFile, c_.既定フォント, c_.既定フォントサイズ);
+            break;
+    }
+}
+
+void frmメイン::児童データ取込み(int tab, int position, int grade) {
+    if (position < 0 || position + 1 >= static_cast<int>(c_.リスト.size())) return;
+    switch (tab) {
+        case 1: page1->取込み(c_.児童, c_.リスト[position]); break;
+        case 2: page2->取込み(c_.児童, grade); break;
+        case 3: page3->取込み(c_.児童, grade); break;
+        case 4: page4->取込み(c_.児童, grade); break;
+    }
+}
+
+QWidget* frmメイン::欄(const 項目情報& field) const {
+    if (QWidget* w = page1->欄(field)) return w;
+    if (QWidget* w = page2->欄(field)) return w;
+    if (QWidget* w = page3->欄(field)) return w;
+    return page4->欄(field);
+}
+
+bool frmメイン::WritePupilBack(int position) {
+    if (position < 0 || position + 1 >= static_cast<int>(c_.リスト.size())) return true;
+    児童データ取込み(現在タブ(), position, 現在学年());
+    // A character the file cannot hold stays where it was typed, and the
+    // teacher is shown which one; nothing is written.
+    if (const auto bad = PupilDataFile::保存不可文字検査(c_.リスト[position], c_.児童)) {
+        対話_.警告(QStringLiteral("警告"), QStringLiteral("児童データ更新に失敗しました。\r") + bad->文());
+        if (QWidget* w = 欄(bad->項目); w && w->isVisible()) w->setFocus();
+        return false;
+    }
+    c_.データファイル(対話_).児童データ更新(c_.リスト, position, c_.児童);
+    return true;
+}
+
+void frmメイン::lst児童_Click() {
+    int pos = 選択行();
+    if (pos == -1) {
+        LoadedPupilIndex = -1;
+        return;
+    }
+    if (pos != LoadedPupilIndex) {
+        const QString key = c_.リスト[pos].児童キー;
+        if (!WritePupilBack(LoadedPupilIndex)) {
+            行を選ぶ(LoadedPupilIndex);
+            return;
+        }
+        児童リスト表示();
+        // The pupil the teacher clicked, wherever the write-back moved it.
+        pos = -1;
+        for (size_t i = 0; i + 1 < c_.リスト.size(); ++i)
+            if (c_.リスト[i].児童キー == key) {
+                pos = static_cast<int>(i);
+                break;
+            }
+        if (pos < 0 && lst児童->count() > 0) pos = 0;
+        児童データクリア(c_.児童);
+        画面クリア();
+        児童読込み(pos);
+        児童データ表示(現在タブ());
+    }
+    LoadedPupilIndex = pos;
+    行を選ぶ(pos);
+}
+
+void frmメイン::cboソート学年選択_Click() {
+    if (lst児童->count() > 0 && !WritePupilBack(選択行())) return;
+    児童リスト表示();
+    if (lst児童->count() > 0) {
+        LoadedPupilIndex = -1;
+        行を選ぶ(0);
+        lst児童_Click();
+    }
+}
+
+void frmメイン::cbo学年選択_Click() {
+    const int g = 現在学年();
+    if (選択行() >= 0) 児童データ取込み(現在タブ(), LoadedPupilIndex, DisplayedGrade);
+    if (現在タブ() >= 2 && g != DisplayedGrade) 児童データ表示(現在タブ());
+    DisplayedGrade = g;
+}
+
+void frmメイン::tab児童Data_BeforeClick(int oldTab) {
+    if (lst児童->count() > 0) 児童データ取込み(oldTab, LoadedPupilIndex, 現在学年());
+    pic児童Data[oldTab - 1]->setEnabled(false);
+    DisplayedGrade = 現在学年();
+}
+
+void frmメイン::tab児童Data_Click() {
+    const int tab = 現在タブ();
+    for (QWidget* p : pic児童Data) p->setEnabled(false);
+    static_cast<QStackedWidget*>(page1->parentWidget())->setCurrentIndex(tab - 1);
+    pic児童Data[tab - 1]->setEnabled(true);
+    if (lst児童->count() == 0) return;
+    pic学年選択->setVisible(tab >= 2);
+    pic学年選択->setEnabled(tab >= 2);
+    pic指導記録ヘッダ->setVisible(tab == 2 || tab == 3);
+    児童データ表示(tab);
+}
+
+void frmメイン::cmd児童追加_Click() {
+    if (lst児童->count() > 0 && !WritePupilBack(選択行())) return;
+    児童追加ダイアログ();
+    児童リスト表示();
+    if (lst児童->count() > 0) {
+        LoadedPupilIndex = -1;
+        行を選ぶ(0);
+        lst児童_Click();
+    }
+}
+
+void frmメイン::cmd児童削除_Click() {
+    if (!対話_.確認(QStringLiteral("児童データ削除確認"),
+                    QStringLiteral("児童データを削除します。\rよろしいですか？")))
+        return;
+    c_.データファイル(対話_).児童データ削除(c_.リスト, 選択行());
+    児童リスト表示();
+    if (lst児童->count() > 0) {
+        LoadedPupilIndex = -1;
+        行を選ぶ(0);
+        lst児童_Click();
+    } else {
+        LoadedPupilIndex = -1;
+        画面クリア();
+        cmd児童削除->setEnabled(false);
+        cmd印刷->setEnabled(false);
+    }
+}
+
+void frmメイン::closeEvent(QCloseEvent* event) {
+    // A close never loses typed text: only a character the file cannot hold
+    // keeps the window open, so that it can be corrected.
+    if (lst児童->count() > 0 && !WritePupilBack(選択行())) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QWidget>
+#include <array>
+
+#include "報告.h"
+#include <functional>
+
+struct アプリ文脈;
+class 学籍ページ;
+class 指導Aページ;
+class 指導Bページ;
+class 所見ページ;
+struct 項目情報;
+
+// The main window: the pupil list on the left, the current pupil's record on
+// four tabs on the right. Only the current tab's controls hold data; the rest
+// is in the context's record and list.
+class frmメイン : public QWidget {
+public:
+    frmメイン(アプリ文脈& c, 対話& 対話先);
+    ~frmメイン() override;
+
+    QMenuBar* menuBar;
+    QComboBox* cboソート学年選択;
+    QListWidget* lst児童;
+    QPushButton *cmd児童追加, *cmd児童削除, *cmd印刷, *cmd終了;
+    QTabBar* tab児童Data;
+    QWidget* pic学年選択;
+    QComboBox* cbo学年選択;
+    QWidget* pic指導記録ヘッダ;
+    QLabel *lbl学年1, *lbl学級表示, *lbl整理番号表示, *lbl児童氏名表示0, *lbl学校名表示;
+    std::array<QWidget*, 4> pic児童Data{};
+    学籍ページ* page1;
+    指導Aページ* page2;
+    指導Bページ* page3;
+    所見ページ* page4;
+
+    int LoadedPupilIndex = -1;
+    int DisplayedGrade = 0;
+
+    // Runs the add-pupil dialog; a test may put its own in its place.
+    std::function<void()> 児童追加ダイアログ;
+
+    int 現在タブ() const { return tab児童Data->currentIndex() + 1; }
+    int 現在学年() const { return cbo学年選択->currentIndex(); }
+    int 選択行() const { return lst児童->currentRow(); }
+
+    // The routines other parts of the program call.
+    bool WritePupilBack(int position);
+    void 画面初期化();
+    int 児童リスト表示();
+    void 画面クリア();
+    void 児童データ表示(int tab);
+    void 児童データ取込み(int tab, int position, int grade);
+
+    // Handlers.
+    void lst児童_Click();
+    void cboソート学年選択_Click();
+    void cbo学年選択_Click();
+    void tab児童Data_BeforeClick(int oldTab);
+    void tab児童Data_Click();
+    void cmd児童追加_Click();
+    void cmd児童削除_Click();
+    void Form_Load();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void 一覧を作る(QWidget* holder);
+    void 右側を作る(QWidget* holder);
+    void メニューを作る();
+    void 行を選ぶ(int row);
+    // The record of list position pos, loaded into the context.
+    void 児童読込み(int pos);
+    QWidget* 欄(const 項目情報& field) const;
+
+    アプリ文脈& c_;
+    対話& 対話_;
+    int 前タブ_ = 1;
+    bool 選択中_ = false;  // selecting from code runs no handler
+};

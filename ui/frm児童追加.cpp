@@ -1,0 +1,62 @@
+#include "frm児童追加.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "AppContext.h"
+#include "UiKit.h"
+
+frm児童追加::frm児童追加(アプリ文脈& c, 対話& 対話先, 時計 clock, QWidget* parent)
+    : QDialog(parent), c_(c), 対話_(対話先), clock_(std::move(clock)) {
+    setObjectName(QStringLiteral("frm児童追加"));
+    setWindowTitle(QStringLiteral("児童追加画面"));
+    auto* frame = new QGroupBox(QStringLiteral("児童氏名を入力して下さい"), this);
+    auto* row = new QHBoxLayout(frame);
+    lbl項目 = new QLabel(QStringLiteral("氏名"), frame);
+    lbl項目->setObjectName(QStringLiteral("lbl項目"));
+    txt児童_氏名 = new QLineEdit(frame);
+    txt児童_氏名->setObjectName(QStringLiteral("txt児童_氏名"));
+    txt児童_氏名->setAccessibleName(QStringLiteral("児童 氏名"));
+    txt児童_氏名->setMinimumWidth(220);
+    lbl項目->setBuddy(txt児童_氏名);
+    row->addWidget(lbl項目);
+    row->addWidget(txt児童_氏名);
+    cmd児童追加 = new QPushButton(QStringLiteral("児 童 追 加"), this);
+    cmd児童追加->setObjectName(QStringLiteral("cmd児童追加"));
+    cmd児童追加->setAutoDefault(true);
+    cmd追加中止 = new QPushButton(QStringLiteral("追 加 中 止"), this);
+    cmd追加中止->setObjectName(QStringLiteral("cmd追加中止"));
+    cmd追加中止->setAutoDefault(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmd児童追加);
+    buttons->addWidget(cmd追加中止);
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(frame);
+    v->addLayout(buttons);
+    setTabOrder(txt児童_氏名, cmd児童追加);
+    setTabOrder(cmd児童追加, cmd追加中止);
+
+    // Enter in the name moves on to the button; it does not press it.
+    uikit::Enterで移動(txt児童_氏名, cmd児童追加);
+    connect(cmd児童追加, &QPushButton::clicked, this, [this] { cmd児童追加_Click(); });
+    connect(cmd追加中止, &QPushButton::clicked, this, [this] { reject(); });
+}
+
+QString frm児童追加::児童キー作成(const QDateTime& now, const QString& name) {
+    return now.toString(QStringLiteral("yyyyMMddHHmmss")) + name;
+}
+
+void frm児童追加::cmd児童追加_Click() {
+    const QString name = txt児童_氏名->text();
+    if (name.isEmpty()) {
+        対話_.注意(QStringLiteral("記入漏れがあります"), QStringLiteral("\r[氏名]が入力されていません。"));
+        return;
+    }
+    // A name the data file cannot hold is refused by the routine, which says
+    // which character; the name stays in the box to be corrected.
+    if (!c_.データファイル(対話_).児童データ新規登録(児童キー作成(clock_(), name), name, c_.CommonInputFile))
+        return;
+    accept();
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDateTime>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <functional>
+
+#include "報告.h"
+
+struct アプリ文脈;
+
+// Asks for a new pupil's name and appends the pupil to the data file.
+class frm児童追加 : public QDialog {
+public:
+    using 時計 = std::function<QDateTime()>;
+    frm児童追加(アプリ文脈& c, 対話& 対話先, 時計 clock = &QDateTime::currentDateTime,
+                QWidget* parent = nullptr);
+
+    QLabel* lbl項目;
+    QLineEdit* txt児童_氏名;
+    QPushButton *cmd児童追加, *cmd追加中止;
+
+    void cmd児童追加_Click();
+
+    // "yyyymmdd" "hhmmss" and the name as typed.
+    static QString 児童キー作成(const QDateTime& now, const QString& name);
+
+private:
+    アプリ文脈& c_;
+    対話& 対話_;
+    時計 clock_;
+};

@@ -1,0 +1,212 @@
+#include "所見ページ.h"
+
+#include <QEvent>
+#include <functional>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "NumberText.h"
+#include "UiKit.h"
+#include "科目.h"
+#include "部品.h"
+
+using namespace 部品;
+using uikit::出力設定ラベル;
+
+namespace {
+
+// Spaces before the mark, and the mark, of each summary row (生活 has none).
+constexpr int kSpaces[9] = {2, 4, 4, 4, -1, 4, 4, 4, 4};
+constexpr int kMark[9] = {0, 1, 2, 3, -1, 4, 5, 6, 7};
+
+class 離脱通知 final : public QObject {
+public:
+    離脱通知(QObject* parent, std::function<void()> f) : QObject(parent), f_(std::move(f)) {}
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::FocusOut) f_();
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    std::function<void()> f_;
+};
+
+QWidget* 定型文欄(const QString& area, const QString& title, auto& buttons, auto& combos,
+                  QPushButton*& save, const QString& saveName, QWidget* parent) {
+    auto* box = 枠(title, parent);
+    box->setObjectName(QStringLiteral("fra定型文_") + area);
+    auto* g = new QGridLayout(box);
+    g->setVerticalSpacing(1);
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        buttons[i] = new QPushButton(QStringLiteral("挿入"), box);
+        buttons[i]->setObjectName(配列名(QStringLiteral("cmd定型文挿入_") + area, static_cast<int>(i)));
+        buttons[i]->setAccessibleName(QStringLiteral("定型文を挿入 %1 %2").arg(area).arg(i + 1));
+        combos[i] = 選択欄(配列名(QStringLiteral("cbo") + area, static_cast<int>(i)),
+                           QStringLiteral("定型文 %1 %2").arg(area).arg(i + 1), {}, false, box);
+        combos[i]->setFixedWidth(200);
+        g->addWidget(buttons[i], static_cast<int>(i), 0);
+        g->addWidget(combos[i], static_cast<int>(i), 1);
+    }
+    save = new QPushButton(QStringLiteral("登　録"), box);
+    save->setObjectName(saveName);
+    save->setAccessibleName(QStringLiteral("定型文の登録 ") + area);
+    g->addWidget(save, static_cast<int>(buttons.size()), 1, Qt::AlignRight);
+    return box;
+}
+
+}  // namespace
+
+所見ページ::所見ページ(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("pic児童Data(3)"));
+    auto* grid = new QGridLayout(this);
+
+    // 成績: the grade's evaluations at a glance, in a fixed-pitch font.
+    auto* results = 枠(QStringLiteral("成績"), this);
+    auto* rg = new QGridLayout(results);
+    rg->addWidget(見出し(QStringLiteral("観点別"), results), 0, 1);
+    rg->addWidget(見出し(QStringLiteral("評定"), results), 0, 2);
+    for (int s = 0; s < 9; ++s) {
+        rg->addWidget(見出し(科目::文字(科目::観点科目一覧[s].名前), results), s + 1, 0);
+        lbl成績[s] = new QLabel(results);
+        lbl成績[s]->setObjectName(配列名(QStringLiteral("lbl成績"), s));
+        lbl成績[s]->setFont(QFont(uikit::実フォント名(QStringLiteral("ＭＳ ゴシック")), 10));
+        lbl成績[s]->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        rg->addWidget(lbl成績[s], s + 1, 1, 1, 2);
+    }
+    grid->addWidget(results, 0, 0, Qt::AlignTop);
+
+    // 総合所見
+    auto* findings = new QWidget(this);
+    auto* fv = new QVBoxLayout(findings);
+    fv->setContentsMargins(0, 0, 0, 0);
+    auto* nameRow = new QHBoxLayout;
+    nameRow->addWidget(出力設定ラベル(QStringLiteral("児童氏名"), QStringLiteral("様式2裏の児童氏名"), findings));
+    lbl児童氏名表示1 = new QLabel(findings);
+    lbl児童氏名表示1->setObjectName(QStringLiteral("lbl児童氏名表示(1)"));
+    nameRow->addWidget(lbl児童氏名表示1, 1);
+    fv->addLayout(nameRow);
+    lbl総合所見 = 出力設定ラベル(QStringLiteral("総合所見及び指導上参考となる諸事情"),
+                                 QStringLiteral("総合所見 1学年"), findings);
+    lbl総合所見->setObjectName(QStringLiteral("lbl総合所見"));
+    fv->addWidget(lbl総合所見);
+    txt総合所見 = uikit::複数行欄(QStringLiteral("txt総合所見"), 4755, 3195, findings);
+    txt総合所見->setAccessibleName(QStringLiteral("総合所見及び指導上参考となる諸事情"));
+    lbl総合所見->setBuddy(txt総合所見);
+    fv->addWidget(txt総合所見);
+    grid->addWidget(findings, 0, 1);
+    grid->addWidget(定型文欄(QStringLiteral("総合所見"), QStringLiteral("定型文"), cmd定型文挿入_総合所見,
+                             cbo総合所見, cmd総合所見, QStringLiteral("cmd総合所見"), this),
+                    0, 2, Qt::AlignTop);
+
+    // 出欠の記録
+    auto* attendance = 枠(QStringLiteral("出欠の記録"), this);
+    auto* ag = new QGridLayout(attendance);
+    ag->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    ag->addWidget(見出し(QStringLiteral("学年＼区分"), attendance), 0, 0);
+    ag->addWidget(出力設定ラベル(QStringLiteral("授業日数"), QStringLiteral("授業日数"), attendance), 0, 1);
+    auto twoLines = [&](const QString& a, const QString& b, const QString& item) {
+        auto* w = new QWidget(attendance);
+        auto* v = new QVBoxLayout(w);
+        v->setContentsMargins(0, 0, 0, 0);
+        v->setSpacing(0);
+        v->addWidget(出力設定ラベル(a, item, w));
+        v->addWidget(出力設定ラベル(b, item, w));
+        return w;
+    };
+    ag->addWidget(twoLines(QStringLiteral("出席停止・"), QStringLiteral("忌引等の日数"), QStringLiteral("出席停止・忌引等の日数")), 0, 2);
+    ag->addWidget(twoLines(QStringLiteral("出席しなければ"), QStringLiteral("ならない日数"), QStringLiteral("出席しなければならない日数")), 0, 3);
+    ag->addWidget(出力設定ラベル(QStringLiteral("欠席日数"), QStringLiteral("欠席日数"), attendance), 0, 4);
+    ag->addWidget(出力設定ラベル(QStringLiteral("出席日数"), QStringLiteral("出席日数"), attendance), 0, 5);
+    ag->addWidget(出力設定ラベル(QStringLiteral("備考"), QStringLiteral("備考"), attendance), 2, 0);
+    lbl学年_出席の記録 = new QLabel(attendance);
+    lbl学年_出席の記録->setObjectName(QStringLiteral("lbl学年_出席の記録"));
+    lbl学年_出席の記録->setAlignment(Qt::AlignCenter);
+    ag->addWidget(lbl学年_出席の記録, 1, 0);
+    const QString names[3] = {QStringLiteral("授業日数"), QStringLiteral("出席停止・忌引等の日数"), QStringLiteral("欠席日数")};
+    const int columns[3] = {1, 2, 4};
+    auto* leave = new 離脱通知(this, [this] { 出欠計算(); });
+    for (int k = 0; k < 3; ++k) {
+        txt出欠の記録[k] = 入力欄(配列名(QStringLiteral("txt出欠の記録"), k), QStringLiteral("出欠の記録 ") + names[k], attendance, 56);
+        uikit::数値欄(txt出欠の記録[k]);
+        txt出欠の記録[k]->installEventFilter(leave);
+        ag->addWidget(txt出欠の記録[k], 1, columns[k]);
+    }
+    lbl出席するべき日数 = new QLabel(attendance);
+    lbl出席するべき日数->setObjectName(QStringLiteral("lbl出席するべき日数"));
+    lbl出席するべき日数->setAccessibleName(QStringLiteral("出席しなければならない日数"));
+    lbl出席日数 = new QLabel(attendance);
+    lbl出席日数->setObjectName(QStringLiteral("lbl出席日数"));
+    lbl出席日数->setAccessibleName(QStringLiteral("出席日数"));
+    for (QLabel* l : {lbl出席するべき日数, lbl出席日数}) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ag->addWidget(lbl出席するべき日数, 1, 3);
+    ag->addWidget(lbl出席日数, 1, 5);
+    // 備考 keeps its automatic line breaks until it is collected.
+    txt備考 = uikit::複数行欄(QStringLiteral("txt備考"), 4815, 420, attendance, false);
+    txt備考->setAccessibleName(QStringLiteral("出欠の記録 備考"));
+    ag->addWidget(txt備考, 2, 1, 1, 5);
+    grid->addWidget(attendance, 1, 0, 1, 2, Qt::AlignTop);
+    grid->addWidget(定型文欄(QStringLiteral("備考"), QStringLiteral("定型文（備考）"), cmd定型文挿入_備考, cbo備考,
+                             cmd備考, QStringLiteral("cmd備考"), this),
+                    1, 2, Qt::AlignTop);
+    grid->setRowStretch(2, 1);
+    grid->setColumnStretch(3, 1);
+    詰める(this);
+}
+
+QString 所見ページ::成績行(const PupilRecord& r, int g, int s) {
+    const auto& subject = 科目::観点科目一覧[s];
+    QStringList values;
+    for (int i = 0; i < subject.数; ++i) values << r.観点別[g][subject.先頭 + i];
+    QString row = values.join(u' ');
+    if (kMark[s] >= 0) row += QString(kSpaces[s], u' ') + r.評定[g][kMark[s]];
+    return row;
+}
+
+void 所見ページ::表示(const PupilRecord& r, int g, const QString& gradeText, CIniFile& print,
+                      const QString& defFont, double defSize) {
+    lbl児童氏名表示1->setText(r.見出し.児童_氏名);
+    const QString item = QStringLiteral("総合所見 %1学年").arg(g + 1);
+    lbl総合所見->setProperty("printItem", item);
+    lbl総合所見->setAccessibleName(QStringLiteral("印刷設定: ") + item);
+    uikit::印刷項目フォント設定(txt総合所見, print, item, defFont, defSize);
+    uikit::印刷項目フォント設定(txt備考, print, QStringLiteral("備考"), defFont, defSize);
+    lbl学年_出席の記録->setText(gradeText);
+    uikit::複数行設定(txt総合所見, r.総合所見[g]);
+    for (int k = 0; k < 出欠数; ++k) txt出欠の記録[k]->setText(数値::数値文字列(r.出欠の記録[g][k]));
+    出欠計算();
+    uikit::複数行設定(txt備考, r.備考[g]);
+    for (int s = 0; s < 9; ++s) lbl成績[s]->setText(成績行(r, g, s));
+}
+
+void 所見ページ::取込み(PupilRecord& r, int g) const {
+    r.総合所見[g] = uikit::折返し読取り(txt総合所見);
+    for (int k = 0; k < 出欠数; ++k) {
+        const QString text = txt出欠の記録[k]->text();
+        r.出欠の記録[g][k] = text.isEmpty() ? 0 : 数値::先頭数値(text);
+    }
+    r.備考[g] = uikit::折返し読取り(txt備考);
+}
+
+void 所見ページ::出欠計算() {
+    std::array<double, 3> v{};
+    for (int k = 0; k < 3; ++k) {
+        const auto n = 数値::数値変換(txt出欠の記録[k]->text());
+        if (!n) {
+            lbl出席するべき日数->clear();
+            lbl出席日数->clear();
+            return;
+        }
+        v[k] = *n;
+    }
+    lbl出席するべき日数->setText(数値::数値文字列(v[0] - v[1]));
+    lbl出席日数->setText(数値::数値文字列(v[0] - v[1] - v[2]));
+}
+
+QWidget* 所見ページ::欄(const 項目情報& f) const {
+    if (f.名前 == u"総合所見") return txt総合所見;
+    if (f.名前 == u"備考") return txt備考;
+    if (f.名前 == u"出欠の記録" && f.添字 >= 0) return txt出欠の記録[f.添字];
+    return nullptr;
+}

@@ -1,0 +1,107 @@
+#include "指導Bページ.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "UiKit.h"
+#include "科目.h"
+#include "部品.h"
+
+using namespace 部品;
+
+namespace {
+const char16_t* const kStudy[3] = {u"学習活動", u"観点", u"評価"};
+}
+
+指導Bページ::指導Bページ(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("pic児童Data(2)"));
+    auto* h = new QHBoxLayout(this);
+
+    auto* study = 枠(QStringLiteral("総合的な学習の時間の記録"), this);
+    auto* sg = new QGridLayout(study);
+    const double widths[3] = {1515, 1395, 2115};
+    QTextEdit** boxes[3] = {&txt学習活動, &txt観点, &txt評価};
+    for (int i = 0; i < 3; ++i) {
+        const QString caption = 科目::文字(kStudy[i]);
+        lbl総合学習記録[i] = uikit::出力設定ラベル(caption, caption + QStringLiteral(" 1学年"), study);
+        lbl総合学習記録[i]->setObjectName(配列名(QStringLiteral("lbl総合学習記録"), i));
+        *boxes[i] = uikit::複数行欄(QStringLiteral("txt") + caption, widths[i], 2235, study);
+        (*boxes[i])->setAccessibleName(QStringLiteral("総合的な学習の時間 ") + caption);
+        sg->addWidget(lbl総合学習記録[i], 0, i, Qt::AlignCenter);
+        sg->addWidget(*boxes[i], 1, i);
+    }
+    sg->setRowStretch(2, 1);
+    h->addWidget(study, 0, Qt::AlignTop);
+
+    auto list = [&](const QString& frameCaption, const QString& item, const QString& labelName,
+                    auto& combos, const auto& names, const QString& arrayName) {
+        auto* frame = new QGroupBox(this);
+        frame->setObjectName(QStringLiteral("fra") + frameCaption);
+        auto* g = new QGridLayout(frame);
+        auto* title = uikit::出力設定ラベル(frameCaption, item, frame);
+        title->setObjectName(labelName);
+        g->addWidget(title, 0, 0, 1, 2);
+        for (size_t n = 0; n < names.size(); ++n) {
+            const QString caption = 科目::文字(names[n]);
+            auto* label = new QLabel(caption, frame);
+            combos[n] = 選択欄(配列名(arrayName, static_cast<int>(n)), frameCaption + u' ' + caption,
+                               {QString(), QStringLiteral("○")}, true, frame);
+            combos[n]->setFixedWidth(52);
+            label->setBuddy(combos[n]);
+            g->addWidget(label, static_cast<int>(n) + 1, 0);
+            g->addWidget(combos[n], static_cast<int>(n) + 1, 1);
+        }
+        return frame;
+    };
+    auto* right = new QVBoxLayout;
+    right->addWidget(list(QStringLiteral("行動の記録"), QStringLiteral("行動記録"), QStringLiteral("lbl行動記録"),
+                          cbo行動記録, 科目::行動記録名, QStringLiteral("cbo行動記録")));
+    right->addWidget(list(QStringLiteral("特別活動の記録"), QStringLiteral("特別活動"), QStringLiteral("lbl特別活動"),
+                          cbo特別活動, 科目::特別活動名, QStringLiteral("cbo特別活動")));
+    right->addStretch();
+    h->addLayout(right);
+    h->addStretch();
+    詰める(this);
+}
+
+void 指導Bページ::表示(const PupilRecord& r, int g, CIniFile& print, const QString& defFont,
+                       double defSize) {
+    const QString n = QString::number(g + 1);
+    QTextEdit* boxes[3] = {txt学習活動, txt観点, txt評価};
+    const QString* texts[3] = {&r.学習活動[g], &r.観点[g], &r.評価[g]};
+    for (int i = 0; i < 3; ++i) {
+        const QString item = 科目::文字(kStudy[i]) + u' ' + n + QStringLiteral("学年");
+        lbl総合学習記録[i]->setProperty("printItem", item);
+        lbl総合学習記録[i]->setAccessibleName(QStringLiteral("印刷設定: ") + item);
+        uikit::印刷項目フォント設定(boxes[i], print, item, i == 1 ? QString() : defFont, defSize);
+        const bool used = g >= 2;  // the integrated study starts in grade 3
+        boxes[i]->setEnabled(used);
+        QPalette p = boxes[i]->palette();
+        p.setColor(QPalette::Base, used ? palette().color(QPalette::Base) : QColor(192, 192, 192));
+        boxes[i]->setPalette(p);
+        uikit::複数行設定(boxes[i], used ? *texts[i] : QString());
+    }
+    for (int m = 0; m < 特別活動数; ++m) cbo特別活動[m]->setCurrentText(r.特別活動[g][m]);
+    for (int k = 0; k < 行動記録数; ++k) cbo行動記録[k]->setCurrentText(r.行動記録[g][k]);
+}
+
+void 指導Bページ::取込み(PupilRecord& r, int g) const {
+    if (g >= 2) {
+        r.学習活動[g] = uikit::折返し読取り(txt学習活動);
+        r.観点[g] = uikit::折返し読取り(txt観点);
+        r.評価[g] = uikit::折返し読取り(txt評価);
+    }
+    for (int m = 0; m < 特別活動数; ++m) r.特別活動[g][m] = cbo特別活動[m]->currentText();
+    for (int k = 0; k < 行動記録数; ++k) r.行動記録[g][k] = cbo行動記録[k]->currentText();
+}
+
+QWidget* 指導Bページ::欄(const 項目情報& f) const {
+    if (f.名前 == u"学習活動") return txt学習活動;
+    if (f.名前 == u"観点") return txt観点;
+    if (f.名前 == u"評価") return txt評価;
+    if (f.名前 == u"特別活動" && f.添字 >= 0) return cbo特別活動[f.添字];
+    if (f.名前 == u"行動記録" && f.添字 >= 0) return cbo行動記録[f.添字];
+    return nullptr;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <array>
+
+// Small makers for the controls of the main window's pages.
+namespace 部品 {
+
+QLabel* 見出し(const QString& text, QWidget* parent);
+QLineEdit* 入力欄(const QString& name, const QString& accessible, QWidget* parent, int width = 0);
+QComboBox* 選択欄(const QString& name, const QString& accessible, const QStringList& items,
+                  bool editable, QWidget* parent);
+QGroupBox* 枠(const QString& caption, QWidget* parent);
+
+// Tightens the spacing of every layout in the page, so a tab fits a laptop screen.
+void 詰める(QWidget* page);
+
+// An array name with its index: "txt学級(0)".
+inline QString 配列名(const QString& name, int i) { return QStringLiteral("%1(%2)").arg(name).arg(i); }
+
+// "平成 [年] 年 [月] 月 [日] 日" from column col of row; the unit captions are
+// the output switches of the given items (plain captions when empty).
+std::array<QLineEdit*, 3> 日付行(QGridLayout* grid, int row, int col, const QString& name,
+                                 const QString& accessible, const std::array<QString, 3>& items,
+                                 QWidget* parent);
+
+}  // namespace 部品
