@@ -293,3 +293,17 @@ TEST_F(MainWindowTest, PagesFitALaptopScreen) {
     for (QWidget* p : w->pic児童Data)
         EXPECT_LE(p->minimumSizeHint().width(), 940) << p->objectName().toStdString();
 }
+
+// One full-width character is exactly two half-width ones, so the columns line up.
+TEST_F(MainWindowTest, TheListLinesUp) {
+    open();
+    const QFontMetricsF m(w->lst児童->font());
+    const double half = m.horizontalAdvance(u'a');
+    EXPECT_GT(half, 0);
+    for (int i = 0; i < w->lst児童->count(); ++i) {
+        const QString line = w->lst児童->item(i)->text();
+        const qsizetype bar = line.indexOf(u'|', 4);
+        if (cp932::表示幅(line.left(bar)) != 34) continue;  // a wider name pushes its line
+        EXPECT_DOUBLE_EQ(m.horizontalAdvance(line.left(bar)), 34 * half) << line.toStdString();
+    }
+}
