@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QTimer>
+#include <QSet>
 
 #include "Cp932.h"
 #include "PupilDataFile.h"
@@ -179,7 +180,12 @@ TEST_F(MainWindowTest, MultiLineBoxesStoreEachScreenLineAsALine) {
     click(lineOf("青木 悠真"));
     tab(4);
     QTextEdit* box = w->page4->txt総合所見;
-    box->setPlainText(QString(60, u'あ') + QStringLiteral("\n二行目"));
+    const QByteArray before = bytes();
+    click(lineOf("石井 蒼"));  // a pupil only looked at keeps his long lines as stored
+    click(lineOf("青木 悠真"));
+    EXPECT_EQ(bytes(), before);
+    box->selectAll();
+    入力(box, QString(60, u'あ') + QStringLiteral("\n二行目"));
     QApplication::processEvents();
     const QString soft = uikit::折返し読取り(box);
     const QStringList lines = soft.split(QStringLiteral("\r\n"));
@@ -305,5 +311,60 @@ TEST_F(MainWindowTest, TheListLinesUp) {
         const qsizetype bar = line.indexOf(u'|', 4);
         if (cp932::表示幅(line.left(bar)) != 34) continue;  // a wider name pushes its line
         EXPECT_DOUBLE_EQ(m.horizontalAdvance(line.left(bar)), 34 * half) << line.toStdString();
+    }
+}
+
+// Every control a teacher can use says what it is, and no two say the same.
+TEST_F(MainWindowTest, EveryControlHasAnAccessibleNameOfItsOwn) {
+    open();
+    QStringList names;
+    for (QWidget* page : w->pic児童Data) {
+        for (QWidget* c : page->findChildren<QWidget*>()) {
+            const bool input = qobject_cast<QLineEdit*>(c) || qobject_cast<QTextEdit*>(c) ||
+                               qobject_cast<QComboBox*>(c) || qobject_cast<QPushButton*>(c);
+            if (!input || qobject_cast<QComboBox*>(c->parentWidget())) continue;  // a combo's own edit
+            const QString name = c->accessibleName();
+            EXPECT_FALSE(name.isEmpty()) << c->objectName().toStdString();
+            names << name;
+        }
+    }
+    names.removeDuplicates();
+    QStringList all;
+    for (QWidget* page : w->pic児童Data)
+        for (QWidget* c : page->findChildren<QWidget*>())
+            if ((qobject_cast<QLineEdit*>(c) && !qobject_cast<QComboBox*>(c->parentWidget())) ||
+                qobject_cast<QTextEdit*>(c) || qobject_cast<QComboBox*>(c))
+                all << c->accessibleName();
+    const qsizetype count = all.size();
+    all.removeDuplicates();
+    EXPECT_EQ(all.size(), count) << "a name is used twice";
+    for (const char* expected : {"児童 ふりがな", "保護者 ふりがな", "観点別 国語 話す・聞く・能力", "学級 3学年"})
+        EXPECT_TRUE(names.contains(QString::fromUtf8(expected))) << expected;
+    for (QLabel* l : w->findChildren<QLabel*>()) {
+        if (!uikit::印刷項目(l).isEmpty()) {
+            EXPECT_TRUE(l->accessibleName().startsWith("印刷設定: "));
+        }
+    }
+}
+
+// Tab walks every control of a page, so nothing needs the mouse.
+TEST_F(MainWindowTest, TabReachesEveryControlOfEachPage) {
+    open();
+    for (int t = 1; t <= 4; ++t) {
+        tab(t);
+        QWidget* page = w->pic児童Data[t - 1];
+        QSet<QWidget*> wanted;
+        for (QWidget* c : page->findChildren<QWidget*>())
+            if (c->focusPolicy() & Qt::TabFocus && c->isVisible() && c->isEnabled() &&
+                !qobject_cast<QComboBox*>(c->parentWidget()))
+                wanted.insert(c);
+        QWidget* start = *wanted.begin();
+        QWidget* x = start;
+        QSet<QWidget*> seen;
+        for (int i = 0; i < 2000 && seen.size() < wanted.size(); ++i) {
+            x = x->nextInFocusChain();
+            if (wanted.contains(x)) seen.insert(x);
+        }
+        EXPECT_EQ(seen.size(), wanted.size()) << "tab " << t;
     }
 }

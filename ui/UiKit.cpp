@@ -160,13 +160,23 @@ void 複数行設定(QTextEdit* box, const QString& text) {
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     box->setPlainText(shown);
+    box->document()->setModified(false);
+}
+
+QString 複数行取込み(const QTextEdit* box, const QString& stored) {
+    return box->document()->isModified() ? 折返し読取り(box) : stored;
 }
 
 void 折返し確定(QTextEdit* box) {
+    if (!box->document()->isModified()) return;
     const QString soft = 折返し読取り(box);
     QString hard = box->toPlainText();
     hard.replace(u'\n', QStringLiteral("\r\n"));
-    if (soft != hard) 複数行設定(box, soft);
+    if (soft != hard) {
+        QString shown = soft;
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        box->setPlainText(shown);  // still counts as edited
+    }
 }
 
 void 印刷項目フォント設定(QWidget* box, CIniFile& settings, const QString& section,

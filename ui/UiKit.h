@@ -42,6 +42,10 @@ QTextEdit* 複数行欄(const QString& name, double widthTwips, double heightTwi
                     QWidget* parent, bool fixOnLeave = true);
 // The text as the user sees it: every screen line a line, joined by CR LF.
 QString 折返し読取り(const QTextEdit* box);
+// The text to store from a box that was filled with stored: the text as the
+// user sees it once the user has edited the box, the stored text untouched
+// otherwise (so a pupil who is only looked at keeps every byte of the file).
+QString 複数行取込み(const QTextEdit* box, const QString& stored);
 // Puts the stored text (CR LF line breaks) into the box.
 void 複数行設定(QTextEdit* box, const QString& text);
 // Turns the box's automatic line breaks into real ones, as on leaving it.

@@ -92,6 +92,7 @@ void frmメイン::一覧を作る(QWidget* holder) {
     cboソート学年選択->setObjectName(QStringLiteral("cboソート学年選択"));
     cboソート学年選択->addItems(kGrades);
     cboソート学年選択->setAccessibleName(QStringLiteral("学年の整理番号順"));
+    cboソート学年選択->setAccessibleDescription(QStringLiteral("学年の整理番号順"));
     sortRow->addWidget(cboソート学年選択);
     sortRow->addWidget(new QLabel(QStringLiteral("学年の整理番号順"), holder));
     sortRow->addStretch();
@@ -120,7 +121,9 @@ void frmメイン::一覧を作る(QWidget* holder) {
     cmd児童削除->setAccessibleName(QStringLiteral("児童削除"));
     cmd印刷->setAccessibleName(QStringLiteral("印刷"));
 
-    connect(lst児童, &QListWidget::currentRowChanged, this, [this] {
+    // A selection made by a screen reader or by clicking changes the
+    // selection; both come here.
+    connect(lst児童, &QListWidget::itemSelectionChanged, this, [this] {
         if (!選択中_) lst児童_Click();
     });
     connect(cboソート学年選択, &QComboBox::activated, this, [this] { cboソート学年選択_Click(); });
@@ -149,6 +152,7 @@ void frmメイン::右側を作る(QWidget* right) {
     cbo学年選択->setObjectName(QStringLiteral("cbo学年選択"));
     cbo学年選択->addItems(kGrades);
     cbo学年選択->setAccessibleName(QStringLiteral("学年選択"));
+    cbo学年選択->setAccessibleDescription(QStringLiteral("学年選択"));
     gs->addWidget(cbo学年選択);
     gs->addWidget(new QLabel(QStringLiteral("学年"), pic学年選択));
     panels->addWidget(pic学年選択, 0, Qt::AlignTop);
@@ -215,9 +219,19 @@ void frmメイン::右側を作る(QWidget* right) {
     connect(cbo学年選択, &QComboBox::activated, this, [this] { cbo学年選択_Click(); });
 }
 
+int frmメイン::選択行() const {
+    const auto selected = lst児童->selectedItems();
+    return selected.isEmpty() ? -1 : lst児童->row(selected.first());
+}
+
+int frmメイン::書戻し位置() const {
+    const int selected = 選択行();
+    return selected >= 0 ? selected : LoadedPupilIndex;
+}
+
 void frmメイン::行を選ぶ(int row) {
     選択中_ = true;
-    lst児童->setCurrentRow(row);
+    lst児童->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
     選択中_ = false;
 }
 
@@ -354,10 +368,10 @@ bool frmメイン::WritePupilBack(int position) {
 
 void frmメイン::lst児童_Click() {
     int pos = 選択行();
-    if (pos == -1) {
-        LoadedPupilIndex = -1;
-        return;
-    }
+    // A selection may pass through "none" on its way to another line (a
+    // screen reader toggles one item off, then the next on). The pupil on
+    // screen stays loaded, so that its edits are still written back.
+    if (pos == -1) return;
     if (pos != LoadedPupilIndex) {
         const QString key = c_.リスト[pos].児童キー;
         if (!WritePupilBack(LoadedPupilIndex)) {
@@ -383,7 +397,7 @@ void frmメイン::lst児童_Click() {
 }
 
 void frmメイン::cboソート学年選択_Click() {
-    if (lst児童->count() > 0 && !WritePupilBack(選択行())) return;
+    if (lst児童->count() > 0 && !WritePupilBack(書戻し位置())) return;
     児童リスト表示();
     if (lst児童->count() > 0) {
         LoadedPupilIndex = -1;
@@ -418,7 +432,7 @@ void frmメイン::tab児童Data_Click() {
 }
 
 void frmメイン::cmd児童追加_Click() {
-    if (lst児童->count() > 0 && !WritePupilBack(選択行())) return;
+    if (lst児童->count() > 0 && !WritePupilBack(書戻し位置())) return;
     児童追加ダイアログ();
     児童リスト表示();
     if (lst児童->count() > 0) {
@@ -432,7 +446,7 @@ void frmメイン::cmd児童削除_Click() {
     if (!対話_.確認(QStringLiteral("児童データ削除確認"),
                     QStringLiteral("児童データを削除します。\rよろしいですか？")))
         return;
-    c_.データファイル(対話_).児童データ削除(c_.リスト, 選択行());
+    c_.データファイル(対話_).児童データ削除(c_.リスト, 書戻し位置());
     児童リスト表示();
     if (lst児童->count() > 0) {
         LoadedPupilIndex = -1;
@@ -449,7 +463,7 @@ void frmメイン::cmd児童削除_Click() {
 void frmメイン::closeEvent(QCloseEvent* event) {
     // A close never loses typed text: only a character the file cannot hold
     // keeps the window open, so that it can be corrected.
-    if (lst児童->count() > 0 && !WritePupilBack(選択行())) {
+    if (lst児童->count() > 0 && !WritePupilBack(書戻し位置())) {
         event->ignore();
         return;
     }

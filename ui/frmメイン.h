@@ -51,7 +51,9 @@ public:
 
     int 現在タブ() const { return tab児童Data->currentIndex() + 1; }
     int 現在学年() const { return cbo学年選択->currentIndex(); }
-    int 選択行() const { return lst児童->currentRow(); }
+    int 選択行() const;
+    // The selected line, or the loaded pupil's while nothing is selected.
+    int 書戻し位置() const;
 
     // The routines other parts of the program call.
     bool WritePupilBack(int position);

@@ -328,9 +328,9 @@ void 学籍ページ::取込み(PupilRecord& r, PupilListEntry& e) {
         h->児童_現住所 = txt児童_現住所->text();
     }
     対応(r, [](const 項目情報&, QLineEdit* box, QString& v) { v = box->text(); });
-    r.入学前の経歴 = uikit::折返し読取り(txt入学前の経歴);
-    r.編入学_備考 = uikit::折返し読取り(txt編入学_備考);
-    r.退学等_備考 = uikit::折返し読取り(txt退学等_備考);
+    r.入学前の経歴 = uikit::複数行取込み(txt入学前の経歴, r.入学前の経歴);
+    r.編入学_備考 = uikit::複数行取込み(txt編入学_備考, r.編入学_備考);
+    r.退学等_備考 = uikit::複数行取込み(txt退学等_備考, r.退学等_備考);
 }
 
 QWidget* 学籍ページ::欄(const 項目情報& field) const {

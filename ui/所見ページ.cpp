@@ -181,12 +181,12 @@ void 所見ページ::表示(const PupilRecord& r, int g, const QString& gradeTe
 }
 
 void 所見ページ::取込み(PupilRecord& r, int g) const {
-    r.総合所見[g] = uikit::折返し読取り(txt総合所見);
+    r.総合所見[g] = uikit::複数行取込み(txt総合所見, r.総合所見[g]);
     for (int k = 0; k < 出欠数; ++k) {
         const QString text = txt出欠の記録[k]->text();
         r.出欠の記録[g][k] = text.isEmpty() ? 0 : 数値::先頭数値(text);
     }
-    r.備考[g] = uikit::折返し読取り(txt備考);
+    r.備考[g] = uikit::複数行取込み(txt備考, r.備考[g]);
 }
 
 void 所見ページ::出欠計算() {

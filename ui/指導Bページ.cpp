@@ -89,9 +89,9 @@ void 指導Bページ::表示(const PupilRecord& r, int g, CIniFile& print, cons
 
 void 指導Bページ::取込み(PupilRecord& r, int g) const {
     if (g >= 2) {
-        r.学習活動[g] = uikit::折返し読取り(txt学習活動);
-        r.観点[g] = uikit::折返し読取り(txt観点);
-        r.評価[g] = uikit::折返し読取り(txt評価);
+        r.学習活動[g] = uikit::複数行取込み(txt学習活動, r.学習活動[g]);
+        r.観点[g] = uikit::複数行取込み(txt観点, r.観点[g]);
+        r.評価[g] = uikit::複数行取込み(txt評価, r.評価[g]);
     }
     for (int m = 0; m < 特別活動数; ++m) r.特別活動[g][m] = cbo特別活動[m]->currentText();
     for (int k = 0; k < 行動記録数; ++k) r.行動記録[g][k] = cbo行動記録[k]->currentText();

@@ -31,6 +31,9 @@ QComboBox* 選択欄(const QString& name, const QString& accessible, const QStri
     auto* box = new QComboBox(parent);
     box->setObjectName(name);
     box->setAccessibleName(accessible);
+    // On this desktop a combo box is announced by its value; what it is for
+    // goes in its description as well.
+    box->setAccessibleDescription(accessible);
     box->setEditable(editable);
     box->addItems(items);
     if (editable) box->setInsertPolicy(QComboBox::NoInsert);
