@@ -368,3 +368,13 @@ TEST_F(MainWindowTest, TabReachesEveryControlOfEachPage) {
         EXPECT_EQ(seen.size(), wanted.size()) << "tab " << t;
     }
 }
+
+TEST_F(MainWindowTest, F10OpensTheMenus) {
+    open();
+    w->activateWindow();
+    QTest::keyClick(w, Qt::Key_F10);
+    QApplication::processEvents();
+    ASSERT_TRUE(w->menuBar->activeAction());
+    EXPECT_EQ(w->menuBar->activeAction()->text(), "データファイル");
+    QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget() : w, Qt::Key_Escape);
+}

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "AppContext.h"
@@ -81,6 +82,12 @@ void frmメイン::メニューを作る() {
         dialog.exec();
     });
     add(help, QStringLiteral("mnuバージョン情報"), QStringLiteral("バージョン情報"));
+    // The menus have no access keys; F10 opens the first one, as on most desktops.
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(f10, &QShortcut::activated, this, [this] {
+        menuBar->setFocus(Qt::ShortcutFocusReason);
+        menuBar->setActiveAction(menuBar->actions().constFirst());
+    });
 }
 
 void frmメイン::一覧を作る(QWidget* holder) {
