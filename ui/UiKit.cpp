@@ -7,6 +7,7 @@
 #include <QTextLayout>
 
 #include "CIniFile.h"
+#include "FontNames.h"
 #include "NumberText.h"
 #include "PupilRecord.h"
 
@@ -71,26 +72,8 @@ private:
 
 void Enterで移動(QLineEdit* box, QWidget* next) { box->installEventFilter(new Enter移動フィルタ(box, next)); }
 
-namespace {
-struct 対応名 {
-    const char16_t* 設定名;
-    const char16_t* 実名;
-};
-constexpr 対応名 kFonts[] = {
-    {u"ＭＳ ゴシック", u"IPAGothic"}, {u"ＭＳ 明朝", u"IPAMincho"},
-    {u"ＭＳ Ｐゴシック", u"IPAPGothic"}, {u"ＭＳ Ｐ明朝", u"IPAPMincho"},
-    {u"Terminal", u"IPAGothic"},
-};
-}  // namespace
-
-QString 実フォント名(const QString& name) {
-    for (const auto& f : kFonts)
-        if (name == QStringView(f.設定名)) return QString::fromUtf16(f.実名);
-    return name;
-}
-
 void フォント置換登録() {
-    for (const auto& f : kFonts)
+    for (const auto& f : フォント対応表)
         QFont::insertSubstitution(QString::fromUtf16(f.設定名), QString::fromUtf16(f.実名));
 }
 

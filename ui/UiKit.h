@@ -6,6 +6,8 @@
 #include <QTextEdit>
 #include <QString>
 
+#include "FontNames.h"
+
 class CIniFile;
 
 // What the windows need that Qt does not give as it stands.
@@ -14,9 +16,6 @@ namespace uikit {
 // The font names the settings hold (the forms were laid out with them) resolve
 // to the installed fonts with the same metrics.
 void フォント置換登録();
-
-// The installed family that stands for a font name of the settings.
-QString 実フォント名(const QString& name);
 
 // Screen pixels for a length in twips (1440 to the inch) at the widget's DPI.
 int ピクセル(double twips, const QWidget* w);

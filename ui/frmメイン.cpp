@@ -108,7 +108,7 @@ void frmメイン::一覧を作る(QWidget* holder) {
     lst児童->setObjectName(QStringLiteral("lst児童"));
     lst児童->setAccessibleName(QStringLiteral("児童のリスト"));
     // Fixed pitch with full width exactly two half widths, so the columns line up.
-    QFont listFont(uikit::実フォント名(QStringLiteral("Terminal")));
+    QFont listFont(実フォント名(QStringLiteral("Terminal")));
     listFont.setPointSizeF(9.75);
     lst児童->setFont(listFont);
     lst児童->setFixedWidth(320);

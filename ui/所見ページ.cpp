@@ -71,7 +71,7 @@ QWidget* 定型文欄(const QString& area, const QString& title, auto& buttons, 
         rg->addWidget(見出し(科目::文字(科目::観点科目一覧[s].名前), results), s + 1, 0);
         lbl成績[s] = new QLabel(results);
         lbl成績[s]->setObjectName(配列名(QStringLiteral("lbl成績"), s));
-        lbl成績[s]->setFont(QFont(uikit::実フォント名(QStringLiteral("ＭＳ ゴシック")), 10));
+        lbl成績[s]->setFont(QFont(実フォント名(QStringLiteral("ＭＳ ゴシック")), 10));
         lbl成績[s]->setTextInteractionFlags(Qt::TextSelectableByMouse);
         rg->addWidget(lbl成績[s], s + 1, 1, 1, 2);
     }

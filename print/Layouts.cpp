@@ -1,0 +1,212 @@
+#include "Layouts.h"
+
+#include "CIniFile.h"
+#include "NumberText.h"
+
+namespace {
+
+QString 文字(double v) { return 数値::数値文字列(v); }
+
+bool 対象学年(const 印刷文脈& c, int g) { return c.PrintGrade == 6 || c.PrintGrade == g; }
+
+PrintItemSettings 設定(印刷文脈& c, const QString& item) { return 印刷設定取得(c.設定, item, c.既定); }
+
+// Rule 1: one item at its base position, shifted by its own and the overall shift.
+void 単一(印刷文脈& c, PrintSurface& s, const QString& item, const QString& text, double bx, double by) {
+    const PrintItemSettings p = 設定(c, item);
+    項目印字(s, text, 座標丸め(bx + p.シフトX + c.XX_Shift), 座標丸め(by + p.シフトY + c.YY_Shift),
+             p.フォント名, p.フォントサイズ, 文字(p.印刷));
+}
+
+void 複数行(印刷文脈& c, PrintSurface& s, const QString& item, const QString& text, double bx, double by) {
+    const PrintItemSettings p = 設定(c, item);
+    複数行印字(s, text, 座標丸め(bx + p.シフトX + c.XX_Shift), 座標丸め(by + p.シフトY + c.YY_Shift),
+               p.フォント名, 文字(p.フォントサイズ), 文字(p.印刷));
+}
+
+// Rule 2: six cells of a grade row; only the selected grade's are printed,
+// the x advances past the others.
+void 学年行(印刷文脈& c, PrintSurface& s, const PrintItemSettings& p, double pitch,
+            const std::array<QString, 学年数>& texts, double bx, double by) {
+    double x = bx + p.シフトX;
+    const double y = by + p.シフトY;
+    for (int g = 0; g < 学年数; ++g, x += pitch)
+        if (対象学年(c, g))
+            項目印字(s, texts[g], 座標丸め(x + c.XX_Shift), 座標丸め(y + c.YY_Shift), p.フォント名,
+                     p.フォントサイズ, 文字(p.印刷));
+}
+
+// Rule 3: a grid visited row by row. cell(row, column) gives the text and the
+// grade of a cell. The item's shift counts twice: vertically always,
+// horizontally too unless it is a viewpoint grid.
+template <class Cell>
+void 格子(印刷文脈& c, PrintSurface& s, const QString& item, double bx, double by, int rows,
+          int columns, bool viewpoints, Cell cell) {
+    const PrintItemSettings p = 設定(c, item);
+    double y = by + p.シフトY;
+    for (int r = 0; r < rows; ++r, y += p.間隔Y) {
+        double x = bx + p.シフトX;
+        for (int col = 0; col < columns; ++col, x += p.間隔X) {
+            const auto [text, grade] = cell(r, col);
+            if (!対象学年(c, grade)) continue;
+            const double px = viewpoints ? x : x + p.シフトX;
+            項目印字(s, text, 座標丸め(px + c.XX_Shift), 座標丸め(y + p.シフトY + c.YY_Shift), p.フォント名,
+                     p.フォントサイズ, 文字(p.印刷));
+        }
+    }
+}
+
+}  // namespace
+
+void 項目印字(PrintSurface& s, const QString& text, int16_t x, int16_t y, const QString& font,
+              double size, const QString& printSwitch) {
+    if (printSwitch == u"0") return;
+    s.setPosition(x, y);
+    s.setFont(font, static_cast<float>(size));
+    s.printLine(text);
+}
+
+void 複数行印字(PrintSurface& s, const QString& text, int16_t x, int16_t y, const QString& font,
+                const QString& size, const QString& printSwitch) {
+    const auto sw = 数値::数値変換(printSwitch);
+    if (!sw) throw 印刷エラー(QStringLiteral("印刷の指定「%1」が数値ではありません。").arg(printSwitch));
+    if (*sw == 0) return;
+    QString rest = text;
+    rest.replace(QStringLiteral("\r\n"), QStringLiteral("&vbCrLf&"));
+    s.setY(y);
+    if (rest.isEmpty()) return;
+    const auto points = 数値::数値変換(size);
+    if (!points) throw 印刷エラー(QStringLiteral("文字の大きさ「%1」が数値ではありません。").arg(size));
+    s.setFont(font, static_cast<float>(*points));
+    static const QString token = QStringLiteral("&vbCrLf&");
+    for (;;) {
+        s.setX(x);
+        const qsizetype at = rest.indexOf(token);
+        if (at < 0) {
+            s.printLine(rest);
+            return;
+        }
+        s.printLine(rest.left(at));
+        rest = rest.mid(at + token.size());
+    }
+}
+
+void 様式1印刷(印刷文脈& c, PrintSurface& s) {
+    const PupilRecord& r = c.児童;
+    const PupilListEntry& h = r.見出し;
+    単一(c, s, QStringLiteral("児童の性別"), h.児童_性別, 5800, 3600);
+    単一(c, s, QStringLiteral("児童のふりがな"), h.児童_ふりがな, 2500, 3400);
+    単一(c, s, QStringLiteral("児童の氏名"), h.児童_氏名, 2500, 3600);
+    単一(c, s, QStringLiteral("児童　生年月日の年"), h.児童_生年月日[0], 3400, 4300);
+    単一(c, s, QStringLiteral("児童　生年月日の月"), h.児童_生年月日[1], 4100, 4300);
+    単一(c, s, QStringLiteral("児童　生年月日の日"), h.児童_生年月日[2], 4900, 4300);
+    単一(c, s, QStringLiteral("児童の現住所"), h.児童_現住所, 2500, 4700);
+    {
+        // Both rows step by the class row's pitch; the number row keeps its
+        // own font, size, switch and shifts.
+        const PrintItemSettings klass = 設定(c, QStringLiteral("児童の学級"));
+        学年行(c, s, klass, klass.間隔X, r.学級, 8400, 1900);
+        const double pitch = 設定(c, QStringLiteral("児童の学級")).間隔X;
+        const PrintItemSettings number = 設定(c, QStringLiteral("児童の整理番号"));
+        学年行(c, s, number, pitch, r.整理番号, 8400, 2300);
+    }
+    単一(c, s, QStringLiteral("保護者のふりがな"), r.保護者_ふりがな, 2500, 5500);
+    単一(c, s, QStringLiteral("保護者の氏名"), r.保護者_氏名, 2500, 5800);
+    単一(c, s, QStringLiteral("保護者の現住所"), r.保護者_現住所, 2500, 6600);
+    単一(c, s, QStringLiteral("入学前の経歴の開始年"), r.入学前の経歴_YY_S, 2900, 7500);
+    単一(c, s, QStringLiteral("入学前の経歴の開始月"), r.入学前の経歴_MM_S, 3350, 7500);
+    単一(c, s, QStringLiteral("入学前の経歴の終了年"), r.入学前の経歴_YY_E, 4450, 7500);
+    単一(c, s, QStringLiteral("入学前の経歴の終了月"), r.入学前の経歴_MM_E, 4950, 7500);
+    複数行(c, s, QStringLiteral("入学前の経歴"), r.入学前の経歴, 2400, 7800);
+    単一(c, s, QStringLiteral("学校名"), r.学校名, 2500, 8850);
+    単一(c, s, QStringLiteral("学校の所在地"), r.学校所在地, 2500, 9350);
+    単一(c, s, QStringLiteral("分校名"), r.分校名, 2500, 10000);
+    単一(c, s, QStringLiteral("分校の所在地"), r.分校所在地, 2500, 10400);
+    struct 日付 {
+        const char16_t* 名前;
+        const 年月日& 値;
+        double x[3];
+        double y;
+    };
+    const 日付 dates1[] = {{u"入学年月日", r.入学YMD, {7800, 8300, 8900}, 3300},
+                           {u"編入年月日", r.編入YMD, {7800, 8300, 8900}, 3650}};
+    const QString parts[3] = {QStringLiteral("の年"), QStringLiteral("の月"), QStringLiteral("の日")};
+    auto date = [&](const 日付& d) {
+        for (int i = 0; i < 3; ++i)
+            単一(c, s, QString::fromUtf16(d.名前) + parts[i], d.値[i], d.x[i], d.y);
+    };
+    for (const 日付& d : dates1) date(d);
+    単一(c, s, QStringLiteral("編入学年"), r.編入_学年, 9900, 3650);
+    複数行(c, s, QStringLiteral("編入学 備考"), r.編入学_備考, 7250, 3900);
+    date({u"転入年月日", r.転入YMD, {9400, 10000, 10600}, 4480});
+    単一(c, s, QStringLiteral("転入学年"), r.転入_学年, 9500, 4880);
+    単一(c, s, QStringLiteral("転入前在学校名"), r.転入前在学校名, 8900, 5300);
+    単一(c, s, QStringLiteral("転入前在学校所在地"), r.転入前在学校所在地, 8900, 5850);
+    date({u"転学年月日", r.転学YMD, {9400, 10000, 10600}, 6500});
+    date({u"転学先年月日", r.転学先YMD, {9400, 10000, 10600}, 7050});
+    単一(c, s, QStringLiteral("転学先学校名"), r.転学先学校名, 8900, 7550);
+    単一(c, s, QStringLiteral("転学先学校所在地"), r.転学先学校所在地, 8900, 8050);
+    単一(c, s, QStringLiteral("転学学年"), r.転学_学年, 9500, 8700);
+    date({u"退学等年月日", r.退学等YMD, {9400, 10000, 10600}, 9050});
+    複数行(c, s, QStringLiteral("退学等 備考"), r.退学等_備考, 8850, 9300);
+    date({u"卒業年月日", r.卒業YMD, {7900, 8800, 9700}, 9850});
+    単一(c, s, QStringLiteral("進学先"), r.進学先, 7400, 10300);
+}
+
+void 様式2表印刷(印刷文脈& c, PrintSurface& s) {
+    const PupilRecord& r = c.児童;
+    単一(c, s, QStringLiteral("様式2表の児童氏名"), r.見出し.児童_氏名, 1300, 1100);
+    単一(c, s, QStringLiteral("様式2表の学校名"), r.学校名, 3800, 1100);
+    const PrintItemSettings klass = 設定(c, QStringLiteral("様式2表の学級"));
+    学年行(c, s, klass, klass.間隔X, r.学級, 7600, 1000);
+    const PrintItemSettings number = 設定(c, QStringLiteral("様式2表の整理番号"));
+    学年行(c, s, number, number.間隔X, r.整理番号, 7600, 1200);
+
+    struct 科目 {
+        const char16_t* 名前;
+        int 先頭, 数;
+        double y;
+    };
+    const 科目 subjects[] = {{u"国語", 0, 5, 2320},   {u"社会", 5, 4, 3940},   {u"算数", 9, 4, 5290},
+                             {u"理科", 13, 4, 6670},  {u"生活", 17, 3, 8070},  {u"音楽", 20, 4, 9100},
+                             {u"図画工作", 24, 4, 10450}, {u"家庭", 28, 4, 11800}, {u"体育", 32, 4, 13180}};
+    for (const 科目& k : subjects)
+        格子(c, s, QStringLiteral("観点別学習状況 ") + QString::fromUtf16(k.名前), 4600, k.y, k.数, 学年数, true,
+             [&](int row, int g) { return std::pair<QString, int>(r.観点別[g][k.先頭 + row], g); });
+    格子(c, s, QStringLiteral("評定"), 1900, 15000, 4, 評定数, false,
+         [&](int row, int k) { return std::pair<QString, int>(r.評定[row + 2][k], row + 2); });
+    const double studyY[4] = {2300, 4450, 6600, 8750};
+    for (int g = 2; g < 学年数; ++g) {
+        if (!対象学年(c, g)) continue;
+        const QString n = QStringLiteral(" %1学年").arg(g + 1);
+        複数行(c, s, QStringLiteral("学習活動") + n, r.学習活動[g], 6500, studyY[g - 2]);
+        複数行(c, s, QStringLiteral("観点") + n, r.観点[g], 8000, studyY[g - 2]);
+        複数行(c, s, QStringLiteral("評価") + n, r.評価[g], 9350, studyY[g - 2]);
+    }
+    格子(c, s, QStringLiteral("特別活動"), 8750, 11450, 特別活動数, 学年数, false,
+         [&](int row, int g) { return std::pair<QString, int>(r.特別活動[g][row], g); });
+    格子(c, s, QStringLiteral("行動記録"), 8750, 13050, 行動記録数, 学年数, false,
+         [&](int row, int g) { return std::pair<QString, int>(r.行動記録[g][row], g); });
+}
+
+void 様式2裏印刷(印刷文脈& c, PrintSurface& s) {
+    const PupilRecord& r = c.児童;
+    単一(c, s, QStringLiteral("様式2裏の児童氏名"), r.見出し.児童_氏名, 1300, 800);
+    const double fx[6] = {400, 5600, 400, 5600, 400, 5600};
+    const double fy[6] = {1600, 1600, 4800, 4800, 8100, 8100};
+    for (int g = 0; g < 学年数; ++g)
+        if (対象学年(c, g))
+            複数行(c, s, QStringLiteral("総合所見 %1学年").arg(g + 1), r.総合所見[g], fx[g], fy[g]);
+    double rowY = 12250;
+    for (int g = 0; g < 学年数; ++g, rowY += 340) {
+        if (!対象学年(c, g)) continue;
+        const auto& a = r.出欠の記録[g];
+        const double required = a[0] - a[1];
+        単一(c, s, QStringLiteral("授業日数"), 文字(a[0]), 900, rowY);
+        単一(c, s, QStringLiteral("出席停止・忌引等の日数"), 文字(a[1]), 1900, rowY);
+        単一(c, s, QStringLiteral("出席しなければならない日数"), 文字(required), 2900, rowY);
+        単一(c, s, QStringLiteral("欠席日数"), 文字(a[2]), 3750, rowY);
+        単一(c, s, QStringLiteral("出席日数"), 文字(required - a[2]), 4750, rowY);
+        複数行(c, s, QStringLiteral("備考"), r.備考[g], 5450, rowY - 100);
+    }
+}

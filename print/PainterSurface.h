@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QPainter>
+#include <QPagedPaintDevice>
+#include <functional>
+
+#include "PrintSurface.h"
+
+// Draws on a printer, a PDF writer or the preview's printer. The device's
+// origin is the printable area (a QPrinter that is not full-page); the job
+// opens at the first line drawn.
+class PainterSurface final : public PrintSurface {
+public:
+    // abort discards an unfinished job (QPrinter::abort, or removing a file).
+    PainterSurface(QPagedPaintDevice* device, std::function<void()> abort = {});
+    ~PainterSurface() override;
+    void EndDoc() override;
+    void KillDoc() override;
+
+protected:
+    void 描画(double x, double y, const QString& font, double size, const QString& text) override;
+    void 改ページ() override;
+
+private:
+    QPagedPaintDevice* device_;
+    std::function<void()> abort_;
+    QPainter painter_;
+    double scale_ = 1;  // device units per twip
+};

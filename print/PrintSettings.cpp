@@ -1,0 +1,82 @@
+#include "PrintSettings.h"
+
+#include <cmath>
+
+#include "CIniFile.h"
+#include "NumberText.h"
+
+namespace {
+
+struct 既定間隔 {
+    const char16_t* 名前;
+    double x, y;
+};
+constexpr 既定間隔 kPitches[] = {
+    {u"児童の学級", 510.3, 0},           {u"児童の整理番号", 510.3, 0},
+    {u"様式2表の学級", 680.4, 0},        {u"様式2表の整理番号", 680.4, 0},
+    {u"観点別学習状況 国語", 283.5, 283.5}, {u"観点別学習状況 社会", 283.5, 283.5},
+    {u"観点別学習状況 算数", 283.5, 283.5}, {u"観点別学習状況 理科", 283.5, 283.5},
+    {u"観点別学習状況 生活", 283.5, 283.5}, {u"観点別学習状況 音楽", 283.5, 283.5},
+    {u"観点別学習状況 図画工作", 283.5, 283.5}, {u"観点別学習状況 家庭", 283.5, 283.5},
+    {u"観点別学習状況 体育", 283.5, 283.5}, {u"評定", 567, 283.5},
+    {u"特別活動", 453.6, 283.5},         {u"行動記録", 453.6, 283.5},
+};
+
+const 既定間隔* 既定(const QString& item) {
+    for (const auto& p : kPitches)
+        if (item == QStringView(p.名前)) return &p;
+    return nullptr;
+}
+
+double 数(const QString& item, const char* key, const QString& text) {
+    const auto v = 数値::数値変換(text);
+    if (!v)
+        throw 印刷エラー(QStringLiteral("印刷設定「%1」の %2 の値「%3」が数値ではありません。")
+                             .arg(item, QString::fromLatin1(key), text));
+    return *v;
+}
+
+}  // namespace
+
+bool 間隔グループ(const QString& item) { return 既定(item) != nullptr; }
+
+int16_t 座標丸め(double twips) {
+    const double r = std::nearbyint(twips);  // the default rounding mode: halves to even
+    if (!(r >= -32768 && r <= 32767))
+        throw 印刷エラー(QStringLiteral("印字位置 %1 が範囲を超えています（オーバーフローしました）。")
+                             .arg(数値::数値文字列(twips)));
+    return static_cast<int16_t>(r);
+}
+
+PrintItemSettings 印刷設定取得(CIniFile& file, const QString& item, const 印刷既定値& defaults) {
+    file.setSection(item);
+    const auto get = [&](const char* key) { return file.GetString(QString::fromLatin1(key), QString()); };
+    const QString font = get("Font"), size = get("FontSize"), print = get("Print"),
+                  sx = get("Shift_X"), sy = get("Shift_Y");
+    const QString px = file.GetString(QStringLiteral("項目間隔_X"), QString());
+    const QString py = file.GetString(QStringLiteral("項目間隔_Y"), QString());
+
+    PrintItemSettings s;
+    s.フォント名 = font.isEmpty() ? defaults.フォント : font;
+    s.フォントサイズ = size.isEmpty() ? defaults.フォントサイズ : 数(item, "FontSize", size);
+    const 既定間隔* pitch = 既定(item);
+    if (pitch) s.フォントサイズ = 8;
+    if (print.isEmpty()) {
+        s.印刷 = defaults.印刷;
+    } else {
+        const double p = std::nearbyint(数(item, "Print", print));
+        if (p < -32768 || p > 32767)
+            throw 印刷エラー(QStringLiteral("印刷設定「%1」の Print の値「%2」が範囲を超えています。").arg(item, print));
+        s.印刷 = static_cast<int16_t>(p);
+    }
+    s.シフトX = sx.isEmpty() ? 0 : 数(item, "Shift_X", sx);
+    s.シフトY = sy.isEmpty() ? 0 : 数(item, "Shift_Y", sy);
+    if (px.isEmpty() && py.isEmpty()) {
+        s.間隔X = pitch ? pitch->x : 0;
+        s.間隔Y = pitch ? pitch->y : 0;
+    } else {
+        s.間隔X = 数(item, "項目間隔_X", px);
+        s.間隔Y = 数(item, "項目間隔_Y", py);
+    }
+    return s;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+class CIniFile;
+
+// A failure that stops a print run; its text is the description shown after
+// "プリンタに問題があります。".
+struct 印刷エラー : std::runtime_error {
+    explicit 印刷エラー(const QString& text) : std::runtime_error(text.toStdString()), 説明(text) {}
+    QString 説明;
+};
+
+// What a user may adjust of one printable item.
+struct PrintItemSettings {
+    QString フォント名;
+    double フォントサイズ = 10;
+    int16_t 印刷 = 1;
+    double シフトX = 0, シフトY = 0;    // twips
+    double 間隔X = 0, 間隔Y = 0;        // twips
+};
+
+// The defaults of the settings store that a missing key falls back to.
+struct 印刷既定値 {
+    QString フォント = QStringLiteral("ＭＳ ゴシック");
+    double フォントサイズ = 10;
+    int16_t 印刷 = 1;
+};
+
+// Items whose section governs a row or grid of cells: always 8 points, with
+// default pitches.
+bool 間隔グループ(const QString& item);
+
+// Looks an item up in the print settings file. Throws 印刷エラー for a value
+// that is no number, a switch outside 16 bits, or one pitch key without the other.
+PrintItemSettings 印刷設定取得(CIniFile& file, const QString& item, const 印刷既定値& defaults);
+
+// Rounds half to even into 16 bits; throws 印刷エラー on overflow.
+int16_t 座標丸め(double twips);

@@ -1,0 +1,40 @@
+#include "PrintSurface.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QHash>
+
+#include "FontNames.h"
+
+void PrintSurface::printLine(const QString& text) {
+    if (!started_) {
+        started_ = true;
+        page_ = 1;
+    } else if (newPagePending_) {
+        改ページ();
+        ++page_;
+    }
+    newPagePending_ = false;
+    描画(x_, y_, font_, size_, text);
+    x_ = 0;
+    y_ += 行の高さ(font_, size_);
+}
+
+double PrintSurface::行の高さ(const QString& font, double size) {
+    // Metrics at 1440 dots per inch are twips.
+    static QImage device = [] {
+        QImage image(1, 1, QImage::Format_Mono);
+        image.setDotsPerMeterX(qRound(1440 / 0.0254));
+        image.setDotsPerMeterY(qRound(1440 / 0.0254));
+        return image;
+    }();
+    static QHash<QPair<QString, double>, double> cache;
+    const auto key = qMakePair(font, size);
+    if (auto it = cache.constFind(key); it != cache.cend()) return *it;
+    QFont f(実フォント名(font));
+    f.setPointSizeF(size > 0 ? size : 10);
+    const double h = QFontMetricsF(f, &device).height();
+    cache.insert(key, h);
+    return h;
+}

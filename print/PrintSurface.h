@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The printer page as the layouts see it: text placed at whole twips from the
+// top-left corner of the printable area, in a chosen font. The real printer,
+// a PDF file, the preview and the test recorder all implement it, so the
+// preview shows exactly what the printer gets. Failures throw 印刷エラー.
+class PrintSurface {
+public:
+    virtual ~PrintSurface() = default;
+
+    void setPosition(double x, double y) { x_ = x, y_ = y; }
+    void setY(double y) { y_ = y; }
+    void setX(double x) { x_ = x; }
+    double currentX() const { return x_; }
+    double currentY() const { return y_; }
+    void setFont(const QString& name, double size) { font_ = name, size_ = size; }
+    const QString& fontName() const { return font_; }
+    double fontSize() const { return size_; }
+
+    // Draws the text with its top-left corner at the position, then moves to
+    // the start of the next line (x to the left edge, y down one line height).
+    void printLine(const QString& text);
+    // Later text goes on a fresh page; a page is only made when text lands on it.
+    void NewPage() { newPagePending_ = started_; }
+    virtual void EndDoc() = 0;
+    virtual void KillDoc() = 0;
+
+    // The line height of a font in twips.
+    static double 行の高さ(const QString& font, double size);
+
+protected:
+    virtual void 描画(double x, double y, const QString& font, double size, const QString& text) = 0;
+    virtual void 改ページ() = 0;
+    int ページ番号() const { return page_; }
+
+private:
+    double x_ = 0, y_ = 0;
+    QString font_;
+    double size_ = 10;
+    bool started_ = false;
+    bool newPagePending_ = false;
+    int page_ = 0;
+};
+
+// Records every placed text, for tests and for checking a run.
+class 記録面 final : public PrintSurface {
+public:
+    struct 文字列 {
+        int ページ;
+        double x, y;
+        QString フォント;
+        double サイズ;
+        QString 内容;
+    };
+    std::vector<文字列> 記録;
+    bool 終了 = false, 中止 = false;
+    void EndDoc() override { 終了 = true; }
+    void KillDoc() override { 中止 = true; }
+
+protected:
+    void 描画(double x, double y, const QString& font, double size, const QString& text) override {
+        記録.push_back({ページ番号(), x, y, font, size, text});
+    }
+    void 改ページ() override {}
+};
