@@ -6,6 +6,7 @@
 #include "NumberText.h"
 #include "PupilDataFile.h"
 #include "RecordJson.h"
+#include "ToolPrint.h"
 
 namespace {
 
@@ -14,7 +15,9 @@ const char* const kUsage =
     "  mizorea-tool list FILE [--grade N]   児童リスト（N学年の整理番号順、既定は1）\n"
     "  mizorea-tool show FILE KEY           一人分の記録をJSONで\n"
     "  mizorea-tool check FILE              行ごとの問題点（あれば終了コード1）\n"
-    "  mizorea-tool export FILE             全員の記録を一行に一人ずつJSONで\n";
+    "  mizorea-tool export FILE             全員の記録を一行に一人ずつJSONで\n"
+    "  mizorea-tool print FILE --pattern 1|2|3 --grade 1..6|全 [--sort-grade N] [--key KEY ...]\n"
+    "                    --pdf OUT.pdf [--print-settings INI]   印刷と同じ内容をPDFに\n";
 
 struct 行 {
     int 番号;
@@ -219,6 +222,53 @@ int check(const QStringList& args, QTextStream& out, QTextStream& err) {
     return 1;
 }
 
+int print(const QStringList& args, QTextStream& out, QTextStream& err) {
+    if (args.size() < 2) {
+        err << kUsage;
+        return 2;
+    }
+    印刷指定 spec;
+    spec.データ = args[1];
+    for (qsizetype i = 2; i < args.size(); ++i) {
+        const QString& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (!hasValue) {
+            err << a << " の後に値がありません。\n" << kUsage;
+            return 2;
+        }
+        const QString v = args[++i];
+        if (a == u"--pattern") {
+            spec.パターン = v.toInt() - 1;
+        } else if (a == u"--grade") {
+            spec.学年 = v == u"全" ? 6 : v.toInt() - 1;
+            if (v != u"全" && (spec.学年 < 0 || spec.学年 > 5)) spec.学年 = -1;
+        } else if (a == u"--sort-grade") {
+            spec.並び学年 = v.toInt() - 1;
+        } else if (a == u"--key") {
+            spec.キー << v;
+        } else if (a == u"--pdf") {
+            spec.PDF = v;
+        } else if (a == u"--print-settings") {
+            spec.印刷設定 = v;
+        } else {
+            err << "知らない指定です: " << a << "\n" << kUsage;
+            return 2;
+        }
+    }
+    if (spec.パターン < 0 || spec.パターン > 2 || spec.学年 < 0 || spec.並び学年 < 0 || spec.並び学年 > 5 ||
+        spec.PDF.isEmpty()) {
+        err << "--pattern は 1 から 3、--grade は 1 から 6 か 全、--pdf は必ず指定してください。\n" << kUsage;
+        return 2;
+    }
+    QString why;
+    if (!PDF印刷(spec, &why)) {
+        err << why << "\n";
+        return 1;
+    }
+    out << spec.PDF << "\n";
+    return 0;
+}
+
 }  // namespace
 
 int ツール実行(const QStringList& args, QTextStream& out, QTextStream& err) {
@@ -231,6 +281,7 @@ int ツール実行(const QStringList& args, QTextStream& out, QTextStream& err)
     if (command == u"show") return show(args, out, err);
     if (command == u"check") return check(args, out, err);
     if (command == u"export") return exportAll(args, out, err);
+    if (command == u"print") return print(args, out, err);
     err << "知らないコマンドです: " << command << "\n" << kUsage;
     return 2;
 }

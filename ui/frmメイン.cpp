@@ -13,6 +13,7 @@
 #include "PupilDataFile.h"
 #include "UiKit.h"
 #include "frm児童追加.h"
+#include "frm印刷.h"
 #include "frm個人認証パスワード変更.h"
 #include "学籍ページ.h"
 #include "所見ページ.h"
@@ -28,6 +29,10 @@ frmメイン::frmメイン(アプリ文脈& c, 対話& 対話先) : c_(c), 対�
     setObjectName(QStringLiteral("frmメイン"));
     setWindowTitle(QStringLiteral("Mizorea"));
     setAttribute(Qt::WA_DeleteOnClose);
+    印刷ダイアログ = [this] {
+        frm印刷 dialog(c_, 対話_, this);
+        dialog.exec();
+    };
     児童追加ダイアログ = [this] {
         frm児童追加 dialog(c_, 対話_, &QDateTime::currentDateTime, this);
         dialog.exec();
@@ -137,6 +142,7 @@ void frmメイン::一覧を作る(QWidget* holder) {
     connect(cmd児童追加, &QPushButton::clicked, this, [this] { cmd児童追加_Click(); });
     connect(cmd児童削除, &QPushButton::clicked, this, [this] { cmd児童削除_Click(); });
     connect(cmd終了, &QPushButton::clicked, this, [this] { close(); });
+    connect(cmd印刷, &QPushButton::clicked, this, [this] { cmd印刷_Click(); });
 }
 
 void frmメイン::右側を作る(QWidget* right) {
@@ -446,6 +452,23 @@ void frmメイン::cmd児童追加_Click() {
         LoadedPupilIndex = -1;
         行を選ぶ(0);
         lst児童_Click();
+    }
+}
+
+void frmメイン::cmd印刷_Click() {
+    const int position = 書戻し位置();
+    if (lst児童->count() > 0 && !WritePupilBack(position)) return;
+    印刷ダイアログ();
+    // The dialog filled the shared list and record in its own order: bring
+    // back this window's list and its pupil as stored.
+    児童リスト表示();
+    if (lst児童->count() > 0 && position >= 0 && position < lst児童->count()) {
+        行を選ぶ(position);
+        児童データクリア(c_.児童);
+        画面クリア();
+        児童読込み(position);
+        児童データ表示(現在タブ());
+        LoadedPupilIndex = position;
     }
 }
 

@@ -48,6 +48,8 @@ public:
 
     // Runs the add-pupil dialog; a test may put its own in its place.
     std::function<void()> 児童追加ダイアログ;
+    // Runs the print dialog; a test may put its own in its place.
+    std::function<void()> 印刷ダイアログ;
 
     int 現在タブ() const { return tab児童Data->currentIndex() + 1; }
     int 現在学年() const { return cbo学年選択->currentIndex(); }
@@ -71,6 +73,7 @@ public:
     void tab児童Data_Click();
     void cmd児童追加_Click();
     void cmd児童削除_Click();
+    void cmd印刷_Click();
     void Form_Load();
 
 protected:

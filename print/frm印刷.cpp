@@ -1,0 +1,238 @@
+#include "frm印刷.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QVBoxLayout>
+
+#include "AppContext.h"
+#include "FontNames.h"
+#include "NumberText.h"
+#include "PainterSurface.h"
+
+namespace {
+
+const QStringList kGrades{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                          QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6")};
+
+QLabel* label(const QString& text, const QString& name, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+QComboBox* combo(const QString& name, const QString& accessible, QWidget* parent) {
+    auto* c = new QComboBox(parent);
+    c->setObjectName(name);
+    c->setAccessibleName(accessible);
+    c->setAccessibleDescription(accessible);
+    return c;
+}
+
+}  // namespace
+
+frm印刷::frm印刷(アプリ文脈& c, 対話& 対話先, QWidget* parent)
+    : QDialog(parent), c_(c), 対話_(対話先) {
+    setObjectName(QStringLiteral("frm印刷"));
+    setWindowTitle(QStringLiteral("印刷画面"));
+    Frame1 = new QGroupBox(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    auto* g = new QGridLayout(Frame1);
+    lbl項目[0] = label(QStringLiteral("印刷パターン"), QStringLiteral("lbl項目(0)"), Frame1);
+    cbo印刷オプション = combo(QStringLiteral("cbo印刷オプション"), QStringLiteral("印刷パターン"), Frame1);
+    cbo印刷オプション->addItems({QStringLiteral("様式1(学籍に関する記録)の印刷"),
+                                QStringLiteral("様式2(指導に関する記録)の表の印刷"),
+                                QStringLiteral("様式2(指導に関する記録)の裏の印刷")});
+    lbl項目[1] = label(QStringLiteral("プリンタ名"), QStringLiteral("lbl項目(1)"), Frame1);
+    cboプリンタ = combo(QStringLiteral("cboプリンタ"), QStringLiteral("プリンタ名"), Frame1);
+    lblPriName = label(QStringLiteral("種類："), QStringLiteral("lblPriName"), Frame1);
+    lblPriport = label(QStringLiteral("場所："), QStringLiteral("lblPriport"), Frame1);
+    lbl項目[2] = label(QStringLiteral("印刷学年指定"), QStringLiteral("lbl項目(2)"), Frame1);
+    cbo印刷学年 = combo(QStringLiteral("cbo印刷学年"), QStringLiteral("印刷学年指定"), Frame1);
+    cbo印刷学年->addItems(kGrades + QStringList{QStringLiteral("全")});
+    lbl項目[3] = label(QStringLiteral("学年"), QStringLiteral("lbl項目(3)"), Frame1);
+    lbl項目[0]->setBuddy(cbo印刷オプション);
+    lbl項目[1]->setBuddy(cboプリンタ);
+    lbl項目[2]->setBuddy(cbo印刷学年);
+    g->addWidget(lbl項目[0], 0, 0);
+    g->addWidget(cbo印刷オプション, 0, 1, 1, 3);
+    g->addWidget(lbl項目[1], 1, 0);
+    g->addWidget(cboプリンタ, 1, 1, 1, 3);
+    g->addWidget(lblPriName, 2, 1, 1, 3);
+    g->addWidget(lblPriport, 3, 1, 1, 3);
+    g->addWidget(lbl項目[2], 4, 0);
+    g->addWidget(cbo印刷学年, 4, 1);
+    g->addWidget(lbl項目[3], 4, 2);
+
+    auto* sortRow = new QHBoxLayout;
+    cboソート学年選択 = combo(QStringLiteral("cboソート学年選択"), QStringLiteral("学年の整理番号順"), this);
+    cboソート学年選択->addItems(kGrades);
+    Label6 = label(QStringLiteral("学年の整理番号順"), QStringLiteral("Label6"), this);
+    sortRow->addWidget(cboソート学年選択);
+    sortRow->addWidget(Label6);
+    sortRow->addStretch();
+    lst児童 = new QListWidget(this);
+    lst児童->setObjectName(QStringLiteral("lst児童"));
+    lst児童->setAccessibleName(QStringLiteral("印刷する児童"));
+    lst児童->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    QFont listFont(実フォント名(QStringLiteral("Terminal")));
+    listFont.setPointSizeF(9.75);
+    lst児童->setFont(listFont);
+    lst児童->setMinimumSize(360, 300);
+
+    auto button = [this](const QString& name, const QString& caption) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        return b;
+    };
+    cmd印刷 = button(QStringLiteral("cmd印刷"), QStringLiteral("印 刷"));
+    cmdプレビュー = button(QStringLiteral("cmdプレビュー"), QStringLiteral("プレビュー"));
+    cmdPDF保存 = button(QStringLiteral("cmdPDF保存"), QStringLiteral("PDFに保存"));
+    cmdキャンセル = button(QStringLiteral("cmdキャンセル"), QStringLiteral("終 了"));
+    cmd印刷->setAccessibleName(QStringLiteral("印刷"));
+    cmdキャンセル->setAccessibleName(QStringLiteral("終了"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmd印刷);
+    buttons->addWidget(cmdプレビュー);
+    buttons->addWidget(cmdPDF保存);
+    buttons->addStretch();
+    buttons->addWidget(cmdキャンセル);
+
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(Frame1);
+    v->addLayout(sortRow);
+    v->addWidget(lst児童, 1);
+    v->addLayout(buttons);
+
+    PDF保存先 = [this] {
+        return QFileDialog::getSaveFileName(this, QStringLiteral("PDFに保存"), QString(),
+                                            QStringLiteral("PDF (*.pdf)"));
+    };
+
+    // Opening: the printers, the default year, pattern 様式1, the list.
+    cboプリンタ->addItems(QPrinterInfo::availablePrinterNames());
+    const QString current = QPrinterInfo::defaultPrinterName();
+    if (!current.isEmpty()) cboプリンタ->setCurrentText(current);
+    プリンタ表示();
+    cbo印刷学年->setCurrentIndex(c_.既定学年 - 1);
+    cbo印刷オプション->setCurrentIndex(0);
+    cboソート学年選択->setCurrentIndex(c_.既定学年 - 1);
+    印刷児童リスト表示();
+    cmd印刷->setEnabled(false);
+    cmdプレビュー->setEnabled(false);
+    cmdPDF保存->setEnabled(false);
+
+    connect(cboプリンタ, &QComboBox::activated, this, [this] { プリンタ表示(); });
+    connect(cboソート学年選択, &QComboBox::activated, this, [this] {
+        印刷児童リスト表示();
+        if (lst児童->count() > 0) lst児童->setCurrentRow(0);
+    });
+    connect(lst児童, &QListWidget::itemSelectionChanged, this, [this] {
+        const bool any = !lst児童->selectedItems().isEmpty();
+        cmd印刷->setEnabled(any);
+        cmdプレビュー->setEnabled(any);
+        cmdPDF保存->setEnabled(any);
+    });
+    connect(cmd印刷, &QPushButton::clicked, this, [this] { cmd印刷_Click(); });
+    connect(cmdプレビュー, &QPushButton::clicked, this, [this] { cmdプレビュー_Click(); });
+    connect(cmdPDF保存, &QPushButton::clicked, this, [this] { cmdPDF保存_Click(); });
+    connect(cmdキャンセル, &QPushButton::clicked, this, [this] { reject(); });
+}
+
+void frm印刷::プリンタ表示() {
+    // The printer chosen here is the one a run prints on, and the labels say which.
+    const QPrinterInfo info = QPrinterInfo::printerInfo(cboプリンタ->currentText());
+    lblPriName->setText(QStringLiteral("種類：　") + info.printerName());
+    lblPriport->setText(QStringLiteral("場所：　") +
+                        (info.location().isEmpty() ? info.description() : info.location()));
+}
+
+void frm印刷::印刷児童リスト表示() {
+    lst児童->clear();
+    読込みエラー why;
+    auto list = c_.データファイル(対話_).児童リスト読込み(&why);
+    if (!list) {
+        // Never print from a half-read list: say why and offer nothing.
+        c_.リスト = {PupilListEntry{}};
+        対話_.警告(QStringLiteral("警告"), QStringLiteral("児童データ読込みに失敗しました。\r") + why.文());
+        cmd印刷->setEnabled(false);
+        return;
+    }
+    c_.リスト = std::move(*list);
+    const int g = cboソート学年選択->currentIndex();
+    const int n = static_cast<int>(c_.リスト.size()) - 1;
+    if (n > 0) 整理番号順ソート(c_.リスト, g, 0, 0);
+    for (int i = 0; i < n; ++i) {
+        const PupilListEntry& e = c_.リスト[i];
+        const double number = e.整理番号値[g];
+        const QString head = number == 0 ? QStringLiteral("   |") : 桁揃え(数値::数値文字列(number), 3) + u'|';
+        lst児童->addItem(head + 桁揃え(e.児童_氏名, 30));
+    }
+}
+
+std::vector<int> frm印刷::選択行() const {
+    std::vector<int> rows;
+    for (int i = 0; i < lst児童->count(); ++i)
+        if (lst児童->item(i)->isSelected()) rows.push_back(i);
+    return rows;
+}
+
+bool frm印刷::実行(PrintSurface& surface) {
+    const std::vector<int> rows = 選択行();
+    try {
+        const auto x = 数値::数値変換(c_.設定.値(QStringLiteral("XX_Shift")));
+        const auto y = 数値::数値変換(c_.設定.値(QStringLiteral("YY_Shift")));
+        if (!x || !y) throw 印刷エラー(QStringLiteral("全体の印字位置の設定が数値ではありません。"));
+        c_.全体シフトX = *x;
+        c_.全体シフトY = *y;
+        c_.印刷学年 = static_cast<int16_t>(cbo印刷学年->currentIndex());
+        印刷文脈 context{c_.PrintSettingsFile,
+                         印刷既定値{c_.既定フォント, c_.既定フォントサイズ, c_.既定印刷},
+                         c_.印刷学年, c_.全体シフトX, c_.全体シフトY, c_.児童};
+        印刷実行(surface, context, c_.児童, c_.データファイル(対話_), c_.リスト, rows,
+                 static_cast<印刷パターン>(cbo印刷オプション->currentIndex()));
+        return true;
+    } catch (const 印刷エラー& e) {
+        対話_.警告(QStringLiteral("Mizorea"), QStringLiteral("プリンタに問題があります。") + e.説明);
+        return false;
+    }
+}
+
+void frm印刷::cmd印刷_Click() {
+    QPrinter printer(QPrinterInfo::printerInfo(cboプリンタ->currentText()), QPrinter::HighResolution);
+    printer.setFullPage(false);  // the origin is the printable area
+    printer.setCopyCount(1);
+    printer.setDocName(QStringLiteral("Mizorea"));
+    PainterSurface surface(&printer, [&printer] { printer.abort(); });
+    実行(surface);
+}
+
+void frm印刷::cmdプレビュー_Click() {
+    QPrinter printer(QPrinterInfo::printerInfo(cboプリンタ->currentText()), QPrinter::HighResolution);
+    printer.setFullPage(false);
+    QPrintPreviewDialog preview(&printer, this);
+    preview.setWindowTitle(QStringLiteral("印刷プレビュー"));
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) {
+        PainterSurface surface(p);
+        実行(surface);
+    });
+    preview.exec();
+}
+
+void frm印刷::cmdPDF保存_Click() {
+    const QString path = PDF保存先();
+    if (path.isEmpty()) return;
+    QPdfWriter writer(path);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setResolution(1200);
+    writer.setTitle(QStringLiteral("Mizorea"));
+    PainterSurface surface(&writer);
+    if (!実行(surface)) QFile::remove(path);
+}

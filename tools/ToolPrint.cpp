@@ -1,0 +1,79 @@
+#include "ToolPrint.h"
+
+#include <QFile>
+#include <QPdfWriter>
+
+#include "AppSettings.h"
+#include "CIniFile.h"
+#include "NumberText.h"
+#include "PainterSurface.h"
+#include "PrintRun.h"
+
+namespace {
+struct 文字報告 : 報告先 {
+    QStringList 件;
+    void 警告(const QString&, const QString& 本文) override { 件 << QString(本文).replace(u'\r', u' '); }
+};
+}  // namespace
+
+bool PDF印刷(const 印刷指定& spec, QString* why) {
+    文字報告 報告;
+    PupilDataFile data(spec.データ, 報告);
+    読込みエラー error;
+    auto list = data.児童リスト読込み(&error);
+    if (!list) {
+        *why = spec.データ + QStringLiteral(": ") + error.文();
+        return false;
+    }
+    整理番号順ソート(*list, spec.並び学年, 0, 0);
+    std::vector<int> lines;
+    if (spec.キー.isEmpty()) {
+        for (int i = 0; i + 1 < static_cast<int>(list->size()); ++i) lines.push_back(i);
+    } else {
+        for (const QString& key : spec.キー) {
+            int found = -1;
+            for (int i = 0; i + 1 < static_cast<int>(list->size()); ++i)
+                if ((*list)[i].児童キー == key) found = i;
+            if (found < 0) {
+                *why = QStringLiteral("キー「%1」の児童はいません。").arg(key);
+                return false;
+            }
+            lines.push_back(found);
+        }
+    }
+
+    // The user's defaults and overall shift, where they have been set.
+    AppSettings settings;
+    印刷既定値 defaults;
+    if (const QString f = settings.値("DefFont"); !f.isEmpty()) defaults.フォント = f;
+    if (auto v = 数値::数値変換(settings.値("DefFontSize"))) defaults.フォントサイズ = *v;
+    if (auto v = 数値::数値変換(settings.値("DefPrint"))) defaults.印刷 = static_cast<int16_t>(*v);
+    const double shiftX = 数値::数値変換(settings.値("XX_Shift")).value_or(0);
+    const double shiftY = 数値::数値変換(settings.値("YY_Shift")).value_or(0);
+
+    CIniFile ini;
+    ini.setFile(spec.印刷設定);
+    PupilRecord record;
+    印刷文脈 context{ini, defaults, static_cast<int16_t>(spec.学年), shiftX, shiftY, record};
+    bool ok = true;
+    {
+        QPdfWriter writer(spec.PDF);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setResolution(1200);
+        writer.setTitle(QStringLiteral("Mizorea"));
+        PainterSurface surface(&writer);
+        try {
+            印刷実行(surface, context, record, data, *list, lines, static_cast<印刷パターン>(spec.パターン));
+        } catch (const 印刷エラー& e) {
+            *why = QStringLiteral("プリンタに問題があります。") + e.説明;
+            ok = false;
+        }
+    }
+    if (!報告.件.isEmpty()) {
+        *why = 報告.件.join(u'\n');
+        ok = false;
+    }
+    if (!ok) QFile::remove(spec.PDF);
+    return ok;
+}
