@@ -47,12 +47,32 @@ QString CIniFile::GetString(const QString& KeyName, const QString& DefVal,
     if (section.isEmpty() || File().isEmpty()) return def;
     auto raw = rawValue(KeyName, section);
     if (!raw) return def;
-    QByteArray v = trimmedBytes(*raw);
+    return 値の形(std::move(*raw));
+}
+
+// Blanks trimmed, one pair of quotes removed, ended at a NUL, cut to 1023 bytes.
+QString CIniFile::値の形(QByteArray raw) {
+    QByteArray v = trimmedBytes(raw);
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
         v = v.mid(1, v.size() - 2);
     const qsizetype nul = v.indexOf('\0');
     if (nul >= 0) v.truncate(nul);
     return cp932::decode(cutBytes(std::move(v), 最大値長));
+}
+
+QStringList CIniFile::GetStrings(const QStringList& keys, const QString& Section) {
+    QStringList out;
+    out.reserve(keys.size());
+    if (Section.isEmpty() || File().isEmpty()) {
+        for (qsizetype i = 0; i < keys.size(); ++i) out << QString();
+        return out;
+    }
+    const IniDocument& doc = cache_.current();
+    for (const QString& key : keys) {
+        auto raw = doc.value(Section, key);
+        out << (raw ? 値の形(std::move(*raw)) : QString());
+    }
+    return out;
 }
 
 bool CIniFile::SetString(const QString& KeyName, const QString& NewVal, const QString& Section) {

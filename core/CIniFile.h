@@ -25,6 +25,9 @@ public:
     bool SetString(const QString& KeyName, const QString& NewVal,
                    const QString& Section = QString());
     int GetValue(const QString& KeyName, int DefVal, const QString& SectionName = QString());
+    // Several keys of one section as GetString reads them ("" when missing),
+    // with one look at the file on disk for all of them.
+    QStringList GetStrings(const QStringList& keys, const QString& Section);
 
     // Every key of a section, in file order.
     QStringList Keys(const QString& Section);
@@ -33,6 +36,7 @@ public:
 
 private:
     std::optional<QByteArray> rawValue(const QString& key, const QString& section);
+    static QString 値の形(QByteArray raw);
 
     QString section_;
     IniFileCache cache_;

@@ -50,11 +50,12 @@ int16_t 座標丸め(double twips) {
 
 PrintItemSettings 印刷設定取得(CIniFile& file, const QString& item, const 印刷既定値& defaults) {
     file.setSection(item);
-    const auto get = [&](const char* key) { return file.GetString(QString::fromLatin1(key), QString()); };
-    const QString font = get("Font"), size = get("FontSize"), print = get("Print"),
-                  sx = get("Shift_X"), sy = get("Shift_Y");
-    const QString px = file.GetString(QStringLiteral("項目間隔_X"), QString());
-    const QString py = file.GetString(QStringLiteral("項目間隔_Y"), QString());
+    static const QStringList keys{QStringLiteral("Font"),     QStringLiteral("FontSize"),
+                                  QStringLiteral("Print"),    QStringLiteral("Shift_X"),
+                                  QStringLiteral("Shift_Y"),  QStringLiteral("項目間隔_X"),
+                                  QStringLiteral("項目間隔_Y")};
+    const QStringList v = file.GetStrings(keys, item);
+    const QString &font = v[0], &size = v[1], &print = v[2], &sx = v[3], &sy = v[4], &px = v[5], &py = v[6];
 
     PrintItemSettings s;
     s.フォント名 = font.isEmpty() ? defaults.フォント : font;

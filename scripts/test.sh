@@ -12,6 +12,13 @@ cmake --build build -j "$jobs"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMIZOREA_SANITIZE=ON -DMIZOREA_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$jobs"
 
+queue=$(ensure_pdf_queue)
+if [ -n "$queue" ]; then
+    export MIZOREA_CUPS_QUEUE="$queue"
+else
+    echo "warning: CUPS is not running here; the test that prints through a real queue is skipped" >&2
+fi
+
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 status=0

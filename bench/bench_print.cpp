@@ -1,0 +1,113 @@
+// 40 pupils of each pattern into a PDF file, beside the floor: the same texts
+// at the same positions drawn with bare QPainter calls into a PDF.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+
+#include "CIniFile.h"
+#include "FontNames.h"
+#include "PainterSurface.h"
+#include "PrintRun.h"
+
+namespace {
+
+QString fixture(const char* name) { return QStringLiteral(MIZOREA_FIXTURES) + u'/' + QString::fromUtf8(name); }
+
+struct Class40 {
+    QTemporaryDir dir;
+    QString data = dir.filePath("児童データ.csv");
+    Class40() {
+        // 40 pupils: the fixture's 35 and five again under other keys.
+        QFile in(fixture("class-35.csv"));
+        in.open(QIODevice::ReadOnly);
+        const QByteArray all = in.readAll();
+        QByteArray out = all;
+        const QList<QByteArray> lines = all.split('\n');
+        for (int i = 0; i < 5; ++i) out += "\"copy" + QByteArray::number(i) + lines[i].mid(lines[i].indexOf('"', 1));
+        QFile f(data);
+        f.open(QIODevice::WriteOnly);
+        f.write(out);
+    }
+};
+
+void writer(QPdfWriter& w) {
+    w.setPageSize(QPageSize(QPageSize::A4));
+    w.setPageMargins(QMarginsF(0, 0, 0, 0));
+    w.setResolution(1200);
+}
+
+void Layouts(benchmark::State& state) {
+    Class40 klass;
+    報告なし quiet;
+    PupilDataFile data(klass.data, quiet);
+    const auto list = *data.児童リスト読込み();
+    std::vector<int> lines;
+    for (int i = 0; i + 1 < static_cast<int>(list.size()); ++i) lines.push_back(i);
+    CIniFile ini;
+    ini.setFile(fixture("印刷設定.ini"));
+    記録面 record;  // the same run recorded, for the floor
+    {
+        PupilRecord r;
+        印刷文脈 c{ini, 印刷既定値{}, 6, 0, 0, r};
+        印刷実行(record, c, r, data, list, lines, static_cast<印刷パターン>(state.range(0)));
+    }
+    const QString out = klass.dir.filePath("out.pdf");
+    for (auto _ : state) {
+        QPdfWriter w(out);
+        writer(w);
+        PainterSurface surface(&w);
+        PupilRecord r;
+        印刷文脈 c{ini, 印刷既定値{}, 6, 0, 0, r};
+        印刷実行(surface, c, r, data, list, lines, static_cast<印刷パターン>(state.range(0)));
+    }
+    state.counters["texts"] = static_cast<double>(record.記録.size());
+}
+BENCHMARK(Layouts)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The floor: the recorded texts drawn straight onto a PDF painter.
+void BareQPainter(benchmark::State& state) {
+    Class40 klass;
+    報告なし quiet;
+    PupilDataFile data(klass.data, quiet);
+    const auto list = *data.児童リスト読込み();
+    std::vector<int> lines;
+    for (int i = 0; i + 1 < static_cast<int>(list.size()); ++i) lines.push_back(i);
+    CIniFile ini;
+    ini.setFile(fixture("印刷設定.ini"));
+    記録面 record;
+    PupilRecord r;
+    印刷文脈 c{ini, 印刷既定値{}, 6, 0, 0, r};
+    印刷実行(record, c, r, data, list, lines, static_cast<印刷パターン>(state.range(0)));
+    const QString out = klass.dir.filePath("floor.pdf");
+    for (auto _ : state) {
+        QPdfWriter w(out);
+        writer(w);
+        QPainter p(&w);
+        const double scale = w.logicalDpiX() / 1440.0;
+        int page = 1;
+        for (const auto& t : record.記録) {
+            if (t.ページ != page) {
+                w.newPage();
+                page = t.ページ;
+            }
+            QFont f(実フォント名(t.フォント));
+            f.setPointSizeF(t.サイズ);
+            p.setFont(f);
+            p.drawText(QPointF(t.x * scale, t.y * scale + QFontMetricsF(f, &w).ascent()), t.内容);
+        }
+    }
+}
+BENCHMARK(BareQPainter)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
