@@ -1,17 +1,28 @@
 #include "DataLine.h"
 
+#include <cstring>
+
 #include "Cp932.h"
 
 std::vector<QByteArrayView> 行分割(QByteArrayView content) {
     std::vector<QByteArrayView> lines;
-    const qsizetype n = content.size();
-    qsizetype pos = 0;
-    while (pos < n) {
-        qsizetype e = pos;
-        while (e < n && content[e] != '\n' && content[e] != '\r') ++e;
-        lines.push_back(content.sliced(pos, e - pos));
-        if (e < n) e += (content[e] == '\r' && e + 1 < n && content[e + 1] == '\n') ? 2 : 1;
-        pos = e;
+    const char* const begin = content.data();
+    const char* const end = begin + content.size();
+    const char* p = begin;
+    while (p < end) {
+        // Lines end in CR LF almost always: find the LF, then look for a lone
+        // CR before it.
+        const char* lf = static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(end - p)));
+        const char* stop = lf ? lf : end;
+        const char* cr = static_cast<const char*>(memchr(p, '\r', static_cast<size_t>(stop - p)));
+        if (cr && cr + 1 != lf) {  // a CR that ends a line on its own
+            lines.emplace_back(p, cr - p);
+            p = cr + 1;
+            continue;
+        }
+        const char* lineEnd = (lf && lf > p && lf[-1] == '\r') ? lf - 1 : stop;
+        lines.emplace_back(p, lineEnd - p);
+        p = lf ? lf + 1 : end;
     }
     return lines;
 }

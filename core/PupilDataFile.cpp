@@ -5,7 +5,6 @@
 #include "FileIo.h"
 #include "NumberText.h"
 
-#include <QStringDecoder>
 #include <type_traits>
 
 namespace {
@@ -121,21 +120,64 @@ bool 残り読込み(行走査& s, int lineNo, PupilRecord& r, 読込みエラ�
     return true;
 }
 
+// Compares field 1 of a line with a key: the bytes the program writes for the
+// key first, and the decoded text only when the field is written otherwise
+// (by hand, or with bytes that do not decode).
+class 鍵照合 {
+public:
+    explicit 鍵照合(const QString& key) : key_(key) {
+        if (auto bytes = cp932::encode(項目エスケープ(key, false))) bytes_ = *bytes;
+    }
+    bool operator()(QByteArrayView raw) const {
+        if (raw == QByteArrayView(bytes_)) return true;
+        // Plain ASCII up to the first difference, and an ASCII difference:
+        // the texts differ there too (the keys begin with their date and time).
+        const qsizetype n = std::min(raw.size(), bytes_.size());
+        qsizetype i = 0;
+        while (i < n && raw[i] == bytes_[i] && static_cast<unsigned char>(raw[i]) < 0x80 && raw[i] != '&') ++i;
+        if (i < n && raw[i] != bytes_[i]) {
+            const auto a = static_cast<unsigned char>(raw[i]), b = static_cast<unsigned char>(bytes_[i]);
+            if (a < 0x80 && b < 0x80 && a != '&' && b != '&') return false;
+        }
+        return 項目文字列(raw, false) == key_;
+    }
+
+private:
+    QString key_;
+    QByteArray bytes_;
+};
+
 }  // namespace
 
 bool PupilDataFile::UTF8ファイルか(QByteArrayView content) {
     if (content.startsWith("\xEF\xBB\xBF")) return true;
+    // Valid UTF-8 with at least one multi-byte character. Code page 932 text
+    // breaks the UTF-8 rules at its first double-byte character, so this
+    // stops early on the files the program expects.
     bool wide = false;
-    for (char c : content)
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            wide = true;
-            break;
+    const auto* p = reinterpret_cast<const unsigned char*>(content.data());
+    const auto* const end = p + content.size();
+    while (p < end) {
+        const unsigned char b = *p;
+        if (b < 0x80) {
+            ++p;
+            continue;
         }
-    if (!wide) return false;
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString decoded = utf8.decode(content);  // decoding is lazy until converted
-    Q_UNUSED(decoded);
-    return !utf8.hasError();
+        int n;
+        if (b >= 0xC2 && b <= 0xDF) n = 1;
+        else if (b >= 0xE0 && b <= 0xEF) n = 2;
+        else if (b >= 0xF0 && b <= 0xF4) n = 3;
+        else return false;
+        if (end - p <= n) return false;
+        for (int i = 1; i <= n; ++i)
+            if ((p[i] & 0xC0) != 0x80) return false;
+        if ((b == 0xE0 && p[1] < 0xA0) || (b == 0xED && p[1] >= 0xA0) || (b == 0xF0 && p[1] < 0x90) ||
+            (b == 0xF4 && p[1] >= 0x90))
+            return false;  // overlong forms and surrogates
+        wide = true;
+        p += n + 1;
+    }
+    return wide;
 }
 
 std::optional<QByteArray> PupilDataFile::内容読込み(QString* why) const {
@@ -257,13 +299,15 @@ bool PupilDataFile::児童データ検索(const 児童リスト& list, int a, Pu
         return false;
     }
     const QString& wanted = list[a].児童キー;
+    const 鍵照合 match(wanted);
     int lineNo = 0;
     for (QByteArrayView line : 行分割(*content)) {
         ++lineNo;
         if (空行(line)) continue;
         行走査 s(line);
-        r.児童キー = 項目文字列(*s.次(), false);
-        if (r.児童キー != wanted) continue;
+        const QByteArrayView raw = *s.次();
+        if (!match(raw)) continue;
+        r.児童キー = 項目文字列(raw, false);
         読込みエラー error;
         if (!残り読込み(s, lineNo, r, &error)) {
             失敗(見出し, error.文());
@@ -389,7 +433,7 @@ bool PupilDataFile::書き換え(const 児童リスト& list, int a, const Pupil
         失敗(見出し, why);
         return false;
     }
-    const QString& wanted = list[a].児童キー;
+    const 鍵照合 照合(list[a].児童キー);
     QByteArray out;
     out.reserve(content->size() + body.size());
     for (QByteArrayView line : 行分割(*content)) {
@@ -400,7 +444,7 @@ bool PupilDataFile::書き換え(const 児童リスト& list, int a, const Pupil
         }
         行走査 s(line);
         const QByteArrayView raw = *s.次();
-        const bool match = 項目文字列(raw, false) == wanted;
+        const bool match = 照合(raw);
         if (match && kind == 書換::削除) continue;
         out += '"';
         out += 生項目再エスケープ(raw);

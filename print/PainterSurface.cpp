@@ -17,13 +17,18 @@ void PainterSurface::描画(double x, double y, const QString& font, double size
     if (!painter_.isActive()) {
         if (!painter_.begin(device_)) throw 印刷エラー(QStringLiteral("印刷を始められません。"));
         scale_ = device_->logicalDpiY() / 1440.0;
+        scaleX_ = device_->logicalDpiX() / 1440.0;
     }
-    QFont f(実フォント名(font));
-    f.setPointSizeF(size > 0 ? size : 10);
-    painter_.setFont(f);
+    if (font != lastFont_ || size != lastSize_) {
+        QFont f(実フォント名(font));
+        f.setPointSizeF(size > 0 ? size : 10);
+        painter_.setFont(f);
+        ascent_ = QFontMetricsF(f, device_).ascent();
+        lastFont_ = font;
+        lastSize_ = size;
+    }
     // The position is the text's top-left corner; Qt draws from the baseline.
-    const QFontMetricsF m(f, device_);
-    painter_.drawText(QPointF(x * device_->logicalDpiX() / 1440.0, y * scale_ + m.ascent()), text);
+    painter_.drawText(QPointF(x * scaleX_, y * scale_ + ascent_), text);
 }
 
 void PainterSurface::改ページ() {

@@ -25,5 +25,8 @@ private:
     QPagedPaintDevice* device_;
     std::function<void()> abort_;
     QPainter painter_;
-    double scale_ = 1;  // device units per twip
+    double scale_ = 1, scaleX_ = 1;  // device units per twip
+    QString lastFont_;               // the painter's font, kept between texts
+    double lastSize_ = -1;
+    double ascent_ = 0;
 };
