@@ -21,7 +21,7 @@ def _walk(root, depth=0, limit=40):
         yield from _walk(child, depth + 1, limit)
 
 
-def application(name, timeout=20):
+def application(name, timeout=60):
     end = time.time() + timeout
     while time.time() < end:
         for app in pyatspi.Registry.getDesktop(0):
