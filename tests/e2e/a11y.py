@@ -31,6 +31,25 @@ def application(name, timeout=60):
     raise NotFound(f"application {name!r}")
 
 
+def launch(argv, env, name, attempts=3):
+    """Starts the program and waits for it on the bus. A start that dies
+    before it shows up (the X connection failed) is tried again."""
+    import subprocess
+    for attempt in range(attempts):
+        proc = subprocess.Popen(argv, env=env)
+        end = time.time() + 60
+        while time.time() < end and proc.poll() is None:
+            for app in pyatspi.Registry.getDesktop(0):
+                if app is not None and app.name == name:
+                    return proc, app
+            time.sleep(0.2)
+        if proc.poll() is None:
+            proc.kill()
+            raise NotFound(f"application {name!r}")
+        time.sleep(1)
+    raise NotFound(f"application {name!r} did not start")
+
+
 def find(root, role, name=None, timeout=10, where=None):
     """The first accessible below root with this role (and name, or a name
     for which where(name) is true)."""

@@ -24,9 +24,8 @@ with open(data, "rb") as f:
     before = f.read().split(b"\r\n")
 
 env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(work, "config"))
-proc = subprocess.Popen([os.path.join(app_folder, os.path.basename(program))], env=env)
+proc, app = a11y.launch([os.path.join(app_folder, os.path.basename(program))], env, "Mizorea")
 try:
-    app = a11y.application("Mizorea")
     box = a11y.find(app, "password text", "個人認証パスワード")
     a11y.press(a11y.find(app, "push button", "OK"))  # no password set: the empty entry opens
 

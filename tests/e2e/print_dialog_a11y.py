@@ -33,9 +33,8 @@ for old in glob.glob(os.path.join(out_dir, "Mizorea*.pdf")):
     os.remove(old)
 
 env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(work, "config"))
-proc = subprocess.Popen([os.path.join(app_folder, os.path.basename(program))], env=env)
+proc, app = a11y.launch([os.path.join(app_folder, os.path.basename(program))], env, "Mizorea")
 try:
-    app = a11y.application("Mizorea")
     a11y.press(a11y.find(app, "push button", "OK"))
     a11y.find(app, "list", "児童のリスト", timeout=20)
     a11y.press(a11y.find(app, "push button", "印刷"))
