@@ -33,6 +33,24 @@ struct Class40 {
     }
 };
 
+// The run of a pattern, recorded: the texts the floor draws.
+struct 記録済み {
+    Class40 klass;
+    報告なし quiet;
+    PupilDataFile data{klass.data, quiet};
+    児童リスト list = *data.児童リスト読込み();
+    std::vector<int> lines;
+    CIniFile ini;
+    記録面 record;
+    explicit 記録済み(int pattern) {
+        for (int i = 0; i + 1 < static_cast<int>(list.size()); ++i) lines.push_back(i);
+        ini.setFile(fixture("印刷設定.ini"));
+        PupilRecord r;
+        印刷文脈 c{ini, 印刷既定値{}, 6, 0, 0, r};
+        印刷実行(record, c, r, data, list, lines, static_cast<印刷パターン>(pattern));
+    }
+};
+
 void writer(QPdfWriter& w) {
     w.setPageSize(QPageSize(QPageSize::A4));
     w.setPageMargins(QMarginsF(0, 0, 0, 0));
@@ -40,48 +58,25 @@ void writer(QPdfWriter& w) {
 }
 
 void Layouts(benchmark::State& state) {
-    Class40 klass;
-    報告なし quiet;
-    PupilDataFile data(klass.data, quiet);
-    const auto list = *data.児童リスト読込み();
-    std::vector<int> lines;
-    for (int i = 0; i + 1 < static_cast<int>(list.size()); ++i) lines.push_back(i);
-    CIniFile ini;
-    ini.setFile(fixture("印刷設定.ini"));
-    記録面 record;  // the same run recorded, for the floor
-    {
-        PupilRecord r;
-        印刷文脈 c{ini, 印刷既定値{}, 6, 0, 0, r};
-        印刷実行(record, c, r, data, list, lines, static_cast<印刷パターン>(state.range(0)));
-    }
-    const QString out = klass.dir.filePath("out.pdf");
+    記録済み run(static_cast<int>(state.range(0)));
+    const QString out = run.klass.dir.filePath("out.pdf");
     for (auto _ : state) {
         QPdfWriter w(out);
         writer(w);
         PainterSurface surface(&w);
         PupilRecord r;
-        印刷文脈 c{ini, 印刷既定値{}, 6, 0, 0, r};
-        印刷実行(surface, c, r, data, list, lines, static_cast<印刷パターン>(state.range(0)));
+        印刷文脈 c{run.ini, 印刷既定値{}, 6, 0, 0, r};
+        印刷実行(surface, c, r, run.data, run.list, run.lines, static_cast<印刷パターン>(state.range(0)));
     }
-    state.counters["texts"] = static_cast<double>(record.記録.size());
+    state.counters["texts"] = static_cast<double>(run.record.記録.size());
 }
 BENCHMARK(Layouts)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The floor: the recorded texts drawn straight onto a PDF painter.
 void BareQPainter(benchmark::State& state) {
-    Class40 klass;
-    報告なし quiet;
-    PupilDataFile data(klass.data, quiet);
-    const auto list = *data.児童リスト読込み();
-    std::vector<int> lines;
-    for (int i = 0; i + 1 < static_cast<int>(list.size()); ++i) lines.push_back(i);
-    CIniFile ini;
-    ini.setFile(fixture("印刷設定.ini"));
-    記録面 record;
-    PupilRecord r;
-    印刷文脈 c{ini, 印刷既定値{}, 6, 0, 0, r};
-    印刷実行(record, c, r, data, list, lines, static_cast<印刷パターン>(state.range(0)));
-    const QString out = klass.dir.filePath("floor.pdf");
+    記録済み run(static_cast<int>(state.range(0)));
+    const 記録面& record = run.record;
+    const QString out = run.klass.dir.filePath("floor.pdf");
     for (auto _ : state) {
         QPdfWriter w(out);
         writer(w);

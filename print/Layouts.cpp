@@ -9,17 +9,21 @@ QString 文字(double v) { return 数値::数値文字列(v); }
 
 bool 対象学年(const 印刷文脈& c, int g) { return c.PrintGrade == 6 || c.PrintGrade == g; }
 
-PrintItemSettings 設定(印刷文脈& c, const QString& item) { return 印刷設定取得(c.設定, item, c.既定); }
+const PrintItemSettings& 設定(印刷文脈& c, const QString& item) {
+    auto it = c.読んだ設定.find(item);
+    if (it == c.読んだ設定.end()) it = c.読んだ設定.insert(item, 印刷設定取得(c.設定, item, c.既定));
+    return *it;
+}
 
 // Rule 1: one item at its base position, shifted by its own and the overall shift.
 void 単一(印刷文脈& c, PrintSurface& s, const QString& item, const QString& text, double bx, double by) {
-    const PrintItemSettings p = 設定(c, item);
+    const PrintItemSettings& p = 設定(c, item);
     項目印字(s, text, 座標丸め(bx + p.シフトX + c.XX_Shift), 座標丸め(by + p.シフトY + c.YY_Shift),
              p.フォント名, p.フォントサイズ, 文字(p.印刷));
 }
 
 void 複数行(印刷文脈& c, PrintSurface& s, const QString& item, const QString& text, double bx, double by) {
-    const PrintItemSettings p = 設定(c, item);
+    const PrintItemSettings& p = 設定(c, item);
     複数行印字(s, text, 座標丸め(bx + p.シフトX + c.XX_Shift), 座標丸め(by + p.シフトY + c.YY_Shift),
                p.フォント名, 文字(p.フォントサイズ), 文字(p.印刷));
 }

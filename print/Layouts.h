@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 #include "PrintSettings.h"
@@ -16,6 +17,9 @@ struct 印刷文脈 {
     int16_t PrintGrade = 6;
     double XX_Shift = 0, YY_Shift = 0;
     const PupilRecord& 児童;
+    // The settings of each item, looked up once a run (the file does not
+    // change while a run prints).
+    QHash<QString, PrintItemSettings> 読んだ設定 = {};
 };
 
 // The two primitives: one line, or a text of several lines (broken only at

@@ -2,6 +2,7 @@
 
 void 印刷実行(PrintSurface& surface, 印刷文脈& c, PupilRecord& record, const PupilDataFile& data,
               const 児童リスト& list, const std::vector<int>& lines, 印刷パターン pattern) {
+    c.読んだ設定.clear();  // settings are read afresh for every run
     try {
         for (int line : lines) {
             // A pupil that cannot be loaded whole is reported and left out:

@@ -227,8 +227,8 @@ int print(const QStringList& args, QTextStream& out, QTextStream& err) {
         err << kUsage;
         return 2;
     }
-    印刷指定 spec;
-    spec.データ = args[1];
+    印刷指定 指定;
+    指定.データ = args[1];
     for (qsizetype i = 2; i < args.size(); ++i) {
         const QString& a = args[i];
         const bool hasValue = i + 1 < args.size();
@@ -238,34 +238,34 @@ int print(const QStringList& args, QTextStream& out, QTextStream& err) {
         }
         const QString v = args[++i];
         if (a == u"--pattern") {
-            spec.パターン = v.toInt() - 1;
+            指定.パターン = v.toInt() - 1;
         } else if (a == u"--grade") {
-            spec.学年 = v == u"全" ? 6 : v.toInt() - 1;
-            if (v != u"全" && (spec.学年 < 0 || spec.学年 > 5)) spec.学年 = -1;
+            指定.学年 = v == u"全" ? 6 : v.toInt() - 1;
+            if (v != u"全" && (指定.学年 < 0 || 指定.学年 > 5)) 指定.学年 = -1;
         } else if (a == u"--sort-grade") {
-            spec.並び学年 = v.toInt() - 1;
+            指定.並び学年 = v.toInt() - 1;
         } else if (a == u"--key") {
-            spec.キー << v;
+            指定.キー << v;
         } else if (a == u"--pdf") {
-            spec.PDF = v;
+            指定.PDF = v;
         } else if (a == u"--print-settings") {
-            spec.印刷設定 = v;
+            指定.印刷設定 = v;
         } else {
             err << "知らない指定です: " << a << "\n" << kUsage;
             return 2;
         }
     }
-    if (spec.パターン < 0 || spec.パターン > 2 || spec.学年 < 0 || spec.並び学年 < 0 || spec.並び学年 > 5 ||
-        spec.PDF.isEmpty()) {
+    if (指定.パターン < 0 || 指定.パターン > 2 || 指定.学年 < 0 || 指定.並び学年 < 0 || 指定.並び学年 > 5 ||
+        指定.PDF.isEmpty()) {
         err << "--pattern は 1 から 3、--grade は 1 から 6 か 全、--pdf は必ず指定してください。\n" << kUsage;
         return 2;
     }
     QString why;
-    if (!PDF印刷(spec, &why)) {
+    if (!PDF印刷(指定, &why)) {
         err << why << "\n";
         return 1;
     }
-    out << spec.PDF << "\n";
+    out << 指定.PDF << "\n";
     return 0;
 }
 

@@ -16,21 +16,21 @@ struct 文字報告 : 報告先 {
 };
 }  // namespace
 
-bool PDF印刷(const 印刷指定& spec, QString* why) {
+bool PDF印刷(const 印刷指定& 指定, QString* why) {
     文字報告 報告;
-    PupilDataFile data(spec.データ, 報告);
+    PupilDataFile data(指定.データ, 報告);
     読込みエラー error;
     auto list = data.児童リスト読込み(&error);
     if (!list) {
-        *why = spec.データ + QStringLiteral(": ") + error.文();
+        *why = 指定.データ + QStringLiteral(": ") + error.文();
         return false;
     }
-    整理番号順ソート(*list, spec.並び学年, 0, 0);
+    整理番号順ソート(*list, 指定.並び学年, 0, 0);
     std::vector<int> lines;
-    if (spec.キー.isEmpty()) {
+    if (指定.キー.isEmpty()) {
         for (int i = 0; i + 1 < static_cast<int>(list->size()); ++i) lines.push_back(i);
     } else {
-        for (const QString& key : spec.キー) {
+        for (const QString& key : 指定.キー) {
             int found = -1;
             for (int i = 0; i + 1 < static_cast<int>(list->size()); ++i)
                 if ((*list)[i].児童キー == key) found = i;
@@ -52,19 +52,19 @@ bool PDF印刷(const 印刷指定& spec, QString* why) {
     const double shiftY = 数値::数値変換(settings.値("YY_Shift")).value_or(0);
 
     CIniFile ini;
-    ini.setFile(spec.印刷設定);
+    ini.setFile(指定.印刷設定);
     PupilRecord record;
-    印刷文脈 context{ini, defaults, static_cast<int16_t>(spec.学年), shiftX, shiftY, record};
+    印刷文脈 context{ini, defaults, static_cast<int16_t>(指定.学年), shiftX, shiftY, record};
     bool ok = true;
     {
-        QPdfWriter writer(spec.PDF);
+        QPdfWriter writer(指定.PDF);
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         writer.setResolution(1200);
         writer.setTitle(QStringLiteral("Mizorea"));
         PainterSurface surface(&writer);
         try {
-            印刷実行(surface, context, record, data, *list, lines, static_cast<印刷パターン>(spec.パターン));
+            印刷実行(surface, context, record, data, *list, lines, static_cast<印刷パターン>(指定.パターン));
         } catch (const 印刷エラー& e) {
             *why = QStringLiteral("プリンタに問題があります。") + e.説明;
             ok = false;
@@ -74,6 +74,6 @@ bool PDF印刷(const 印刷指定& spec, QString* why) {
         *why = 報告.件.join(u'\n');
         ok = false;
     }
-    if (!ok) QFile::remove(spec.PDF);
+    if (!ok) QFile::remove(指定.PDF);
     return ok;
 }

@@ -15,4 +15,4 @@ struct 印刷指定 {
 };
 
 // Needs a QGuiApplication (fonts). On failure sets why and writes no file.
-bool PDF印刷(const 印刷指定& spec, QString* why);
+bool PDF印刷(const 印刷指定& 指定, QString* why);

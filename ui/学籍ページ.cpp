@@ -17,6 +17,20 @@ QLabel* 青(const QString& caption, const QString& item, QWidget* p) {
     return 出力設定ラベル(caption, item, p);
 }
 QString 児(const char16_t* s) { return QString::fromUtf16(s); }
+
+// "第 [grade] 学年": the box goes into target.
+QWidget* 学年欄(QLineEdit*& target, const QString& name, const QString& accessible, QWidget* parent) {
+    auto* row = new QWidget(parent);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(見出し(QStringLiteral("第"), row));
+    target = 入力欄(name, accessible, row, 28);
+    uikit::日付欄(target);
+    h->addWidget(target);
+    h->addWidget(見出し(QStringLiteral("学年"), row));
+    h->addStretch();
+    return row;
+}
 }  // namespace
 
 学籍ページ::学籍ページ(QWidget* parent) : QWidget(parent) {
@@ -177,16 +191,7 @@ QString 児(const char16_t* s) { return QString::fromUtf16(s); }
         txt転入YMD = 日付行(grid, 0, 1, QStringLiteral("txt転入YMD"), QStringLiteral("転入学年月日"),
                            {QStringLiteral("転入年月日の年"), QStringLiteral("転入年月日の月"), QStringLiteral("転入年月日の日")}, box);
         grid->addWidget(青(QStringLiteral("転入学年"), QStringLiteral("転入学年"), box), 1, 0);
-        auto* grade = new QWidget(box);
-        auto* h = new QHBoxLayout(grade);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(見出し(QStringLiteral("第"), grade));
-        txt転入_学年 = 入力欄(QStringLiteral("txt転入_学年"), QStringLiteral("転入学年"), grade, 28);
-        uikit::日付欄(txt転入_学年);
-        h->addWidget(txt転入_学年);
-        h->addWidget(見出し(QStringLiteral("学年"), grade));
-        h->addStretch();
-        grid->addWidget(grade, 1, 1);
+        grid->addWidget(学年欄(txt転入_学年, QStringLiteral("txt転入_学年"), QStringLiteral("転入学年"), box), 1, 1);
         grid->addWidget(青(QStringLiteral("転入前在学校名"), QStringLiteral("転入前在学校名"), box), 2, 0);
         txt転入前在学校名 = 入力欄(QStringLiteral("txt転入前在学校名"), QStringLiteral("転入前在学校名"), box);
         grid->addWidget(txt転入前在学校名, 2, 1);
@@ -212,16 +217,7 @@ QString 児(const char16_t* s) { return QString::fromUtf16(s); }
         txt転学先学校所在地 = 入力欄(QStringLiteral("txt転学先学校所在地"), QStringLiteral("転学先学校 所在地"), box);
         grid->addWidget(txt転学先学校所在地, 3, 1);
         grid->addWidget(青(QStringLiteral("転学学年"), QStringLiteral("転学学年"), box), 4, 0);
-        auto* grade = new QWidget(box);
-        auto* h = new QHBoxLayout(grade);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(見出し(QStringLiteral("第"), grade));
-        txt転学_学年 = 入力欄(QStringLiteral("txt転学_学年"), QStringLiteral("転学学年"), grade, 28);
-        uikit::日付欄(txt転学_学年);
-        h->addWidget(txt転学_学年);
-        h->addWidget(見出し(QStringLiteral("学年"), grade));
-        h->addStretch();
-        grid->addWidget(grade, 4, 1);
+        grid->addWidget(学年欄(txt転学_学年, QStringLiteral("txt転学_学年"), QStringLiteral("転学学年"), box), 4, 1);
         grid->addWidget(見出し(QStringLiteral("退学等年月日"), box), 5, 0);
         txt退学等YMD = 日付行(grid, 5, 1, QStringLiteral("txt退学等YMD"), QStringLiteral("退学等年月日"),
                              {QStringLiteral("退学等年月日の年"), QStringLiteral("退学等年月日の月"), QStringLiteral("退学等年月日の日")}, box);

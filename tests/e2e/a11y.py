@@ -1,5 +1,6 @@
 """Finds and drives the controls of a running program through AT-SPI, by role
 and accessible name, as a screen reader would; never by screen position."""
+import sys
 import time
 
 import pyatspi
@@ -7,6 +8,41 @@ import pyatspi
 
 class NotFound(Exception):
     pass
+
+
+class Workspace:
+    """A copy of the program in an application folder of its own, with a copy
+    of a fixture as its data file and a settings folder of its own."""
+
+    def __init__(self, program, fixtures, extra=()):
+        import os
+        import shutil
+        import tempfile
+        self.folder = tempfile.mkdtemp(prefix="mizorea-a11y-")
+        app_folder = os.path.join(self.folder, "app")
+        os.makedirs(app_folder)
+        shutil.copy(program, app_folder)
+        self.program = os.path.join(app_folder, os.path.basename(program))
+        self.data = os.path.join(app_folder, "児童データ.csv")
+        shutil.copy(os.path.join(fixtures, "class-35.csv"), self.data)
+        for name in extra:
+            shutil.copy(os.path.join(fixtures, name), app_folder)
+        self.env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(self.folder, "config"))
+
+    def data_bytes(self):
+        with open(self.data, "rb") as f:
+            return f.read()
+
+    def launch(self):
+        return launch([self.program], self.env, "Mizorea")
+
+    def finish(self, problems, success):
+        import shutil
+        shutil.rmtree(self.folder, ignore_errors=True)
+        if problems:
+            print("\n".join(problems))
+            sys.exit(1)
+        print(success)
 
 
 def _walk(root, depth=0, limit=40):

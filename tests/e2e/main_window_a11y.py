@@ -4,27 +4,15 @@ data file holds the edits and nothing else changed.
 
     main_window_a11y.py PROGRAM FIXTURES_FOLDER
 """
-import os
-import shutil
-import subprocess
 import sys
-import tempfile
 
 import a11y
 
 program, fixtures = sys.argv[1], sys.argv[2]
-work = tempfile.mkdtemp(prefix="mizorea-a11y-")
-app_folder = os.path.join(work, "app")
-os.makedirs(app_folder)
-shutil.copy(program, app_folder)
-data = os.path.join(app_folder, "児童データ.csv")
-shutil.copy(os.path.join(fixtures, "class-35.csv"), data)
-shutil.copy(os.path.join(fixtures, "印刷設定.ini"), app_folder)
-with open(data, "rb") as f:
-    before = f.read().split(b"\r\n")
+work = a11y.Workspace(program, fixtures, extra=["印刷設定.ini"])
+before = work.data_bytes().split(b"\r\n")
 
-env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(work, "config"))
-proc, app = a11y.launch([os.path.join(app_folder, os.path.basename(program))], env, "Mizorea")
+proc, app = work.launch()
 try:
     box = a11y.find(app, "password text", "個人認証パスワード")
     a11y.press(a11y.find(app, "push button", "OK"))  # no password set: the empty entry opens
@@ -52,8 +40,7 @@ finally:
     if proc.poll() is None:
         proc.kill()
 
-with open(data, "rb") as f:
-    after = f.read().split(b"\r\n")
+after = work.data_bytes().split(b"\r\n")
 
 
 def fields(line):
@@ -86,8 +73,4 @@ for i, (old, new) in enumerate(zip(before, after)):
         diff = [n for n, (a, b) in enumerate(zip(fields(old), fields(new)), 1) if a != b]
         problems.append(f"line {i + 1} ({fields(old)[3].decode('cp932', 'replace')}) changed in fields {diff[:10]}")
 
-shutil.rmtree(work, ignore_errors=True)
-if problems:
-    print("\n".join(problems))
-    sys.exit(1)
-print("ok: the edits are in the file and every other line is as it was")
+work.finish(problems, "ok: the edits are in the file and every other line is as it was")

@@ -6,10 +6,8 @@ makes has one page a pupil, and the data file is as it was.
 """
 import glob
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 import a11y
@@ -20,20 +18,13 @@ if not queue:
     print("skipped: no CUPS queue (the test command sets one up)")
     sys.exit(0)
 
-work = tempfile.mkdtemp(prefix="mizorea-a11y-")
-app_folder = os.path.join(work, "app")
-os.makedirs(app_folder)
-shutil.copy(program, app_folder)
-data = os.path.join(app_folder, "児童データ.csv")
-shutil.copy(os.path.join(fixtures, "class-35.csv"), data)
-with open(data, "rb") as f:
-    before = f.read()
+work = a11y.Workspace(program, fixtures)
+before = work.data_bytes()
 out_dir = os.path.expanduser("~/PDF")
 for old in glob.glob(os.path.join(out_dir, "Mizorea*.pdf")):
     os.remove(old)
 
-env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(work, "config"))
-proc, app = a11y.launch([os.path.join(app_folder, os.path.basename(program))], env, "Mizorea")
+proc, app = work.launch()
 try:
     a11y.press(a11y.find(app, "push button", "OK"))
     a11y.find(app, "list", "児童のリスト", timeout=20)
@@ -67,16 +58,11 @@ else:
     pages = [l for l in info.splitlines() if l.startswith("Pages:")]
     if pages != ["Pages:           3"]:
         problems.append(f"{pages} for three pupils ({chosen})")
-with open(data, "rb") as f:
-    after = f.read()
+after = work.data_bytes()
 old_lines, new_lines = before.split(b"\r\n"), after.split(b"\r\n")
 changed = [i + 1 for i, (a, b) in enumerate(zip(old_lines, new_lines)) if a != b]
 # Only the pupil shown at start, saved for the first time before printing
 # (the blank gender and the era of the label), may differ.
 if len(old_lines) != len(new_lines) or any("小野寺環".encode("cp932") not in old_lines[i - 1] for i in changed):
     problems.append(f"lines changed: {changed}")
-shutil.rmtree(work, ignore_errors=True)
-if problems:
-    print("\n".join(problems))
-    sys.exit(1)
-print("ok: three pages from the queue, the data file as it was")
+work.finish(problems, "ok: three pages from the queue, the data file as it was")
