@@ -1,6 +1,7 @@
 #include "FuzzBodies.h"
 
 #include <QByteArray>
+#include <QStringDecoder>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -46,7 +47,19 @@ void 行走査(const uint8_t* data, size_t size) {
     require(total <= content.size(), "lines longer than the file");
 }
 
+// The quick UTF-8 test agrees with Qt's decoder.
+void UTF8判定(QByteArrayView content) {
+    bool wide = false;
+    for (char c : content)
+        if (static_cast<unsigned char>(c) >= 0x80) wide = true;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = utf8.decode(content);
+    const bool reference = content.startsWith("\xEF\xBB\xBF") || (wide && !utf8.hasError());
+    require(PupilDataFile::UTF8ファイルか(content) == reference, "UTF-8 test");
+}
+
 void リスト(const uint8_t* data, size_t size) {
+    UTF8判定(bytes(data, size));
     読込みエラー why;
     auto list = PupilDataFile::児童リスト解析(bytes(data, size), &why);
     if (!list) {
