@@ -2,6 +2,9 @@
 // command) and reading the PDF it makes back with poppler's pdftotext.
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -47,7 +50,9 @@ std::vector<std::vector<語>> wordsByPage(const QString& pdf) {
 
 // Prints the selected lines with a pattern and returns the PDF cups-pdf made.
 QString printThroughCups(frm印刷& dialog, const QString& queue, int pattern) {
-    const QString out = QDir::homePath() + "/PDF";
+    // cups-pdf writes into the PDF folder of the job owner's home as the
+    // user database has it (not $HOME).
+    const QString out = QString::fromLocal8Bit(getpwuid(getuid())->pw_dir) + "/PDF";
     for (const QString& old : QDir(out).entryList({"Mizorea*.pdf"})) QFile::remove(out + "/" + old);
     dialog.cboプリンタ->setCurrentText(queue);
     dialog.cbo印刷オプション->setCurrentIndex(pattern);

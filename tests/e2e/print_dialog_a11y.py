@@ -6,6 +6,7 @@ makes has one page a pupil, and the data file is as it was.
 """
 import glob
 import os
+import pwd
 import subprocess
 import sys
 import time
@@ -20,7 +21,8 @@ if not queue:
 
 work = a11y.Workspace(program, fixtures)
 before = work.data_bytes()
-out_dir = os.path.expanduser("~/PDF")
+# cups-pdf writes into the job owner's home as the user database has it.
+out_dir = os.path.join(pwd.getpwuid(os.getuid()).pw_dir, "PDF")
 for old in glob.glob(os.path.join(out_dir, "Mizorea*.pdf")):
     os.remove(old)
 
