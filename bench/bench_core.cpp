@@ -20,8 +20,10 @@ void IniLookup(benchmark::State& state) {
     ini.setFile(fixture("印刷設定.ini"));
     const QString section = QStringLiteral("総合所見 4学年");
     for (auto _ : state) {
-        benchmark::DoNotOptimize(ini.GetString(QStringLiteral("Font"), QStringLiteral("x"), section));
-        benchmark::DoNotOptimize(ini.GetString(QStringLiteral("FontSize"), QStringLiteral("10"), section));
+        benchmark::DoNotOptimize(
+            ini.GetString(QStringLiteral("Font"), QStringLiteral("x"), section));
+        benchmark::DoNotOptimize(
+            ini.GetString(QStringLiteral("FontSize"), QStringLiteral("10"), section));
     }
     state.SetItemsProcessed(state.iterations() * 2);
 }

@@ -14,7 +14,9 @@
 
 namespace {
 
-QString fixture(const char* name) { return QStringLiteral(MIZOREA_FIXTURES) + u'/' + QString::fromUtf8(name); }
+QString fixture(const char* name) {
+    return QStringLiteral(MIZOREA_FIXTURES) + u'/' + QString::fromUtf8(name);
+}
 
 struct Class40 {
     QTemporaryDir dir;
@@ -26,7 +28,8 @@ struct Class40 {
         const QByteArray all = in.readAll();
         QByteArray out = all;
         const QList<QByteArray> lines = all.split('\n');
-        for (int i = 0; i < 5; ++i) out += "\"copy" + QByteArray::number(i) + lines[i].mid(lines[i].indexOf('"', 1));
+        for (int i = 0; i < 5; ++i)
+            out += "\"copy" + QByteArray::number(i) + lines[i].mid(lines[i].indexOf('"', 1));
         QFile f(data);
         f.open(QIODevice::WriteOnly);
         f.write(out);
@@ -66,7 +69,8 @@ void Layouts(benchmark::State& state) {
         PainterSurface surface(&w);
         PupilRecord r;
         印刷文脈 c{run.ini, 印刷既定値{}, 6, 0, 0, r};
-        印刷実行(surface, c, r, run.data, run.list, run.lines, static_cast<印刷パターン>(state.range(0)));
+        印刷実行(surface, c, r, run.data, run.list, run.lines,
+                 static_cast<印刷パターン>(state.range(0)));
     }
     state.counters["texts"] = static_cast<double>(run.record.記録.size());
 }

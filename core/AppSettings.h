@@ -7,7 +7,7 @@
 // The per-user settings store: one section of a UTF-8 INI file in the user's
 // configuration folder. Key names match without regard to case.
 class AppSettings {
-public:
+  public:
     static inline const QString アプリ名 = QStringLiteral("Velkaro Inc.");
     static inline const QString セクション = QStringLiteral("Mizorea");
 
@@ -25,7 +25,7 @@ public:
     // Creates or replaces the entry; the file is replaced atomically.
     bool 保存(const QString& key, const QString& value, QString* error = nullptr);
 
-private:
+  private:
     QString folder_;
     IniFileCache cache_;
 };

@@ -9,7 +9,7 @@
 // decoder refuses any character outside the alphabet. Stored passwords of the
 // earlier form depend on these rules.
 class CBase64 {
-public:
+  public:
     // vblnUnicode true: the text's code page 932 bytes; false: its UTF-16LE
     // bytes. A text that code page 932 cannot hold gives "" and ok false.
     QString StrConvBase64(const QString& vstrFrom, bool vblnUnicode, bool vbln24,

@@ -39,8 +39,7 @@ std::optional<QByteArray> CIniFile::rawValue(const QString& key, const QString& 
     return cache_.current().value(section, key);
 }
 
-QString CIniFile::GetString(const QString& KeyName, const QString& DefVal,
-                            const QString& Section) {
+QString CIniFile::GetString(const QString& KeyName, const QString& DefVal, const QString& Section) {
     const QString section = Section.isEmpty() ? section_ : Section;
     QString def = DefVal;
     while (def.endsWith(u' ')) def.chop(1);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+
 #include "IniFileCache.h"
 
 // Single values of a code page 932 INI file. Sections and keys match without
@@ -8,7 +9,7 @@
 // in memory; a read re-parses it only when it changed on disk, so the many
 // look-ups of a print run cost no file reads.
 class CIniFile {
-public:
+  public:
     CIniFile();
 
     QString File() const { return cache_.path(); }
@@ -34,7 +35,7 @@ public:
 
     static constexpr int 最大値長 = 1023;  // bytes a value reads back as, at most
 
-private:
+  private:
     std::optional<QByteArray> rawValue(const QString& key, const QString& section);
     static QString 値の形(QByteArray raw);
 

@@ -10,7 +10,7 @@ namespace {
 
 // iconv descriptors are costly to open; each thread keeps its own pair.
 class Converter {
-public:
+  public:
     Converter() {
         toUnicode_ = iconv_open("UTF-16LE", "CP932");
         fromUnicode_ = iconv_open("CP932", "UTF-16LE");
@@ -34,7 +34,7 @@ public:
         return fromUnicode_;
     }
 
-private:
+  private:
     iconv_t toUnicode_;
     iconv_t fromUnicode_;
 };

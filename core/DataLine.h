@@ -22,7 +22,7 @@ bool 空行(QByteArrayView line);
 // whatever follows up to the next "," is dropped; an unquoted field ends at
 // "," or the line end and loses its trailing blanks.
 class 行走査 {
-public:
+  public:
     explicit 行走査(QByteArrayView line) : line_(line) {}
 
     // The raw text of the next field, or nothing when the line has no more.
@@ -35,7 +35,7 @@ public:
     int 読んだ数() const { return count_; }
     bool 終わり() const { return done_; }
 
-private:
+  private:
     QByteArrayView line_;
     qsizetype pos_ = 0;
     int count_ = 0;

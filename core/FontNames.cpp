@@ -1,7 +1,7 @@
 #include "FontNames.h"
 
 const フォント対応 フォント対応表[5] = {
-    {u"ＭＳ ゴシック", u"IPAGothic"}, {u"ＭＳ 明朝", u"IPAMincho"},
+    {u"ＭＳ ゴシック", u"IPAGothic"},    {u"ＭＳ 明朝", u"IPAMincho"},
     {u"ＭＳ Ｐゴシック", u"IPAPGothic"}, {u"ＭＳ Ｐ明朝", u"IPAPMincho"},
     {u"Terminal", u"IPAGothic"},
 };

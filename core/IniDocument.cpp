@@ -32,7 +32,8 @@ void IniDocument::parse(QByteArray content) {
         while (e < n && content[e] != '\n' && content[e] != '\r') ++e;
         Line line{content.sliced(pos, e - pos), {}};
         if (e < n) {
-            const qsizetype endLen = (content[e] == '\r' && e + 1 < n && content[e + 1] == '\n') ? 2 : 1;
+            const qsizetype endLen =
+                (content[e] == '\r' && e + 1 < n && content[e + 1] == '\n') ? 2 : 1;
             line.end = content.sliced(e, endLen);
             e += endLen;
         }

@@ -11,7 +11,7 @@
 // keys (the first match wins). Lines are kept as bytes, so a change touches
 // only the line it changes and every other line is written back as it was.
 class IniDocument {
-public:
+  public:
     using Decoder = QString (*)(QByteArrayView);
     explicit IniDocument(Decoder decode) : decode_(decode) {}
 
@@ -30,14 +30,14 @@ public:
     // Every key of a section in file order, as text.
     QStringList keys(QStringView section) const;
 
-private:
+  private:
     struct Line {
         QByteArray text;  // without its line end
         QByteArray end;   // "\r\n", "\n", "\r" or "" for a last line without one
     };
     struct Section {
-        int header = -1;  // line of "[name]"
-        int last = -1;    // last non-blank line that belongs to it
+        int header = -1;           // line of "[name]"
+        int last = -1;             // last non-blank line that belongs to it
         QHash<QString, int> keys;  // folded key name -> line
     };
     void reindex();

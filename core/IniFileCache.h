@@ -8,7 +8,7 @@
 // An INI file kept in memory: re-parsed only when the file on disk changed
 // (size, modification time or identity), written back atomically.
 class IniFileCache {
-public:
+  public:
     explicit IniFileCache(IniDocument::Decoder decode) : doc_(decode) {}
 
     const QString& path() const { return path_; }
@@ -23,7 +23,7 @@ public:
     // parses the file again, so memory never holds what the disk does not.
     bool commit(QString* error);
 
-private:
+  private:
     struct Stamp {
         bool exists = false;
         qint64 size = 0;

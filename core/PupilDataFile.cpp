@@ -1,11 +1,11 @@
 #include "PupilDataFile.h"
 
+#include <type_traits>
+
 #include "CIniFile.h"
 #include "DataLine.h"
 #include "FileIo.h"
 #include "NumberText.h"
-
-#include <type_traits>
 
 namespace {
 
@@ -53,7 +53,8 @@ bool 項目設定(const 項目情報&, QByteArrayView raw, double& target) {
 int 項目番号(const 行走査& s) { return s.読んだ数() + 1; }
 
 QString 行切れ(int field) {
-    return QStringLiteral("%1番目の項目の前で行が終わっています（「最終カラム」まで%2項目あるはずです）。")
+    return QStringLiteral(
+               "%1番目の項目の前で行が終わっています（「最終カラム」まで%2項目あるはずです）。")
         .arg(field)
         .arg(項目数);
 }
@@ -73,8 +74,8 @@ bool 残り読込み(行走査& s, int lineNo, PupilRecord& r, 読込みエラ�
             if (!項目設定(info, *raw, target)) {
                 if (error)
                     *error = 読込みエラー{lineNo, s.読んだ数(),
-                                         QStringLiteral("%1「%2」が数値ではありません。")
-                                             .arg(info.表示名(), 項目文字列(*raw, false))};
+                                          QStringLiteral("%1「%2」が数値ではありません。")
+                                              .arg(info.表示名(), 項目文字列(*raw, false))};
                 ok = false;
             }
         } else {
@@ -111,10 +112,11 @@ bool 残り読込み(行走査& s, int lineNo, PupilRecord& r, 読込みエラ�
     }
     if (s.読んだ数() > 項目数) {
         if (error)
-            *error = 読込みエラー{lineNo, 項目数 + 1,
-                                 QStringLiteral("項目が %1 あります（多くても %2 項目のはずです）。")
-                                     .arg(s.読んだ数())
-                                     .arg(項目数)};
+            *error =
+                読込みエラー{lineNo, 項目数 + 1,
+                             QStringLiteral("項目が %1 あります（多くても %2 項目のはずです）。")
+                                 .arg(s.読んだ数())
+                                 .arg(項目数)};
         return false;
     }
     return true;
@@ -124,7 +126,7 @@ bool 残り読込み(行走査& s, int lineNo, PupilRecord& r, 読込みエラ�
 // key first, and the decoded text only when the field is written otherwise
 // (by hand, or with bytes that do not decode).
 class 鍵照合 {
-public:
+  public:
     explicit 鍵照合(const QString& key) : key_(key) {
         if (auto bytes = cp932::encode(項目エスケープ(key, false))) bytes_ = *bytes;
     }
@@ -134,15 +136,18 @@ public:
         // the texts differ there too (the keys begin with their date and time).
         const qsizetype n = std::min(raw.size(), bytes_.size());
         qsizetype i = 0;
-        while (i < n && raw[i] == bytes_[i] && static_cast<unsigned char>(raw[i]) < 0x80 && raw[i] != '&') ++i;
+        while (i < n && raw[i] == bytes_[i] && static_cast<unsigned char>(raw[i]) < 0x80 &&
+               raw[i] != '&')
+            ++i;
         if (i < n && raw[i] != bytes_[i]) {
-            const auto a = static_cast<unsigned char>(raw[i]), b = static_cast<unsigned char>(bytes_[i]);
+            const auto a = static_cast<unsigned char>(raw[i]),
+                       b = static_cast<unsigned char>(bytes_[i]);
             if (a < 0x80 && b < 0x80 && a != '&' && b != '&') return false;
         }
         return 項目文字列(raw, false) == key_;
     }
 
-private:
+  private:
     QString key_;
     QByteArray bytes_;
 };
@@ -164,15 +169,19 @@ bool PupilDataFile::UTF8ファイルか(QByteArrayView content) {
             continue;
         }
         int n;
-        if (b >= 0xC2 && b <= 0xDF) n = 1;
-        else if (b >= 0xE0 && b <= 0xEF) n = 2;
-        else if (b >= 0xF0 && b <= 0xF4) n = 3;
-        else return false;
+        if (b >= 0xC2 && b <= 0xDF)
+            n = 1;
+        else if (b >= 0xE0 && b <= 0xEF)
+            n = 2;
+        else if (b >= 0xF0 && b <= 0xF4)
+            n = 3;
+        else
+            return false;
         if (end - p <= n) return false;
         for (int i = 1; i <= n; ++i)
             if ((p[i] & 0xC0) != 0x80) return false;
-        if ((b == 0xE0 && p[1] < 0xA0) || (b == 0xED && p[1] >= 0xA0) || (b == 0xF0 && p[1] < 0x90) ||
-            (b == 0xF4 && p[1] >= 0x90))
+        if ((b == 0xE0 && p[1] < 0xA0) || (b == 0xED && p[1] >= 0xA0) ||
+            (b == 0xF0 && p[1] < 0x90) || (b == 0xF4 && p[1] >= 0x90))
             return false;  // overlong forms and surrogates
         wide = true;
         p += n + 1;
@@ -222,7 +231,7 @@ std::optional<児童リスト> PupilDataFile::児童リスト読込み(読込み
 }
 
 std::optional<児童リスト> PupilDataFile::児童リスト解析(QByteArrayView content,
-                                                      読込みエラー* error) {
+                                                        読込みエラー* error) {
     児童リスト list;
     const auto lines = 行分割(content);
     list.reserve(lines.size() + 1);
@@ -256,7 +265,9 @@ std::optional<児童リスト> PupilDataFile::児童リスト解析(QByteArrayVi
                 if (error)
                     *error = 読込みエラー{
                         lineNo, s.読んだ数(),
-                        QStringLiteral("整理番号（%1学年）「%2」が数値ではありません。").arg(g + 1).arg(text)};
+                        QStringLiteral("整理番号（%1学年）「%2」が数値ではありません。")
+                            .arg(g + 1)
+                            .arg(text)};
                 return std::nullopt;
             }
             e.整理番号値[g] = *value;
@@ -318,7 +329,7 @@ bool PupilDataFile::児童データ検索(const 児童リスト& list, int a, Pu
 }
 
 std::optional<QByteArray> PupilDataFile::行本体作成(const PupilListEntry& e, const PupilRecord& r,
-                                                   保存不可文字* bad) {
+                                                    保存不可文字* bad) {
     QByteArray out;
     out.reserve(4096);
     bool ok = true;
@@ -334,14 +345,14 @@ std::optional<QByteArray> PupilDataFile::行本体作成(const PupilListEntry& e
 }
 
 std::optional<保存不可文字> PupilDataFile::保存不可文字検査(const PupilListEntry& e,
-                                                          const PupilRecord& r) {
+                                                            const PupilRecord& r) {
     保存不可文字 bad;
     if (行本体作成(e, r, &bad)) return std::nullopt;
     return bad;
 }
 
 bool PupilDataFile::児童データ新規登録(const QString& key, const QString& name,
-                                      CIniFile& common) const {
+                                       CIniFile& common) const {
     const QString 見出し = QStringLiteral("児童データ新規登録に失敗しました。");
     PupilListEntry e;
     e.児童_氏名 = name;
@@ -409,8 +420,7 @@ bool PupilDataFile::児童データ削除(const 児童リスト& list, int a) co
     return 書き換え(list, a, nullptr, 書換::削除);
 }
 
-bool PupilDataFile::書き換え(const 児童リスト& list, int a, const PupilRecord* r,
-                            書換 kind) const {
+bool PupilDataFile::書き換え(const 児童リスト& list, int a, const PupilRecord* r, 書換 kind) const {
     const QString 見出し = kind == 書換::更新 ? QStringLiteral("児童データ更新に失敗しました。")
                                               : QStringLiteral("児童データ削除に失敗しました。");
     if (a < 0 || a >= static_cast<int>(list.size())) {

@@ -13,9 +13,9 @@ class CIniFile;
 
 // Where reading a data file stopped, for a message that names the spot.
 struct 読込みエラー {
-    int 行 = 0;     // line number from 1; 0 when the file itself failed
-    int 項目 = 0;   // field number from 1; 0 when no field is meant
-    QString 内容;   // what is wrong, in a sentence
+    int 行 = 0;          // line number from 1; 0 when the file itself failed
+    int 項目 = 0;        // field number from 1; 0 when no field is meant
+    QString 内容;        // what is wrong, in a sentence
     QString 文() const;  // "3行目 17番目の項目: …"
 };
 
@@ -33,7 +33,7 @@ using 児童リスト = std::vector<PupilListEntry>;
 // routine scans the file from the top. Every change replaces the file
 // atomically, so a failure at any point leaves it as it was.
 class PupilDataFile {
-public:
+  public:
     PupilDataFile(QString path, 報告先& 報告) : path_(std::move(path)), 報告_(&報告) {}
 
     const QString& パス() const { return path_; }
@@ -52,11 +52,11 @@ public:
     // The first character of the pupil's fields that the file cannot hold,
     // so that a window can point at it before anything is written.
     static std::optional<保存不可文字> 保存不可文字検査(const PupilListEntry& e,
-                                                      const PupilRecord& r);
+                                                        const PupilRecord& r);
 
     // Fields 2 to 461 of a pupil's line and its line end, as bytes.
     static std::optional<QByteArray> 行本体作成(const PupilListEntry& e, const PupilRecord& r,
-                                               保存不可文字* bad = nullptr);
+                                                保存不可文字* bad = nullptr);
 
     // A file saved as UTF-8 (with or without a byte order mark) rather than
     // code page 932; every routine refuses it.
@@ -66,7 +66,7 @@ public:
     // a failure stays in the record.
     static bool 行読込み(QByteArrayView line, PupilRecord& r, 読込みエラー* error);
 
-private:
+  private:
     std::optional<QByteArray> 内容読込み(QString* why) const;
     enum class 書換 { 更新, 削除 };
     bool 書き換え(const 児童リスト& list, int a, const PupilRecord* r, 書換 kind) const;

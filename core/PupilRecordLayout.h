@@ -18,8 +18,8 @@ struct 項目情報 {
     QString 表示名() const;
 };
 
-inline constexpr int 項目数 = 461;       // fields of a full line
-inline constexpr int 旧項目数 = 459;     // fields of a line of the earlier layout
+inline constexpr int 項目数 = 461;           // fields of a full line
+inline constexpr int 旧項目数 = 459;         // fields of a line of the earlier layout
 inline constexpr int 学年ブロック先頭 = 63;  // field number of the first grade block
 inline constexpr int 学年ブロック長 = 66;
 inline constexpr QStringView 終端マーク = u"最終カラム";

@@ -9,7 +9,7 @@ struct アプリ文脈;
 // Holds the per-user lock that keeps a second copy of the program from
 // running; released when the process ends.
 class 起動ロック {
-public:
+  public:
     起動ロック() = default;
     ~起動ロック();
     起動ロック(const 起動ロック&) = delete;
@@ -18,7 +18,7 @@ public:
     // False when another process holds the lock of this settings folder.
     bool 取得(const QString& settingsFolder);
 
-private:
+  private:
     int fd_ = -1;
 };
 

@@ -11,21 +11,25 @@ bool 対象学年(const 印刷文脈& c, int g) { return c.PrintGrade == 6 || c.
 
 const PrintItemSettings& 設定(印刷文脈& c, const QString& item) {
     auto it = c.読んだ設定.find(item);
-    if (it == c.読んだ設定.end()) it = c.読んだ設定.insert(item, 印刷設定取得(c.設定, item, c.既定));
+    if (it == c.読んだ設定.end())
+        it = c.読んだ設定.insert(item, 印刷設定取得(c.設定, item, c.既定));
     return *it;
 }
 
 // Rule 1: one item at its base position, shifted by its own and the overall shift.
-void 単一(印刷文脈& c, PrintSurface& s, const QString& item, const QString& text, double bx, double by) {
+void 単一(印刷文脈& c, PrintSurface& s, const QString& item, const QString& text, double bx,
+          double by) {
     const PrintItemSettings& p = 設定(c, item);
     項目印字(s, text, 座標丸め(bx + p.シフトX + c.XX_Shift), 座標丸め(by + p.シフトY + c.YY_Shift),
              p.フォント名, p.フォントサイズ, 文字(p.印刷));
 }
 
-void 複数行(印刷文脈& c, PrintSurface& s, const QString& item, const QString& text, double bx, double by) {
+void 複数行(印刷文脈& c, PrintSurface& s, const QString& item, const QString& text, double bx,
+            double by) {
     const PrintItemSettings& p = 設定(c, item);
-    複数行印字(s, text, 座標丸め(bx + p.シフトX + c.XX_Shift), 座標丸め(by + p.シフトY + c.YY_Shift),
-               p.フォント名, 文字(p.フォントサイズ), 文字(p.印刷));
+    複数行印字(s, text, 座標丸め(bx + p.シフトX + c.XX_Shift),
+               座標丸め(by + p.シフトY + c.YY_Shift), p.フォント名, 文字(p.フォントサイズ),
+               文字(p.印刷));
 }
 
 // Rule 2: six cells of a grade row; only the selected grade's are printed,
@@ -54,8 +58,8 @@ void 格子(印刷文脈& c, PrintSurface& s, const QString& item, double bx, do
             const auto [text, grade] = cell(r, col);
             if (!対象学年(c, grade)) continue;
             const double px = viewpoints ? x : x + p.シフトX;
-            項目印字(s, text, 座標丸め(px + c.XX_Shift), 座標丸め(y + p.シフトY + c.YY_Shift), p.フォント名,
-                     p.フォントサイズ, 文字(p.印刷));
+            項目印字(s, text, 座標丸め(px + c.XX_Shift), 座標丸め(y + p.シフトY + c.YY_Shift),
+                     p.フォント名, p.フォントサイズ, 文字(p.印刷));
         }
     }
 }
@@ -73,14 +77,16 @@ void 項目印字(PrintSurface& s, const QString& text, int16_t x, int16_t y, co
 void 複数行印字(PrintSurface& s, const QString& text, int16_t x, int16_t y, const QString& font,
                 const QString& size, const QString& printSwitch) {
     const auto sw = 数値::数値変換(printSwitch);
-    if (!sw) throw 印刷エラー(QStringLiteral("印刷の指定「%1」が数値ではありません。").arg(printSwitch));
+    if (!sw)
+        throw 印刷エラー(QStringLiteral("印刷の指定「%1」が数値ではありません。").arg(printSwitch));
     if (*sw == 0) return;
     QString rest = text;
     rest.replace(QStringLiteral("\r\n"), QStringLiteral("&vbCrLf&"));
     s.setY(y);
     if (rest.isEmpty()) return;
     const auto points = 数値::数値変換(size);
-    if (!points) throw 印刷エラー(QStringLiteral("文字の大きさ「%1」が数値ではありません。").arg(size));
+    if (!points)
+        throw 印刷エラー(QStringLiteral("文字の大きさ「%1」が数値ではありません。").arg(size));
     s.setFont(font, static_cast<float>(*points));
     static const QString token = QStringLiteral("&vbCrLf&");
     for (;;) {
@@ -134,7 +140,8 @@ void 様式1印刷(印刷文脈& c, PrintSurface& s) {
     };
     const 日付 dates1[] = {{u"入学年月日", r.入学YMD, {7800, 8300, 8900}, 3300},
                            {u"編入年月日", r.編入YMD, {7800, 8300, 8900}, 3650}};
-    const QString parts[3] = {QStringLiteral("の年"), QStringLiteral("の月"), QStringLiteral("の日")};
+    const QString parts[3] = {QStringLiteral("の年"), QStringLiteral("の月"),
+                              QStringLiteral("の日")};
     auto date = [&](const 日付& d) {
         for (int i = 0; i < 3; ++i)
             単一(c, s, QString::fromUtf16(d.名前) + parts[i], d.値[i], d.x[i], d.y);
@@ -171,11 +178,13 @@ void 様式2表印刷(印刷文脈& c, PrintSurface& s) {
         int 先頭, 数;
         double y;
     };
-    const 科目 subjects[] = {{u"国語", 0, 5, 2320},   {u"社会", 5, 4, 3940},   {u"算数", 9, 4, 5290},
-                             {u"理科", 13, 4, 6670},  {u"生活", 17, 3, 8070},  {u"音楽", 20, 4, 9100},
-                             {u"図画工作", 24, 4, 10450}, {u"家庭", 28, 4, 11800}, {u"体育", 32, 4, 13180}};
+    const 科目 subjects[] = {
+        {u"国語", 0, 5, 2320},       {u"社会", 5, 4, 3940},   {u"算数", 9, 4, 5290},
+        {u"理科", 13, 4, 6670},      {u"生活", 17, 3, 8070},  {u"音楽", 20, 4, 9100},
+        {u"図画工作", 24, 4, 10450}, {u"家庭", 28, 4, 11800}, {u"体育", 32, 4, 13180}};
     for (const 科目& k : subjects)
-        格子(c, s, QStringLiteral("観点別学習状況 ") + QString::fromUtf16(k.名前), 4600, k.y, k.数, 学年数, true,
+        格子(c, s, QStringLiteral("観点別学習状況 ") + QString::fromUtf16(k.名前), 4600, k.y, k.数,
+             学年数, true,
              [&](int row, int g) { return std::pair<QString, int>(r.観点別[g][k.先頭 + row], g); });
     格子(c, s, QStringLiteral("評定"), 1900, 15000, 4, 評定数, false,
          [&](int row, int k) { return std::pair<QString, int>(r.評定[row + 2][k], row + 2); });

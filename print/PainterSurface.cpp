@@ -13,7 +13,8 @@ PainterSurface::~PainterSurface() {
     if (painter_.isActive()) painter_.end();
 }
 
-void PainterSurface::描画(double x, double y, const QString& font, double size, const QString& text) {
+void PainterSurface::描画(double x, double y, const QString& font, double size,
+                          const QString& text) {
     if (!painter_.isActive()) {
         if (!painter_.begin(device_)) throw 印刷エラー(QStringLiteral("印刷を始められません。"));
         scale_ = device_->logicalDpiY() / 1440.0;
@@ -36,7 +37,8 @@ void PainterSurface::改ページ() {
 }
 
 void PainterSurface::EndDoc() {
-    if (painter_.isActive() && !painter_.end()) throw 印刷エラー(QStringLiteral("印刷を終えられません。"));
+    if (painter_.isActive() && !painter_.end())
+        throw 印刷エラー(QStringLiteral("印刷を終えられません。"));
 }
 
 void PainterSurface::KillDoc() {

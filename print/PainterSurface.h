@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QPainter>
 #include <QPagedPaintDevice>
+#include <QPainter>
 #include <functional>
 
 #include "PrintSurface.h"
@@ -10,18 +10,18 @@
 // origin is the printable area (a QPrinter that is not full-page); the job
 // opens at the first line drawn.
 class PainterSurface final : public PrintSurface {
-public:
+  public:
     // abort discards an unfinished job (QPrinter::abort, or removing a file).
     PainterSurface(QPagedPaintDevice* device, std::function<void()> abort = {});
     ~PainterSurface() override;
     void EndDoc() override;
     void KillDoc() override;
 
-protected:
+  protected:
     void 描画(double x, double y, const QString& font, double size, const QString& text) override;
     void 改ページ() override;
 
-private:
+  private:
     QPagedPaintDevice* device_;
     std::function<void()> abort_;
     QPainter painter_;

@@ -10,9 +10,15 @@ void 印刷実行(PrintSurface& surface, 印刷文脈& c, PupilRecord& record, c
             児童データクリア(record);
             if (!data.児童データ検索(list, line, record)) continue;
             switch (pattern) {
-                case 印刷パターン::様式1: 様式1印刷(c, surface); break;
-                case 印刷パターン::様式2表: 様式2表印刷(c, surface); break;
-                case 印刷パターン::様式2裏: 様式2裏印刷(c, surface); break;
+                case 印刷パターン::様式1:
+                    様式1印刷(c, surface);
+                    break;
+                case 印刷パターン::様式2表:
+                    様式2表印刷(c, surface);
+                    break;
+                case 印刷パターン::様式2裏:
+                    様式2裏印刷(c, surface);
+                    break;
             }
             surface.NewPage();
         }

@@ -12,14 +12,22 @@ struct 既定間隔 {
     double x, y;
 };
 constexpr 既定間隔 kPitches[] = {
-    {u"児童の学級", 510.3, 0},           {u"児童の整理番号", 510.3, 0},
-    {u"様式2表の学級", 680.4, 0},        {u"様式2表の整理番号", 680.4, 0},
-    {u"観点別学習状況 国語", 283.5, 283.5}, {u"観点別学習状況 社会", 283.5, 283.5},
-    {u"観点別学習状況 算数", 283.5, 283.5}, {u"観点別学習状況 理科", 283.5, 283.5},
-    {u"観点別学習状況 生活", 283.5, 283.5}, {u"観点別学習状況 音楽", 283.5, 283.5},
-    {u"観点別学習状況 図画工作", 283.5, 283.5}, {u"観点別学習状況 家庭", 283.5, 283.5},
-    {u"観点別学習状況 体育", 283.5, 283.5}, {u"評定", 567, 283.5},
-    {u"特別活動", 453.6, 283.5},         {u"行動記録", 453.6, 283.5},
+    {u"児童の学級", 510.3, 0},
+    {u"児童の整理番号", 510.3, 0},
+    {u"様式2表の学級", 680.4, 0},
+    {u"様式2表の整理番号", 680.4, 0},
+    {u"観点別学習状況 国語", 283.5, 283.5},
+    {u"観点別学習状況 社会", 283.5, 283.5},
+    {u"観点別学習状況 算数", 283.5, 283.5},
+    {u"観点別学習状況 理科", 283.5, 283.5},
+    {u"観点別学習状況 生活", 283.5, 283.5},
+    {u"観点別学習状況 音楽", 283.5, 283.5},
+    {u"観点別学習状況 図画工作", 283.5, 283.5},
+    {u"観点別学習状況 家庭", 283.5, 283.5},
+    {u"観点別学習状況 体育", 283.5, 283.5},
+    {u"評定", 567, 283.5},
+    {u"特別活動", 453.6, 283.5},
+    {u"行動記録", 453.6, 283.5},
 };
 
 const 既定間隔* 既定(const QString& item) {
@@ -43,19 +51,21 @@ bool 間隔グループ(const QString& item) { return 既定(item) != nullptr; }
 int16_t 座標丸め(double twips) {
     const double r = std::nearbyint(twips);  // the default rounding mode: halves to even
     if (!(r >= -32768 && r <= 32767))
-        throw 印刷エラー(QStringLiteral("印字位置 %1 が範囲を超えています（オーバーフローしました）。")
-                             .arg(数値::数値文字列(twips)));
+        throw 印刷エラー(
+            QStringLiteral("印字位置 %1 が範囲を超えています（オーバーフローしました）。")
+                .arg(数値::数値文字列(twips)));
     return static_cast<int16_t>(r);
 }
 
 PrintItemSettings 印刷設定取得(CIniFile& file, const QString& item, const 印刷既定値& defaults) {
     file.setSection(item);
-    static const QStringList keys{QStringLiteral("Font"),     QStringLiteral("FontSize"),
-                                  QStringLiteral("Print"),    QStringLiteral("Shift_X"),
-                                  QStringLiteral("Shift_Y"),  QStringLiteral("項目間隔_X"),
+    static const QStringList keys{QStringLiteral("Font"),      QStringLiteral("FontSize"),
+                                  QStringLiteral("Print"),     QStringLiteral("Shift_X"),
+                                  QStringLiteral("Shift_Y"),   QStringLiteral("項目間隔_X"),
                                   QStringLiteral("項目間隔_Y")};
     const QStringList v = file.GetStrings(keys, item);
-    const QString &font = v[0], &size = v[1], &print = v[2], &sx = v[3], &sy = v[4], &px = v[5], &py = v[6];
+    const QString &font = v[0], &size = v[1], &print = v[2], &sx = v[3], &sy = v[4], &px = v[5],
+                  &py = v[6];
 
     PrintItemSettings s;
     s.フォント名 = font.isEmpty() ? defaults.フォント : font;
@@ -67,7 +77,9 @@ PrintItemSettings 印刷設定取得(CIniFile& file, const QString& item, const 
     } else {
         const double p = std::nearbyint(数(item, "Print", print));
         if (p < -32768 || p > 32767)
-            throw 印刷エラー(QStringLiteral("印刷設定「%1」の Print の値「%2」が範囲を超えています。").arg(item, print));
+            throw 印刷エラー(
+                QStringLiteral("印刷設定「%1」の Print の値「%2」が範囲を超えています。")
+                    .arg(item, print));
         s.印刷 = static_cast<int16_t>(p);
     }
     s.シフトX = sx.isEmpty() ? 0 : 数(item, "Shift_X", sx);

@@ -17,8 +17,8 @@ struct PrintItemSettings {
     QString フォント名;
     double フォントサイズ = 10;
     int16_t 印刷 = 1;
-    double シフトX = 0, シフトY = 0;    // twips
-    double 間隔X = 0, 間隔Y = 0;        // twips
+    double シフトX = 0, シフトY = 0;  // twips
+    double 間隔X = 0, 間隔Y = 0;      // twips
 };
 
 // The defaults of the settings store that a missing key falls back to.

@@ -2,8 +2,8 @@
 
 #include <QFont>
 #include <QFontMetricsF>
-#include <QImage>
 #include <QHash>
+#include <QImage>
 
 #include "FontNames.h"
 

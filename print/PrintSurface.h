@@ -8,7 +8,7 @@
 // a PDF file, the preview and the test recorder all implement it, so the
 // preview shows exactly what the printer gets. Failures throw 印刷エラー.
 class PrintSurface {
-public:
+  public:
     virtual ~PrintSurface() = default;
 
     void setPosition(double x, double y) { x_ = x, y_ = y; }
@@ -31,12 +31,13 @@ public:
     // The line height of a font in twips.
     static double 行の高さ(const QString& font, double size);
 
-protected:
-    virtual void 描画(double x, double y, const QString& font, double size, const QString& text) = 0;
+  protected:
+    virtual void 描画(double x, double y, const QString& font, double size,
+                      const QString& text) = 0;
     virtual void 改ページ() = 0;
     int ページ番号() const { return page_; }
 
-private:
+  private:
     double x_ = 0, y_ = 0;
     QString font_;
     double size_ = 10;
@@ -47,7 +48,7 @@ private:
 
 // Records every placed text, for tests and for checking a run.
 class 記録面 final : public PrintSurface {
-public:
+  public:
     struct 文字列 {
         int ページ;
         double x, y;
@@ -60,7 +61,7 @@ public:
     void EndDoc() override { 終了 = true; }
     void KillDoc() override { 中止 = true; }
 
-protected:
+  protected:
     void 描画(double x, double y, const QString& font, double size, const QString& text) override {
         記録.push_back({ページ番号(), x, y, font, size, text});
     }

@@ -44,10 +44,11 @@ frm印刷::frm印刷(アプリ文脈& c, 対話& 対話先, QWidget* parent)
     Frame1->setObjectName(QStringLiteral("Frame1"));
     auto* g = new QGridLayout(Frame1);
     lbl項目[0] = label(QStringLiteral("印刷パターン"), QStringLiteral("lbl項目(0)"), Frame1);
-    cbo印刷オプション = combo(QStringLiteral("cbo印刷オプション"), QStringLiteral("印刷パターン"), Frame1);
+    cbo印刷オプション =
+        combo(QStringLiteral("cbo印刷オプション"), QStringLiteral("印刷パターン"), Frame1);
     cbo印刷オプション->addItems({QStringLiteral("様式1(学籍に関する記録)の印刷"),
-                                QStringLiteral("様式2(指導に関する記録)の表の印刷"),
-                                QStringLiteral("様式2(指導に関する記録)の裏の印刷")});
+                                 QStringLiteral("様式2(指導に関する記録)の表の印刷"),
+                                 QStringLiteral("様式2(指導に関する記録)の裏の印刷")});
     lbl項目[1] = label(QStringLiteral("プリンタ名"), QStringLiteral("lbl項目(1)"), Frame1);
     cboプリンタ = combo(QStringLiteral("cboプリンタ"), QStringLiteral("プリンタ名"), Frame1);
     lblPriName = label(QStringLiteral("種類："), QStringLiteral("lblPriName"), Frame1);
@@ -70,7 +71,8 @@ frm印刷::frm印刷(アプリ文脈& c, 対話& 対話先, QWidget* parent)
     g->addWidget(lbl項目[3], 4, 2);
 
     auto* sortRow = new QHBoxLayout;
-    cboソート学年選択 = combo(QStringLiteral("cboソート学年選択"), QStringLiteral("学年の整理番号順"), this);
+    cboソート学年選択 =
+        combo(QStringLiteral("cboソート学年選択"), QStringLiteral("学年の整理番号順"), this);
     cboソート学年選択->addItems(kGrades);
     Label6 = label(QStringLiteral("学年の整理番号順"), QStringLiteral("Label6"), this);
     sortRow->addWidget(cboソート学年選択);
@@ -160,7 +162,8 @@ void frm印刷::印刷児童リスト表示() {
     if (!list) {
         // Never print from a half-read list: say why and offer nothing.
         c_.リスト = {PupilListEntry{}};
-        対話_.警告(QStringLiteral("警告"), QStringLiteral("児童データ読込みに失敗しました。\r") + why.文());
+        対話_.警告(QStringLiteral("警告"),
+                   QStringLiteral("児童データ読込みに失敗しました。\r") + why.文());
         cmd印刷->setEnabled(false);
         return;
     }
@@ -171,7 +174,8 @@ void frm印刷::印刷児童リスト表示() {
     for (int i = 0; i < n; ++i) {
         const PupilListEntry& e = c_.リスト[i];
         const double number = e.整理番号値[g];
-        const QString head = number == 0 ? QStringLiteral("   |") : 桁揃え(数値::数値文字列(number), 3) + u'|';
+        const QString head =
+            number == 0 ? QStringLiteral("   |") : 桁揃え(数値::数値文字列(number), 3) + u'|';
         lst児童->addItem(head + 桁揃え(e.児童_氏名, 30));
     }
 }
@@ -188,24 +192,28 @@ bool frm印刷::実行(PrintSurface& surface) {
     try {
         const auto x = 数値::数値変換(c_.設定.値(QStringLiteral("XX_Shift")));
         const auto y = 数値::数値変換(c_.設定.値(QStringLiteral("YY_Shift")));
-        if (!x || !y) throw 印刷エラー(QStringLiteral("全体の印字位置の設定が数値ではありません。"));
+        if (!x || !y)
+            throw 印刷エラー(QStringLiteral("全体の印字位置の設定が数値ではありません。"));
         c_.全体シフトX = *x;
         c_.全体シフトY = *y;
         c_.印刷学年 = static_cast<int16_t>(cbo印刷学年->currentIndex());
-        印刷文脈 context{c_.PrintSettingsFile,
-                         印刷既定値{c_.既定フォント, c_.既定フォントサイズ, c_.既定印刷},
-                         c_.印刷学年, c_.全体シフトX, c_.全体シフトY, c_.児童};
+        印刷文脈 context{
+            c_.PrintSettingsFile, 印刷既定値{c_.既定フォント, c_.既定フォントサイズ, c_.既定印刷},
+            c_.印刷学年,          c_.全体シフトX,
+            c_.全体シフトY,       c_.児童};
         印刷実行(surface, context, c_.児童, c_.データファイル(対話_), c_.リスト, rows,
                  static_cast<印刷パターン>(cbo印刷オプション->currentIndex()));
         return true;
     } catch (const 印刷エラー& e) {
-        対話_.警告(QStringLiteral("Mizorea"), QStringLiteral("プリンタに問題があります。") + e.説明);
+        対話_.警告(QStringLiteral("Mizorea"),
+                   QStringLiteral("プリンタに問題があります。") + e.説明);
         return false;
     }
 }
 
 void frm印刷::cmd印刷_Click() {
-    QPrinter printer(QPrinterInfo::printerInfo(cboプリンタ->currentText()), QPrinter::HighResolution);
+    QPrinter printer(QPrinterInfo::printerInfo(cboプリンタ->currentText()),
+                     QPrinter::HighResolution);
     printer.setFullPage(false);  // the origin is the printable area
     printer.setCopyCount(1);
     printer.setDocName(QStringLiteral("Mizorea"));
@@ -214,7 +222,8 @@ void frm印刷::cmd印刷_Click() {
 }
 
 void frm印刷::cmdプレビュー_Click() {
-    QPrinter printer(QPrinterInfo::printerInfo(cboプリンタ->currentText()), QPrinter::HighResolution);
+    QPrinter printer(QPrinterInfo::printerInfo(cboプリンタ->currentText()),
+                     QPrinter::HighResolution);
     printer.setFullPage(false);
     QPrintPreviewDialog preview(&printer, this);
     preview.setWindowTitle(QStringLiteral("印刷プレビュー"));

@@ -18,7 +18,7 @@ class QPrinter;
 // The print dialog: printer, pattern, school year and pupils; prints, shows
 // the pages first, or saves them as a PDF file.
 class frm印刷 : public QDialog {
-public:
+  public:
     frm印刷(アプリ文脈& c, 対話& 対話先, QWidget* parent = nullptr);
 
     QGroupBox* Frame1;
@@ -41,7 +41,7 @@ public:
     bool 実行(PrintSurface& surface);
     std::vector<int> 選択行() const;
 
-private:
+  private:
     bool 設定準備(印刷文脈*& out);
     アプリ文脈& c_;
     対話& 対話_;

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <signal.h>
 
 #include <QDir>
@@ -26,7 +25,8 @@ QByteArray expectedAfter(const QString& op) {
     CIniFile none;
     if (op == "update") f.児童データ更新(list, 書込み試験::対象, r);
     if (op == "delete") f.児童データ削除(list, 書込み試験::対象);
-    if (op == "append") f.児童データ新規登録(書込み試験::新キー, QStringLiteral("新しい児童"), none);
+    if (op == "append")
+        f.児童データ新規登録(書込み試験::新キー, QStringLiteral("新しい児童"), none);
     EXPECT_TRUE(報告.件数.empty());
     return readBytes(path);
 }

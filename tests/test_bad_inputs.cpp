@@ -86,21 +86,23 @@ std::vector<Case> cases() {
         {"CR だけの行末", join(base, "\r"), 読める, 読める, 読める, 読める, 読める, "CR だけ"},
         {"UTF-8", utf8, 拒否, 拒否, 拒否, 拒否, 拒否, "UTF-8"},
         {"UTF-8 BOM付き", "\xEF\xBB\xBF" + utf8, 拒否, 拒否, 拒否, 拒否, 拒否, "UTF-8"},
-        {"二バイト文字の途中で切れた行", join({base[0], cut, base[2]}), 読める, 拒否, 対象外, 読める,
-         読める, "最終カラム」がありません"},
-        {"460 項目", withLine2([](QByteArray l) { return dropField(l, 460); }), 読める, 読める, 読める,
-         読める, 読める, "項目数が 460"},
-        {"462 項目", withLine2([&](QByteArray l) { return l.chopped(marker.size()) + "\"x\"," + marker; }),
+        {"二バイト文字の途中で切れた行", join({base[0], cut, base[2]}), 読める, 拒否, 対象外,
+         読める, 読める, "最終カラム」がありません"},
+        {"460 項目", withLine2([](QByteArray l) { return dropField(l, 460); }), 読める, 読める,
+         読める, 読める, 読める, "項目数が 460"},
+        {"462 項目",
+         withLine2([&](QByteArray l) { return l.chopped(marker.size()) + "\"x\"," + marker; }),
          読める, 拒否, 対象外, 読める, 読める, "項目数が 462"},
-        {"最終カラムなし", withLine2([&](QByteArray l) { return l.chopped(marker.size() + 1); }), 読める,
-         読める, 読める, 読める, 読める, "最終カラム」がありません"},
-        {"NUL バイト", withLine2([](QByteArray l) { return setField(l, 24, QByteArray("a\0b", 3)); }),
-         読める, 読める, 読める, 読める, 読める, "NUL バイト"},
+        {"最終カラムなし", withLine2([&](QByteArray l) { return l.chopped(marker.size() + 1); }),
+         読める, 読める, 読める, 読める, 読める, "最終カラム」がありません"},
+        {"NUL バイト",
+         withLine2([](QByteArray l) { return setField(l, 24, QByteArray("a\0b", 3)); }), 読める,
+         読める, 読める, 読める, 読める, "NUL バイト"},
         {"10 MB の行", join({base[0], big, base[2]}), 読める, 読める, 読める, 読める, 読める, ""},
-        {"整理番号 1.2.3", withLine2([](QByteArray l) { return setField(l, 19, "1.2.3"); }), 拒否, 読める,
-         読める, 読める, 読める, "19番目の項目 整理番号（4学年） が数値ではありません"},
-        {"出欠 abc", withLine2([](QByteArray l) { return setField(l, 63 + 66 * 3 + 62, "abc"); }), 読める,
-         拒否, 対象外, 読める, 読める, "が数値ではありません: 「abc」"},
+        {"整理番号 1.2.3", withLine2([](QByteArray l) { return setField(l, 19, "1.2.3"); }), 拒否,
+         読める, 読める, 読める, 読める, "19番目の項目 整理番号（4学年） が数値ではありません"},
+        {"出欠 abc", withLine2([](QByteArray l) { return setField(l, 63 + 66 * 3 + 62, "abc"); }),
+         読める, 拒否, 対象外, 読める, 読める, "が数値ではありません: 「abc」"},
     };
 }
 
@@ -158,7 +160,8 @@ struct Runner {
     Outcome append(const QByteArray& content) {
         writeBytes(path, content);
         報告.件数.clear();
-        const bool ok = PupilDataFile(path, 報告).児童データ新規登録("20260401000000新", "新", none);
+        const bool ok =
+            PupilDataFile(path, 報告).児童データ新規登録("20260401000000新", "新", none);
         return {ok ? 読める : 拒否, 報告.件数.empty() ? QString() : 報告.件数[0].本文};
     }
     QStringList leftovers() const {
@@ -198,7 +201,8 @@ TEST(BadInputs, EveryEntryPointReadsOrRefusesAndLosesNothing) {
             o = run.load(c.内容);
             EXPECT_EQ(name(o.r), name(c.load)) << o.message.toStdString();
             if (o.r == 拒否) {
-                EXPECT_TRUE(o.message.startsWith("児童データ検索に失敗しました。\r")) << o.message.toStdString();
+                EXPECT_TRUE(o.message.startsWith("児童データ検索に失敗しました。\r"))
+                    << o.message.toStdString();
             }
             EXPECT_EQ(readBytes(run.path), c.内容);
         }
@@ -305,14 +309,17 @@ TEST(BadInputs, FilesThatCannotBeReadOrWrittenAreRefusedWithTheirReason) {
          [](Runner& r) {
              PupilRecord rec;
              PupilDataFile f(r.path, r.報告);
-             return f.児童データ検索(r.listFor(), 0, rec) && !f.児童データ更新(r.listFor(), 0, rec) &&
+             return f.児童データ検索(r.listFor(), 0, rec) &&
+                    !f.児童データ更新(r.listFor(), 0, rec) &&
                     r.報告.件数.back().本文 ==
                         "児童データ更新に失敗しました。\rファイルへのアクセスが拒否されました。";
          }},
         {"delete, read-only", 0444,
          [](Runner& r) { return !PupilDataFile(r.path, r.報告).児童データ削除(r.listFor(), 0); }},
         {"append, read-only", 0444,
-         [](Runner& r) { return !PupilDataFile(r.path, r.報告).児童データ新規登録("k", "n", r.none); }},
+         [](Runner& r) {
+             return !PupilDataFile(r.path, r.報告).児童データ新規登録("k", "n", r.none);
+         }},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
@@ -349,9 +356,9 @@ TEST(BadInputs, AFullDiskLeavesTheFileAsItWas) {
         PupilRecord r;
         f.児童データ検索(list, 3, r);
         r.総合所見[0] = "changed";
-        const bool refused = !f.児童データ更新(list, 3, r) &&
-                             run.報告.件数.back().本文 ==
-                                 "児童データ更新に失敗しました。\rファイルが大きすぎます。";
+        const bool refused =
+            !f.児童データ更新(list, 3, r) &&
+            run.報告.件数.back().本文 == "児童データ更新に失敗しました。\rファイルが大きすぎます。";
         ::_exit(refused ? 0 : 1);
     }
     int status = 0;
@@ -377,7 +384,8 @@ TEST(BadInputs, IniAndSettingsFilesOfEveryShape) {
 
     // 100,000 sections: the last one reads, and a write changes one line.
     QByteArray many;
-    for (int i = 0; i < 100000; ++i) many += "[s" + QByteArray::number(i) + "]\r\nFont=x" + QByteArray::number(i) + "\r\n";
+    for (int i = 0; i < 100000; ++i)
+        many += "[s" + QByteArray::number(i) + "]\r\nFont=x" + QByteArray::number(i) + "\r\n";
     writeBytes(path, many);
     EXPECT_EQ(ini.GetString("font", "", "S99999"), "x99999");
     ASSERT_TRUE(ini.SetString("Font", "y", "s50000"));
@@ -394,11 +402,13 @@ TEST(BadInputs, IniAndSettingsFilesOfEveryShape) {
     // A settings file that is not UTF-8: start-up still runs, and the bytes
     // it does not rewrite stay as they were.
     QTemporaryDir app, config;
-    writeBytes(config.filePath("Mizorea.ini"), "[Mizorea]\r\nDefFont=\xff\xfe\x82\xa0\r\nDefGakunen=3\r\n");
+    writeBytes(config.filePath("Mizorea.ini"),
+               "[Mizorea]\r\nDefFont=\xff\xfe\x82\xa0\r\nDefGakunen=3\r\n");
     アプリ文脈 c(app.path(), config.path());
     起動ロック lock;
     記録報告 報告;
     ASSERT_EQ(起動処理(c, lock, 報告), 起動結果::成功);
     EXPECT_EQ(c.既定学年, 3);
-    EXPECT_TRUE(readBytes(config.filePath("Mizorea.ini")).startsWith("[Mizorea]\r\nDefFont=\xff\xfe\x82\xa0\r\n"));
+    EXPECT_TRUE(readBytes(config.filePath("Mizorea.ini"))
+                    .startsWith("[Mizorea]\r\nDefFont=\xff\xfe\x82\xa0\r\n"));
 }

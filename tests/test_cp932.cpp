@@ -53,12 +53,15 @@ TEST(Cp932, BytesThatDoNotDecodeBecomeReplacementCharactersWithoutFailing) {
         int badOffset;
     };
     const Case cases[] = {
-        {"41804142", u"A\uFFFDAB", 1},        // 80 is no code page 932 byte
-        {"a0", u"\uFFFD", 0},                  //
-        {"4185404a", u"A\uFFFDJ", 1},         // unassigned double-byte code
-        {"eb9ffd41", u"\uFFFD\uFFFD" "A", 0},  // unassigned code, then FD
-        {"8341", u"\u30A2", -1},              // ア
-        {"82", u"\uFFFD", 0},                  // a lead byte cut off at the end
+        {"41804142", u"A\uFFFDAB", 1},  // 80 is no code page 932 byte
+        {"a0", u"\uFFFD", 0},           //
+        {"4185404a", u"A\uFFFDJ", 1},   // unassigned double-byte code
+        {"eb9ffd41",
+         u"\uFFFD\uFFFD"
+         "A",
+         0},                      // unassigned code, then FD
+        {"8341", u"\u30A2", -1},  // ア
+        {"82", u"\uFFFD", 0},     // a lead byte cut off at the end
         {"ff", u"\uFFFD", 0},
     };
     for (const Case& c : cases) {

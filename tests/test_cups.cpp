@@ -1,7 +1,6 @@
 // Printing through a real CUPS queue (a cups-pdf printer made by the test
 // command) and reading the PDF it makes back with poppler's pdftotext.
 #include <gtest/gtest.h>
-
 #include <pwd.h>
 #include <unistd.h>
 
@@ -16,7 +15,6 @@
 
 #include "NumberText.h"
 #include "PupilDataFile.h"
-
 #include "UiTestUtil.h"
 #include "frm印刷.h"
 
@@ -35,13 +33,14 @@ std::vector<std::vector<語>> wordsByPage(const QString& pdf) {
     std::vector<std::vector<語>> pages;
     static const QRegularExpression page(QStringLiteral("<page "));
     static const QRegularExpression word(
-        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>"));
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
+                       "yMax=\"[0-9.]+\">([^<]*)</word>"));
     for (const QString& chunk : html.split(page).mid(1)) {
         std::vector<語> words;
         for (auto m = word.globalMatch(chunk); m.hasNext();) {
             const auto w = m.next();
-            words.push_back({w.captured(1).toDouble(), w.captured(2).toDouble(), w.captured(3).toDouble(),
-                             w.captured(4)});
+            words.push_back({w.captured(1).toDouble(), w.captured(2).toDouble(),
+                             w.captured(3).toDouble(), w.captured(4)});
         }
         pages.push_back(words);
     }
@@ -95,7 +94,8 @@ TEST(CupsPrinting, ThreePupilsOnThreePagesWithEveryTextWhereTheLayoutPutsIt) {
         double x, y;
         const char* what;
     };
-    const auto check = [&](int pattern, const std::function<std::vector<期待>(const PupilRecord&)>& chosen) {
+    const auto check = [&](int pattern,
+                           const std::function<std::vector<期待>(const PupilRecord&)>& chosen) {
         // The program's own PDF (no margins) holds the texts themselves.
         QTemporaryDir dir;
         const QString own = dir.filePath("own.pdf");
@@ -113,7 +113,9 @@ TEST(CupsPrinting, ThreePupilsOnThreePagesWithEveryTextWhereTheLayoutPutsIt) {
                 // On the program's PDF: the text itself, where the layout puts it.
                 const 語* w = nullptr;
                 for (const 語& o : ownPages[p])
-                    if (o.text == e.text && std::abs(o.x - e.x / 20) < 0.5 && std::abs(o.y - e.y / 20) < 0.5) w = &o;
+                    if (o.text == e.text && std::abs(o.x - e.x / 20) < 0.5 &&
+                        std::abs(o.y - e.y / 20) < 0.5)
+                        w = &o;
                 ASSERT_NE(w, nullptr) << e.what << " " << e.text.toStdString() << " page " << p + 1;
                 // Through the queue: a word ending where it ends, moved by the
                 // printable area's offset, within half a point. cups-pdf's PDF
@@ -124,7 +126,9 @@ TEST(CupsPrinting, ThreePupilsOnThreePagesWithEveryTextWhereTheLayoutPutsIt) {
                 // on the program's own PDF above).
                 bool found = false;
                 for (const 語& c : cupsPages[p])
-                    if (std::abs(c.xMax - (w->xMax + area.left())) < 0.5 && std::abs(c.y - w->y) < 2) found = true;
+                    if (std::abs(c.xMax - (w->xMax + area.left())) < 0.5 &&
+                        std::abs(c.y - w->y) < 2)
+                        found = true;
                 EXPECT_TRUE(found) << e.what << " page " << p + 1;
             }
         }
@@ -136,6 +140,7 @@ TEST(CupsPrinting, ThreePupilsOnThreePagesWithEveryTextWhereTheLayoutPutsIt) {
                 {r.観点別[3][0], 4600 + 85.05 + 3 * 283.5, 2320, "国語 viewpoint of grade 4"}};
     });
     check(2, [](const PupilRecord& r) -> std::vector<期待> {
-        return {{数値::数値文字列(r.出欠の記録[3][0]), 900, 12250 + 3 * 340, "授業日数 of grade 4"}};
+        return {
+            {数値::数値文字列(r.出欠の記録[3][0]), 900, 12250 + 3 * 340, "授業日数 of grade 4"}};
     });
 }

@@ -131,7 +131,8 @@ TEST_F(DataFileTest, LoadsTheFieldsTheWayTheyWereWritten) {
     const PupilRecord takagi = load(f, "髙木　悠斗");
     EXPECT_EQ(takagi.出欠の記録[2], (std::array<double, 3>{205, 5, 2}));
     EXPECT_EQ(takagi.備考[2], "インフルエンザによる出席停止 5日\r\n通院のための欠席 2日");
-    EXPECT_EQ(load(f, "栗原 心春").見出し.児童_現住所, "翠川県鈴鳴市東雲台5-6-1, グランメゾン東雲 401");
+    EXPECT_EQ(load(f, "栗原 心春").見出し.児童_現住所,
+              "翠川県鈴鳴市東雲台5-6-1, グランメゾン東雲 401");
     const PupilRecord onodera = load(f, "小野寺環");
     EXPECT_EQ(onodera.見出し.児童_性別, "");
     EXPECT_EQ(onodera.分校名, "鈴鳴市立ほたる川小学校 \"やまびこ\" 分校");
@@ -224,7 +225,8 @@ TEST_F(DataFileTest, DuplicateKeysLoadTheLaterLineAndChangeBoth) {
     ASSERT_TRUE(f.児童データ検索(list, a, r));
     EXPECT_EQ(r.出欠の記録[3], (std::array<double, 3>{204, 0, 3}));
     EXPECT_EQ(r.総合所見[3],
-              "二分の一成人式では、将来の夢を堂々と発表した。\r\n学級会の司会を務め、みんなの意見を上手にまとめた。");
+              "二分の一成人式では、将来の夢を堂々と発表した。\r\n学級会の司会を務め、みんなの意見を"
+              "上手にまとめた。");
     ASSERT_TRUE(f.児童データ更新(list, a, r));
     auto now = crlfLines(readBytes(path));
     const auto old = crlfLines(before);
@@ -346,7 +348,8 @@ TEST_F(DataFileTest, UnencodableCharactersAreRefusedNotReplaced) {
     EXPECT_FALSE(f.児童データ新規登録("20260101000000吉田", QStringLiteral("𠮷田"), none));
     ASSERT_EQ(報告.件数.size(), 1u);
     EXPECT_EQ(報告.件数[0].本文,
-              "児童データ新規登録に失敗しました。\r「児童_氏名」にデータファイルに保存できない文字 𠮷 (U+20BB7) があります。");
+              "児童データ新規登録に失敗しました。\r「児童_氏名」にデータファイルに保存できない文字 "
+              "𠮷 (U+20BB7) があります。");
     const int a = indexOfName(list, "青木 悠真");
     PupilRecord r = load(f, "青木 悠真");
     r.総合所見[2] = QStringLiteral("森鷗外を読んだ");
@@ -356,7 +359,8 @@ TEST_F(DataFileTest, UnencodableCharactersAreRefusedNotReplaced) {
     EXPECT_EQ(bad->項目.学年, 2);
     EXPECT_EQ(bad->文字.文字, "鷗");
     EXPECT_FALSE(f.児童データ更新(list, a, r));
-    EXPECT_TRUE(報告.件数.back().本文.contains("「総合所見 3学年」")) << 報告.件数.back().本文.toStdString();
+    EXPECT_TRUE(報告.件数.back().本文.contains("「総合所見 3学年」"))
+        << 報告.件数.back().本文.toStdString();
     EXPECT_EQ(readBytes(path), before);
 }
 

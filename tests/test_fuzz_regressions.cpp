@@ -19,12 +19,14 @@ void runAll(void (*body)(const uint8_t*, size_t), const QByteArray& input) {
 // passes through every fuzz body (in the sanitizer build too).
 TEST(FuzzRegressions, SavedInputsAndFixturesPassEveryBody) {
     std::vector<QByteArray> common;
-    QDirIterator fixtures(QStringLiteral(MIZOREA_FIXTURES), QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator fixtures(QStringLiteral(MIZOREA_FIXTURES), QDir::Files,
+                          QDirIterator::Subdirectories);
     while (fixtures.hasNext()) common.push_back(readBytes(fixtures.next()));
     int saved = 0;
     for (const auto& target : fuzz::全対象) {
         std::vector<QByteArray> inputs = common;
-        QDir own(QStringLiteral(MIZOREA_FUZZ_REGRESSIONS) + u'/' + QString::fromLatin1(target.名前));
+        QDir own(QStringLiteral(MIZOREA_FUZZ_REGRESSIONS) + u'/' +
+                 QString::fromLatin1(target.名前));
         for (const QString& name : own.entryList(QDir::Files)) {
             inputs.push_back(readBytes(own.filePath(name)));
             ++saved;

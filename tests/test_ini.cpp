@@ -26,21 +26,19 @@ TEST_F(IniTest, ReadsThePrintSettingsFixtureAsTheProgramSeesIt) {
         const char16_t *section, *key, *expected;
     };
     const Case cases[] = {
-        {u"児童の氏名", u"Font", u"ＭＳ 明朝"},
-        {u"児童の氏名", u"Shift_X", u"+283.5"},
+        {u"児童の氏名", u"Font", u"ＭＳ 明朝"},         {u"児童の氏名", u"Shift_X", u"+283.5"},
         {u"児童のふりがな", u"Font", u"ＭＳ ゴシック"},  // quotes removed
         {u"総合所見 4学年", u"Font", u"ＭＳ 明朝"},      // "font" line comes first
-        {u"総合所見 4学年", u"FONTSIZE", u"9.5"},
-        {u"備考", u"shift_x", u"+56.7"},
-        {u"児童　生年月日の年", u"FontSize", u"10.5"},
-        {u"行動記録", u"Font", u"(none)"},
+        {u"総合所見 4学年", u"FONTSIZE", u"9.5"},       {u"備考", u"shift_x", u"+56.7"},
+        {u"児童　生年月日の年", u"FontSize", u"10.5"},  {u"行動記録", u"Font", u"(none)"},
         {u"児童の氏名", u"NoSuchKey", u"(none)"},
     };
     for (const Case& c : cases) {
         ini.setSection(QString::fromUtf16(c.section));
         EXPECT_EQ(ini.GetString(QString::fromUtf16(c.key), QStringLiteral("(none)")),
                   QString::fromUtf16(c.expected))
-            << QString::fromUtf16(c.section).toStdString() << " " << QString::fromUtf16(c.key).toStdString();
+            << QString::fromUtf16(c.section).toStdString() << " "
+            << QString::fromUtf16(c.key).toStdString();
     }
     EXPECT_EQ(ini.GetValue("FontSize", -1, QStringLiteral("児童の氏名")), 12);
     EXPECT_EQ(ini.GetValue("Font", -1, QStringLiteral("児童の氏名")), 0);
@@ -64,8 +62,8 @@ TEST_F(IniTest, WritesKeepEveryOtherLineAsItWas) {
     ASSERT_TRUE(ini.SetString("z", "3"));  // last line of its section, before the blank line
     ASSERT_TRUE(ini.SetString("w", "", QStringLiteral("新しい")));  // new section at the end
     EXPECT_EQ(readBytes(path),
-              QByteArray("; comment\r\n[A]\r\nx =9\r\nz=3\r\n\r\n[B]\r\ny=2\r\n[") +
-                  sj("新しい") + "]\r\nw=\r\n");
+              QByteArray("; comment\r\n[A]\r\nx =9\r\nz=3\r\n\r\n[B]\r\ny=2\r\n[") + sj("新しい") +
+                  "]\r\nw=\r\n");
     ASSERT_TRUE(ini.SetString("W", "again", QStringLiteral("新しい")));
     EXPECT_TRUE(readBytes(path).endsWith("]\r\nw=again\r\n"));
     EXPECT_EQ(ini.Keys("A"), QStringList({"x", "z"}));
@@ -84,7 +82,8 @@ TEST_F(IniTest, MissingFileIsCreatedAndLastLineWithoutEndIsKept) {
 
 TEST_F(IniTest, ValuesAreTrimmedUnquotedAndCutTo1023Bytes) {
     const QByteArray longAscii(1500, 'x');
-    const QByteArray kanji = sj(QString(600, u'漢'));  // 1200 bytes: the cut falls inside a character
+    const QByteArray kanji =
+        sj(QString(600, u'漢'));  // 1200 bytes: the cut falls inside a character
     writeBytes(path, "[s]\r\nq=  \"quoted\"  \r\nsq='one'\r\nodd=\"a'\r\nlong=" + longAscii +
                          "\r\nkanji=" + kanji + "\r\nnul=ab" + QByteArray(1, '\0') + "cd\r\n");
     ini.setSection("s");

@@ -2,8 +2,8 @@
 
 #include <QClipboard>
 #include <QLineEdit>
-#include <QTimer>
 #include <QSet>
+#include <QTimer>
 
 #include "Cp932.h"
 #include "PupilDataFile.h"
@@ -22,7 +22,8 @@ struct MainWindowTest : ::testing::Test {
     std::unique_ptr<試験環境> env;
     frmメイン* w = nullptr;
 
-    void open(const QString& data = QStringLiteral("class-35.csv"), const QString& defGakunen = "4") {
+    void open(const QString& data = QStringLiteral("class-35.csv"),
+              const QString& defGakunen = "4") {
         env = std::make_unique<試験環境>(data, defGakunen);
         w = new frmメイン(*env->c, env->対話先);
         w->show();
@@ -78,10 +79,12 @@ TEST_F(MainWindowTest, StartsOnTabOneWithTheDefaultGradeAndLineZeroLoaded) {
     EXPECT_EQ(w->lst児童->count(), 35);
     EXPECT_EQ(w->選択行(), 0);
     EXPECT_EQ(w->page1->txt児童_氏名->text(), "小野寺環");  // no number in grade 4: first
-    EXPECT_EQ(w->lst児童->item(1)->text(), "1  |青木 悠真                     |あおき ゆうま       |男|平成13年4月2日");
+    EXPECT_EQ(w->lst児童->item(1)->text(),
+              "1  |青木 悠真                     |あおき ゆうま       |男|平成13年4月2日");
     EXPECT_TRUE(w->cmd児童削除->isEnabled());
     EXPECT_FALSE(w->pic学年選択->isVisible());
-    for (const char* name : {"mnu児童データ読込み", "mnu共通設定", "mnu全体の印字位置", "mnuバージョン情報"})
+    for (const char* name :
+         {"mnu児童データ読込み", "mnu共通設定", "mnu全体の印字位置", "mnuバージョン情報"})
         EXPECT_TRUE(w->findChild<QAction*>(QString::fromUtf8(name))) << name;
 }
 
@@ -113,7 +116,8 @@ TEST_F(MainWindowTest, SelectingWritesThePreviousPupilBackAndLoadsTheClickedOne)
     w->page1->txt整理番号[3]->setText("30");
     const int target = lineOf("石井 蒼");
     click(target);
-    EXPECT_EQ(w->page1->txt児童_氏名->text(), "石井 蒼");  // the pupil clicked, not whoever is there now
+    EXPECT_EQ(w->page1->txt児童_氏名->text(),
+              "石井 蒼");  // the pupil clicked, not whoever is there now
     EXPECT_EQ(w->lst児童->currentItem()->text().mid(4, 4), "石井 蒼");
     EXPECT_EQ(w->LoadedPupilIndex, w->選択行());
     const PupilRecord aoki = stored("20080403162927青木 悠真");
@@ -148,7 +152,8 @@ TEST_F(MainWindowTest, TabsCollectIntoMemoryAndShowEachGrade) {
     EXPECT_FALSE(w->page3->txt学習活動->isEnabled());
     EXPECT_EQ(w->page3->txt学習活動->toPlainText(), "");
     grade(3);
-    EXPECT_EQ(w->page3->txt学習活動->toPlainText(), "わたしたちのまち ほたる川\n地域の商店街を調べよう");
+    EXPECT_EQ(w->page3->txt学習活動->toPlainText(),
+              "わたしたちのまち ほたる川\n地域の商店街を調べよう");
     tab(4);
     EXPECT_FALSE(w->pic指導記録ヘッダ->isVisible());
     EXPECT_EQ(w->page4->txt出欠の記録[0]->text(), "205");
@@ -248,7 +253,8 @@ TEST_F(MainWindowTest, AddingAPupilPutsItOnLineZero) {
     const auto linesBefore = crlfLines(bytes()).size();
     // Cancel: nothing added, the list is rebuilt and line 0 reloaded.
     w->児童追加ダイアログ = [this] {
-        frm児童追加 d(*env->c, env->対話先, [] { return QDateTime(QDate(2024, 4, 5), QTime(9, 30, 15)); }, w);
+        frm児童追加 d(
+            *env->c, env->対話先, [] { return QDateTime(QDate(2024, 4, 5), QTime(9, 30, 15)); }, w);
         d.show();
         d.cmd児童追加_Click();  // empty name
         EXPECT_EQ(env->対話先.件数.back().本文, "\r[氏名]が入力されていません。");
@@ -260,7 +266,8 @@ TEST_F(MainWindowTest, AddingAPupilPutsItOnLineZero) {
     EXPECT_EQ(w->選択行(), 0);
 
     w->児童追加ダイアログ = [this] {
-        frm児童追加 d(*env->c, env->対話先, [] { return QDateTime(QDate(2024, 4, 5), QTime(9, 30, 15)); }, w);
+        frm児童追加 d(
+            *env->c, env->対話先, [] { return QDateTime(QDate(2024, 4, 5), QTime(9, 30, 15)); }, w);
         d.show();
         入力(d.txt児童_氏名, QStringLiteral("山田 花子"));
         QTest::keyClick(d.txt児童_氏名, Qt::Key_Return);
@@ -322,7 +329,8 @@ TEST_F(MainWindowTest, EveryControlHasAnAccessibleNameOfItsOwn) {
         for (QWidget* c : page->findChildren<QWidget*>()) {
             const bool input = qobject_cast<QLineEdit*>(c) || qobject_cast<QTextEdit*>(c) ||
                                qobject_cast<QComboBox*>(c) || qobject_cast<QPushButton*>(c);
-            if (!input || qobject_cast<QComboBox*>(c->parentWidget())) continue;  // a combo's own edit
+            if (!input || qobject_cast<QComboBox*>(c->parentWidget()))
+                continue;  // a combo's own edit
             const QString name = c->accessibleName();
             EXPECT_FALSE(name.isEmpty()) << c->objectName().toStdString();
             names << name;
@@ -338,7 +346,8 @@ TEST_F(MainWindowTest, EveryControlHasAnAccessibleNameOfItsOwn) {
     const qsizetype count = all.size();
     all.removeDuplicates();
     EXPECT_EQ(all.size(), count) << "a name is used twice";
-    for (const char* expected : {"児童 ふりがな", "保護者 ふりがな", "観点別 国語 話す・聞く・能力", "学級 3学年"})
+    for (const char* expected :
+         {"児童 ふりがな", "保護者 ふりがな", "観点別 国語 話す・聞く・能力", "学級 3学年"})
         EXPECT_TRUE(names.contains(QString::fromUtf8(expected))) << expected;
     for (QLabel* l : w->findChildren<QLabel*>()) {
         if (!uikit::印刷項目(l).isEmpty()) {
@@ -376,5 +385,6 @@ TEST_F(MainWindowTest, F10OpensTheMenus) {
     QApplication::processEvents();
     ASSERT_TRUE(w->menuBar->activeAction());
     EXPECT_EQ(w->menuBar->activeAction()->text(), "データファイル");
-    QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget() : w, Qt::Key_Escape);
+    QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget() : w,
+                    Qt::Key_Escape);
 }

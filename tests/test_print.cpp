@@ -14,7 +14,9 @@ struct PrintTest : ::testing::Test {
     PupilRecord r;
     記録面 page;
     void SetUp() override { ini.setFile(path); }
-    void set(const QString& section, const QString& key, const QString& value) { ini.SetString(key, value, section); }
+    void set(const QString& section, const QString& key, const QString& value) {
+        ini.SetString(key, value, section);
+    }
     印刷文脈 context(int16_t grade) { return 印刷文脈{ini, 印刷既定値{}, grade, 0, 0, r}; }
     // The texts placed, as (x, y, size, text).
     std::vector<記録面::文字列> find(const QString& text) const {
@@ -65,7 +67,8 @@ TEST_F(PrintTest, SettingsOfTheFixtureFileReadAsThePrintCodeUsesThem) {
 }
 
 TEST_F(PrintTest, ValuesThatAreNoNumberStopTheRun) {
-    const char* bad[][2] = {{"FontSize", "abc"}, {"Print", "70000"}, {"Shift_X", "1mm"}, {"項目間隔_X", "600"}};
+    const char* bad[][2] = {
+        {"FontSize", "abc"}, {"Print", "70000"}, {"Shift_X", "1mm"}, {"項目間隔_X", "600"}};
     for (const auto& b : bad) {
         QFile::remove(path);
         set("評定", QString::fromUtf8(b[0]), QString::fromUtf8(b[1]));
@@ -189,8 +192,8 @@ TEST_F(PrintTest, Form2FrontGridsCountTheItemShiftTwice) {
     set("評定", "Shift_X", "+56.7");
     run(6);
     const auto sansu = find("v0.9");
-    EXPECT_EQ(sansu[0].x, 4657);  // 4600 + 56.7 once
-    EXPECT_EQ(sansu[0].y, 5403);  // 5290 + 2 × 56.7
+    EXPECT_EQ(sansu[0].x, 4657);         // 4600 + 56.7 once
+    EXPECT_EQ(sansu[0].y, 5403);         // 5290 + 2 × 56.7
     EXPECT_EQ(find("v0.0")[0].y, 2320);  // other subjects stay
     EXPECT_EQ(find("m2.0")[0].x, 2013);  // 1900 + 2 × 56.7
 }

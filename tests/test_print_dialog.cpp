@@ -56,7 +56,8 @@ TEST(PrintDialog, AFailingSettingAbortsTheRunAndSaysWhy) {
     d.cmdPDF保存_Click();
     ASSERT_EQ(env.対話先.件数.size(), 1u);
     EXPECT_EQ(env.対話先.件数[0].題, "Mizorea");
-    EXPECT_TRUE(env.対話先.件数[0].本文.startsWith("プリンタに問題があります。印刷設定「児童の氏名」の Shift_X"))
+    EXPECT_TRUE(env.対話先.件数[0].本文.startsWith(
+        "プリンタに問題があります。印刷設定「児童の氏名」の Shift_X"))
         << env.対話先.件数[0].本文.toStdString();
     EXPECT_FALSE(QFile::exists(pdf));
 }

@@ -49,7 +49,8 @@ TEST(Tool, ShowAndExportGiveTheRecordAsJson) {
     EXPECT_EQ(o["観点別"].toArray().size(), 6);
     EXPECT_EQ(o["観点別"].toArray()[0].toArray().size(), 36);
     EXPECT_EQ(o["出欠の記録"].toArray()[3].toArray()[0].toDouble(), 0);
-    EXPECT_EQ(o["学習活動"].toArray()[2].toString(), "わたしたちのまち ほたる川\r\n地域の商店街を調べよう");
+    EXPECT_EQ(o["学習活動"].toArray()[2].toString(),
+              "わたしたちのまち ほたる川\r\n地域の商店街を調べよう");
 
     const Result missing = run({"show", fixture("class-35.csv"), "nobody"});
     EXPECT_EQ(missing.status, 1);
@@ -71,7 +72,8 @@ TEST(Tool, CheckNamesEveryProblemByLineAndField) {
         const char* expected;
     };
     const Case cases[] = {
-        {"edge/bad-number.csv", "2行目: 19番目の項目 整理番号（4学年） が数値ではありません: 「1.2.3」"},
+        {"edge/bad-number.csv",
+         "2行目: 19番目の項目 整理番号（4学年） が数値ではありません: 「1.2.3」"},
         {"edge/truncated-line.csv", "2行目: 行末に「最終カラム」がありません（項目数 250"},
         {"edge/invalid-bytes.csv", "Shift_JIS として読めないバイト列 85 40"},
         {"edge/lf-only.csv", "1行目: 行末が CR LF ではありません（LF だけです）"},
@@ -79,7 +81,8 @@ TEST(Tool, CheckNamesEveryProblemByLineAndField) {
     for (const Case& c : cases) {
         const Result r = run({"check", fixture(c.file)});
         EXPECT_EQ(r.status, 1) << c.file;
-        EXPECT_TRUE(r.out.contains(QString::fromUtf8(c.expected))) << c.file << "\n" << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(QString::fromUtf8(c.expected))) << c.file << "\n"
+                                                                   << r.out.toStdString();
     }
     const Result none = run({"check", fixture("no-such-file.csv")});
     EXPECT_EQ(none.status, 1);

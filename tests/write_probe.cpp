@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
     bool ok = false;
     if (op == u"update") ok = f.児童データ更新(*list, 書込み試験::対象, r);
     if (op == u"delete") ok = f.児童データ削除(*list, 書込み試験::対象);
-    if (op == u"append") ok = f.児童データ新規登録(書込み試験::新キー, QStringLiteral("新しい児童"), none);
+    if (op == u"append")
+        ok = f.児童データ新規登録(書込み試験::新キー, QStringLiteral("新しい児童"), none);
     std::printf("done %lld\n", static_cast<long long>(t.nsecsElapsed() / 1000));
     std::fflush(stdout);
     return ok ? 0 : 5;

@@ -17,11 +17,21 @@ void appendString(QByteArray& out, const QString& s) {
     for (QChar c : s) {
         const char16_t u = c.unicode();
         switch (u) {
-            case u'"': out += "\\\""; break;
-            case u'\\': out += "\\\\"; break;
-            case u'\n': out += "\\n"; break;
-            case u'\r': out += "\\r"; break;
-            case u'\t': out += "\\t"; break;
+            case u'"':
+                out += "\\\"";
+                break;
+            case u'\\':
+                out += "\\\\";
+                break;
+            case u'\n':
+                out += "\\n";
+                break;
+            case u'\r':
+                out += "\\r";
+                break;
+            case u'\t':
+                out += "\\t";
+                break;
             default:
                 if (u < 0x20)
                     out += QStringLiteral("\\u%1").arg(u, 4, 16, QChar(u'0')).toLatin1();

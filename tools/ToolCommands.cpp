@@ -130,7 +130,9 @@ int exportAll(const QStringList& args, QTextStream& out, QTextStream& err) {
 QString 十六進(QByteArrayView bytes) {
     QStringList parts;
     for (char c : bytes)
-        parts << QStringLiteral("%1").arg(static_cast<unsigned char>(c), 2, 16, QChar(u'0')).toUpper();
+        parts << QStringLiteral("%1")
+                     .arg(static_cast<unsigned char>(c), 2, 16, QChar(u'0'))
+                     .toUpper();
     return parts.join(u' ');
 }
 
@@ -142,13 +144,17 @@ QStringList 行の問題(QByteArrayView line) {
         int field = 1;
         for (qsizetype i = 0; i < bad; ++i)
             if (line[i] == ',') ++field;  // close enough for a pointer: quotes never hold ","
-        problems << QStringLiteral("%1番目の項目あたり（行頭から%2バイト目）に Shift_JIS として読めないバイト列 %3 があります。")
+        problems << QStringLiteral(
+                        "%1番目の項目あたり（行頭から%2バイト目）に Shift_JIS "
+                        "として読めないバイト列 %3 があります。")
                         .arg(field)
                         .arg(bad + 1)
                         .arg(十六進(line.sliced(bad, std::min<qsizetype>(2, line.size() - bad))));
     }
     if (const qsizetype nul = line.indexOf('\0'); nul >= 0)
-        problems << QStringLiteral("行頭から%1バイト目に NUL バイトがあります（テキストファイルにはないはずの文字です）。")
+        problems << QStringLiteral(
+                        "行頭から%1バイト目に NUL "
+                        "バイトがあります（テキストファイルにはないはずの文字です）。")
                         .arg(nul + 1);
     行走査 s(line);
     QString last;
@@ -158,9 +164,12 @@ QStringList 行の問題(QByteArrayView line) {
         if (field >= 学年ブロック先頭 && field < 学年ブロック先頭 + 学年数 * 学年ブロック長) {
             const int offset = (field - 学年ブロック先頭) % 学年ブロック長;
             const int g = (field - 学年ブロック先頭) / 学年ブロック長;
-            static const char16_t* const names[] = {u"授業日数", u"出席停止・忌引等の日数", u"欠席日数"};
+            static const char16_t* const names[] = {u"授業日数", u"出席停止・忌引等の日数",
+                                                    u"欠席日数"};
             if (offset >= 62 && offset <= 64)
-                return QStringLiteral("出欠の記録 %1（%2学年）").arg(QString::fromUtf16(names[offset - 62])).arg(g + 1);
+                return QStringLiteral("出欠の記録 %1（%2学年）")
+                    .arg(QString::fromUtf16(names[offset - 62]))
+                    .arg(g + 1);
         }
         return {};
     };
@@ -169,12 +178,16 @@ QStringList 行の問題(QByteArrayView line) {
         last = 項目文字列(*raw, false);
         const QString what = isNumberField(count);
         if (!what.isEmpty() && !last.isEmpty() && !数値::数値変換(last))
-            problems << QStringLiteral("%1番目の項目 %2 が数値ではありません: 「%3」（数字と小数点だけのはずです）。")
+            problems << QStringLiteral(
+                            "%1番目の項目 %2 が数値ではありません: "
+                            "「%3」（数字と小数点だけのはずです）。")
                             .arg(count)
                             .arg(what, last);
     }
     if (last != 終端マーク)
-        problems << QStringLiteral("行末に「最終カラム」がありません（項目数 %1、%2 項目で「最終カラム」で終わるはずです）。")
+        problems << QStringLiteral(
+                        "行末に「最終カラム」がありません（項目数 %1、%2 "
+                        "項目で「最終カラム」で終わるはずです）。")
                         .arg(count)
                         .arg(項目数);
     else if (count != 項目数 && count != 旧項目数)
@@ -205,7 +218,8 @@ int check(const QStringList& args, QTextStream& out, QTextStream& err) {
         ++lineNo;
         pos = line.data() - c.constData() + line.size();
         QStringList problems;
-        if (!空行(line)) problems = 行の問題(line);
+        if (!空行(line))
+            problems = 行の問題(line);
         else
             problems << QStringLiteral("空の行です（児童の行ではありません）。");
         if (pos < c.size() && !(c[pos] == '\r' && pos + 1 < c.size() && c[pos + 1] == '\n'))
@@ -255,9 +269,10 @@ int print(const QStringList& args, QTextStream& out, QTextStream& err) {
             return 2;
         }
     }
-    if (指定.パターン < 0 || 指定.パターン > 2 || 指定.学年 < 0 || 指定.並び学年 < 0 || 指定.並び学年 > 5 ||
-        指定.PDF.isEmpty()) {
-        err << "--pattern は 1 から 3、--grade は 1 から 6 か 全、--pdf は必ず指定してください。\n" << kUsage;
+    if (指定.パターン < 0 || 指定.パターン > 2 || 指定.学年 < 0 || 指定.並び学年 < 0 ||
+        指定.並び学年 > 5 || 指定.PDF.isEmpty()) {
+        err << "--pattern は 1 から 3、--grade は 1 から 6 か 全、--pdf は必ず指定してください。\n"
+            << kUsage;
         return 2;
     }
     QString why;

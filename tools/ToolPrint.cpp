@@ -12,7 +12,9 @@
 namespace {
 struct 文字報告 : 報告先 {
     QStringList 件;
-    void 警告(const QString&, const QString& 本文) override { 件 << QString(本文).replace(u'\r', u' '); }
+    void 警告(const QString&, const QString& 本文) override {
+        件 << QString(本文).replace(u'\r', u' ');
+    }
 };
 }  // namespace
 
@@ -64,7 +66,8 @@ bool PDF印刷(const 印刷指定& 指定, QString* why) {
         writer.setTitle(QStringLiteral("Mizorea"));
         PainterSurface surface(&writer);
         try {
-            印刷実行(surface, context, record, data, *list, lines, static_cast<印刷パターン>(指定.パターン));
+            印刷実行(surface, context, record, data, *list, lines,
+                     static_cast<印刷パターン>(指定.パターン));
         } catch (const 印刷エラー& e) {
             *why = QStringLiteral("プリンタに問題があります。") + e.説明;
             ok = false;

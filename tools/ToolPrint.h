@@ -6,12 +6,12 @@
 // A print run without the window, into a PDF file.
 struct 印刷指定 {
     QString データ;
-    int パターン = -1;     // 0 様式1, 1 様式2 front, 2 様式2 back
-    int 学年 = -1;         // 0..5, 6 for all
-    int 並び学年 = 0;      // the year whose class numbers order the list
-    QStringList キー;      // the pupils to print; all in list order when empty
+    int パターン = -1;  // 0 様式1, 1 様式2 front, 2 様式2 back
+    int 学年 = -1;      // 0..5, 6 for all
+    int 並び学年 = 0;   // the year whose class numbers order the list
+    QStringList キー;   // the pupils to print; all in list order when empty
     QString PDF;
-    QString 印刷設定;      // print settings file; none means every default
+    QString 印刷設定;  // print settings file; none means every default
 };
 
 // Needs a QGuiApplication (fonts). On failure sets why and writes no file.

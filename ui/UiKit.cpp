@@ -17,9 +17,18 @@ namespace {
 // Keys that move or edit rather than type; they pass every filter.
 bool 操作キー(int key) {
     switch (key) {
-        case Qt::Key_Tab: case Qt::Key_Backtab: case Qt::Key_Left: case Qt::Key_Right:
-        case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_Home: case Qt::Key_End:
-        case Qt::Key_PageUp: case Qt::Key_PageDown: case Qt::Key_Delete: case Qt::Key_Escape:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Delete:
+        case Qt::Key_Escape:
         case Qt::Key_Backspace:
             return true;
         default:
@@ -28,7 +37,7 @@ bool 操作キー(int key) {
 }
 
 class 数値キーフィルタ final : public QObject {
-public:
+  public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
@@ -41,7 +50,7 @@ public:
 };
 
 class 折返し確定フィルタ final : public QObject {
-public:
+  public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::FocusOut)
@@ -51,7 +60,7 @@ public:
 };
 
 class Enter移動フィルタ final : public QObject {
-public:
+  public:
     Enter移動フィルタ(QObject* parent, QWidget* next) : QObject(parent), next_(next) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::KeyPress) {
@@ -64,13 +73,15 @@ public:
         return QObject::eventFilter(watched, event);
     }
 
-private:
+  private:
     QWidget* next_;
 };
 
 }  // namespace
 
-void Enterで移動(QLineEdit* box, QWidget* next) { box->installEventFilter(new Enter移動フィルタ(box, next)); }
+void Enterで移動(QLineEdit* box, QWidget* next) {
+    box->installEventFilter(new Enter移動フィルタ(box, next));
+}
 
 void フォント置換登録() {
     for (const auto& f : フォント対応表)
@@ -107,8 +118,8 @@ QLabel* 出力設定ラベル(const QString& caption, const QString& printItem, 
 
 QString 印刷項目(const QLabel* label) { return label->property("printItem").toString(); }
 
-QTextEdit* 複数行欄(const QString& name, double widthTwips, double heightTwips,
-                    QWidget* parent, bool fixOnLeave) {
+QTextEdit* 複数行欄(const QString& name, double widthTwips, double heightTwips, QWidget* parent,
+                    bool fixOnLeave) {
     auto* box = new QTextEdit(parent);
     box->setObjectName(name);
     box->setAcceptRichText(false);
@@ -165,8 +176,8 @@ void 折返し確定(QTextEdit* box) {
 void 印刷項目フォント設定(QWidget* box, CIniFile& settings, const QString& section,
                           const QString& defaultName, double defaultSize) {
     const QString name = settings.GetString(QStringLiteral("Font"), defaultName, section);
-    double size = 数値::先頭数値(settings.GetString(QStringLiteral("FontSize"),
-                                                    数値::数値文字列(defaultSize), section));
+    double size = 数値::先頭数値(
+        settings.GetString(QStringLiteral("FontSize"), 数値::数値文字列(defaultSize), section));
     if (size <= 0) size = defaultSize;
     QFont f = box->font();
     if (!name.isEmpty()) f.setFamily(実フォント名(name));

@@ -3,8 +3,8 @@
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTextEdit>
 #include <QString>
+#include <QTextEdit>
 
 #include "FontNames.h"
 
@@ -37,8 +37,8 @@ QString 印刷項目(const QLabel* label);
 
 // A multi-line box that wraps at its width and has no scroll bars; with
 // fixOnLeave its automatic line breaks become real ones when it loses focus.
-QTextEdit* 複数行欄(const QString& name, double widthTwips, double heightTwips,
-                    QWidget* parent, bool fixOnLeave = true);
+QTextEdit* 複数行欄(const QString& name, double widthTwips, double heightTwips, QWidget* parent,
+                    bool fixOnLeave = true);
 // The text as the user sees it: every screen line a line, joined by CR LF.
 QString 折返し読取り(const QTextEdit* box);
 // The text to store from a box that was filled with stored: the text as the

@@ -2,8 +2,8 @@
 
 #include <QCloseEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
@@ -12,9 +12,9 @@
 #include "AppContext.h"
 #include "PupilDataFile.h"
 #include "UiKit.h"
+#include "frm個人認証パスワード変更.h"
 #include "frm児童追加.h"
 #include "frm印刷.h"
-#include "frm個人認証パスワード変更.h"
 #include "学籍ページ.h"
 #include "所見ページ.h"
 #include "指導Aページ.h"
@@ -69,23 +69,27 @@ void frmメイン::メニューを作る() {
     };
     QMenu* file = menuBar->addMenu(QStringLiteral("データファイル"));
     file->setObjectName(QStringLiteral("ファイル"));
-    add(file, QStringLiteral("mnu児童データ読込み"), QStringLiteral("他ファイルの児童データ読込み"));
+    add(file, QStringLiteral("mnu児童データ読込み"),
+        QStringLiteral("他ファイルの児童データ読込み"));
     add(file, QStringLiteral("mnu児童データ保存"), QStringLiteral("名前をつけて児童データを保存"));
-    add(file, QStringLiteral("mnu児童データを追加読込み"), QStringLiteral("児童データを追加読込み"));
+    add(file, QStringLiteral("mnu児童データを追加読込み"),
+        QStringLiteral("児童データを追加読込み"));
     add(file, QStringLiteral("mnuデフォルト学年設定"), QStringLiteral("デフォルト学年設定"));
     add(file, QStringLiteral("mnu共通設定"), QStringLiteral("共通入力設定"));
     add(file, QStringLiteral("mnu終了"), QStringLiteral("終了"), [this] { close(); });
     QMenu* config = menuBar->addMenu(QStringLiteral("印刷設定"));
     config->setObjectName(QStringLiteral("config"));
-    add(config, QStringLiteral("mnu印刷設定読込み"), QStringLiteral("他ファイルからの印刷設定読込み"));
+    add(config, QStringLiteral("mnu印刷設定読込み"),
+        QStringLiteral("他ファイルからの印刷設定読込み"));
     add(config, QStringLiteral("mnu印刷設定保存"), QStringLiteral("名前をつけて印刷設定の保存"));
     add(config, QStringLiteral("mnu全体の印字位置"), QStringLiteral("全体の印字位置"));
     QMenu* help = menuBar->addMenu(QStringLiteral("ヘルプ"));
     help->setObjectName(QStringLiteral("ヘルプ"));
-    add(help, QStringLiteral("mnu個人認証パスワード変更"), QStringLiteral("個人認証パスワード変更"), [this] {
-        frm個人認証パスワード変更 dialog(c_.設定, 対話_, this);
-        dialog.exec();
-    });
+    add(help, QStringLiteral("mnu個人認証パスワード変更"), QStringLiteral("個人認証パスワード変更"),
+        [this] {
+            frm個人認証パスワード変更 dialog(c_.設定, 対話_, this);
+            dialog.exec();
+        });
     add(help, QStringLiteral("mnuバージョン情報"), QStringLiteral("バージョン情報"));
     // The menus have no access keys; F10 opens the first one, as on most desktops.
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
@@ -150,8 +154,9 @@ void frmメイン::右側を作る(QWidget* right) {
     v->setContentsMargins(0, 0, 0, 0);
     tab児童Data = new QTabBar(right);
     tab児童Data->setObjectName(QStringLiteral("tab児童Data"));
-    for (const QString& caption : {QStringLiteral("  学籍の記録  "), QStringLiteral("  指導記録 A  "),
-                                   QStringLiteral("  指導記録 B  "), QStringLiteral("  総合所見  ")})
+    for (const QString& caption :
+         {QStringLiteral("  学籍の記録  "), QStringLiteral("  指導記録 A  "),
+          QStringLiteral("  指導記録 B  "), QStringLiteral("  総合所見  ")})
         tab児童Data->addTab(caption);
     tab児童Data->setAccessibleName(QStringLiteral("記録の種類"));
     v->addWidget(tab児童Data);
@@ -185,21 +190,27 @@ void frmメイン::右側を作る(QWidget* right) {
     hg->addWidget(new QLabel(QStringLiteral("区分＼学年"), pic指導記録ヘッダ), 0, 0);
     lbl学年1 = value(QStringLiteral("lbl学年(1)"));
     hg->addWidget(lbl学年1, 0, 1);
-    auto* lbl学級1 = uikit::出力設定ラベル(QStringLiteral("学級"), QStringLiteral("様式2表の学級"), pic指導記録ヘッダ);
+    auto* lbl学級1 = uikit::出力設定ラベル(QStringLiteral("学級"), QStringLiteral("様式2表の学級"),
+                                           pic指導記録ヘッダ);
     lbl学級1->setObjectName(QStringLiteral("lbl学級(1)"));
     hg->addWidget(lbl学級1, 1, 0);
     lbl学級表示 = value(QStringLiteral("lbl学級表示"));
     hg->addWidget(lbl学級表示, 1, 1);
-    auto* lbl整理番号1 = uikit::出力設定ラベル(QStringLiteral("整理番号"), QStringLiteral("様式2表の整理番号"), pic指導記録ヘッダ);
+    auto* lbl整理番号1 = uikit::出力設定ラベル(
+        QStringLiteral("整理番号"), QStringLiteral("様式2表の整理番号"), pic指導記録ヘッダ);
     lbl整理番号1->setObjectName(QStringLiteral("lbl整理番号(1)"));
     hg->addWidget(lbl整理番号1, 2, 0);
     lbl整理番号表示 = value(QStringLiteral("lbl整理番号表示"));
     hg->addWidget(lbl整理番号表示, 2, 1);
-    hg->addWidget(uikit::出力設定ラベル(QStringLiteral("児童氏名"), QStringLiteral("様式2表の児童氏名"), pic指導記録ヘッダ), 0, 2);
+    hg->addWidget(uikit::出力設定ラベル(QStringLiteral("児童氏名"),
+                                        QStringLiteral("様式2表の児童氏名"), pic指導記録ヘッダ),
+                  0, 2);
     lbl児童氏名表示0 = value(QStringLiteral("lbl児童氏名表示(0)"));
     lbl児童氏名表示0->setMinimumWidth(220);
     hg->addWidget(lbl児童氏名表示0, 0, 3);
-    hg->addWidget(uikit::出力設定ラベル(QStringLiteral("学 校 名"), QStringLiteral("様式2表の学校名"), pic指導記録ヘッダ), 1, 2);
+    hg->addWidget(uikit::出力設定ラベル(QStringLiteral("学 校 名"),
+                                        QStringLiteral("様式2表の学校名"), pic指導記録ヘッダ),
+                  1, 2);
     lbl学校名表示 = value(QStringLiteral("lbl学校名表示"));
     hg->addWidget(lbl学校名表示, 1, 3);
     lbl学級表示->setAccessibleName(QStringLiteral("学級"));
@@ -259,8 +270,8 @@ int frmメイン::児童リスト表示() {
         cmd児童削除->setEnabled(false);
         cmd印刷->setEnabled(false);
         // An empty list without a word would look as if every pupil were gone.
-        対話_.警告(QStringLiteral("警告"), QStringLiteral("児童データ読込みに失敗しました。\r") + c_.データパス +
-                                               QStringLiteral("\r") + why.文());
+        対話_.警告(QStringLiteral("警告"), QStringLiteral("児童データ読込みに失敗しました。\r") +
+                                               c_.データパス + QStringLiteral("\r") + why.文());
         return -1;
     }
     c_.リスト = std::move(*list);
@@ -304,8 +315,10 @@ void frmメイン::画面初期化() {
     cbo学年選択->setCurrentIndex(c_.既定学年 - 1);
     DisplayedGrade = c_.既定学年 - 1;
     const bool lines = lst児童->count() > 0;
-    if (lines) 行を選ぶ(0);
-    else LoadedPupilIndex = -1;
+    if (lines)
+        行を選ぶ(0);
+    else
+        LoadedPupilIndex = -1;
     cmd児童削除->setEnabled(lines);
     cmd印刷->setEnabled(lines);
 }
@@ -343,7 +356,8 @@ void frmメイン::児童データ表示(int tab) {
             page3->表示(r, g, c_.PrintSettingsFile, c_.既定フォント, c_.既定フォントサイズ);
             break;
         case 4:
-            page4->表示(r, g, gradeText, c_.PrintSettingsFile, c_.既定フォント, c_.既定フォントサイズ);
+            page4->表示(r, g, gradeText, c_.PrintSettingsFile, c_.既定フォント,
+                        c_.既定フォントサイズ);
             break;
     }
 }
@@ -351,10 +365,18 @@ void frmメイン::児童データ表示(int tab) {
 void frmメイン::児童データ取込み(int tab, int position, int grade) {
     if (position < 0 || position + 1 >= static_cast<int>(c_.リスト.size())) return;
     switch (tab) {
-        case 1: page1->取込み(c_.児童, c_.リスト[position]); break;
-        case 2: page2->取込み(c_.児童, grade); break;
-        case 3: page3->取込み(c_.児童, grade); break;
-        case 4: page4->取込み(c_.児童, grade); break;
+        case 1:
+            page1->取込み(c_.児童, c_.リスト[position]);
+            break;
+        case 2:
+            page2->取込み(c_.児童, grade);
+            break;
+        case 3:
+            page3->取込み(c_.児童, grade);
+            break;
+        case 4:
+            page4->取込み(c_.児童, grade);
+            break;
     }
 }
 
@@ -371,7 +393,8 @@ bool frmメイン::WritePupilBack(int position) {
     // A character the file cannot hold stays where it was typed, and the
     // teacher is shown which one; nothing is written.
     if (const auto bad = PupilDataFile::保存不可文字検査(c_.リスト[position], c_.児童)) {
-        対話_.警告(QStringLiteral("警告"), QStringLiteral("児童データ更新に失敗しました。\r") + bad->文());
+        対話_.警告(QStringLiteral("警告"),
+                   QStringLiteral("児童データ更新に失敗しました。\r") + bad->文());
         if (QWidget* w = 欄(bad->項目); w && w->isVisible()) w->setFocus();
         return false;
     }

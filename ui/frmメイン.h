@@ -9,9 +9,9 @@
 #include <QTabBar>
 #include <QWidget>
 #include <array>
+#include <functional>
 
 #include "報告.h"
-#include <functional>
 
 struct アプリ文脈;
 class 学籍ページ;
@@ -24,7 +24,7 @@ struct 項目情報;
 // four tabs on the right. Only the current tab's controls hold data; the rest
 // is in the context's record and list.
 class frmメイン : public QWidget {
-public:
+  public:
     frmメイン(アプリ文脈& c, 対話& 対話先);
     ~frmメイン() override;
 
@@ -76,10 +76,10 @@ public:
     void cmd印刷_Click();
     void Form_Load();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void 一覧を作る(QWidget* holder);
     void 右側を作る(QWidget* holder);
     void メニューを作る();

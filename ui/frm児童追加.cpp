@@ -51,12 +51,14 @@ QString frm児童追加::児童キー作成(const QDateTime& now, const QString&
 void frm児童追加::cmd児童追加_Click() {
     const QString name = txt児童_氏名->text();
     if (name.isEmpty()) {
-        対話_.注意(QStringLiteral("記入漏れがあります"), QStringLiteral("\r[氏名]が入力されていません。"));
+        対話_.注意(QStringLiteral("記入漏れがあります"),
+                   QStringLiteral("\r[氏名]が入力されていません。"));
         return;
     }
     // A name the data file cannot hold is refused by the routine, which says
     // which character; the name stays in the box to be corrected.
-    if (!c_.データファイル(対話_).児童データ新規登録(児童キー作成(clock_(), name), name, c_.CommonInputFile))
+    if (!c_.データファイル(対話_).児童データ新規登録(児童キー作成(clock_(), name), name,
+                                                     c_.CommonInputFile))
         return;
     accept();
 }

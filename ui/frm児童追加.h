@@ -13,7 +13,7 @@ struct アプリ文脈;
 
 // Asks for a new pupil's name and appends the pupil to the data file.
 class frm児童追加 : public QDialog {
-public:
+  public:
     using 時計 = std::function<QDateTime()>;
     frm児童追加(アプリ文脈& c, 対話& 対話先, 時計 clock = &QDateTime::currentDateTime,
                 QWidget* parent = nullptr);
@@ -27,7 +27,7 @@ public:
     // "yyyymmdd" "hhmmss" and the name as typed.
     static QString 児童キー作成(const QDateTime& now, const QString& name);
 
-private:
+  private:
     アプリ文脈& c_;
     対話& 対話_;
     時計 clock_;

@@ -19,7 +19,8 @@ QLabel* 青(const QString& caption, const QString& item, QWidget* p) {
 QString 児(const char16_t* s) { return QString::fromUtf16(s); }
 
 // "第 [grade] 学年": the box goes into target.
-QWidget* 学年欄(QLineEdit*& target, const QString& name, const QString& accessible, QWidget* parent) {
+QWidget* 学年欄(QLineEdit*& target, const QString& name, const QString& accessible,
+                QWidget* parent) {
     auto* row = new QWidget(parent);
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
@@ -56,10 +57,11 @@ QWidget* 学年欄(QLineEdit*& target, const QString& name, const QString& acces
         grid->addWidget(lbl学級, 1, 0);
         grid->addWidget(lbl整理番号, 2, 0);
         for (int g = 0; g < 学年数; ++g) {
-            txt学級[g] = 入力欄(配列名(QStringLiteral("txt学級"), g), QStringLiteral("学級 %1学年").arg(g + 1), this, 40);
+            txt学級[g] = 入力欄(配列名(QStringLiteral("txt学級"), g),
+                                QStringLiteral("学級 %1学年").arg(g + 1), this, 40);
             uikit::日付欄(txt学級[g]);
             txt整理番号[g] = 入力欄(配列名(QStringLiteral("txt整理番号"), g),
-                                   QStringLiteral("整理番号 %1学年").arg(g + 1), this, 40);
+                                    QStringLiteral("整理番号 %1学年").arg(g + 1), this, 40);
             uikit::数値欄(txt整理番号[g]);
             grid->addWidget(txt学級[g], 1, g + 1);
             grid->addWidget(txt整理番号[g], 2, g + 1);
@@ -72,11 +74,14 @@ QWidget* 学年欄(QLineEdit*& target, const QString& name, const QString& acces
         auto* box = 枠(QStringLiteral("児童"), this);
         auto* grid = new QGridLayout(box);
         grid->addWidget(青(QStringLiteral("性別"), QStringLiteral("児童の性別"), box), 0, 0);
-        cbo児童_性別 = 選択欄(QStringLiteral("cbo児童_性別"), QStringLiteral("児童 性別"),
-                             {QStringLiteral(" "), QStringLiteral("男"), QStringLiteral("女")}, false, box);
+        cbo児童_性別 =
+            選択欄(QStringLiteral("cbo児童_性別"), QStringLiteral("児童 性別"),
+                   {QStringLiteral(" "), QStringLiteral("男"), QStringLiteral("女")}, false, box);
         grid->addWidget(cbo児童_性別, 0, 1, Qt::AlignLeft);
-        grid->addWidget(青(QStringLiteral("ふりがな"), QStringLiteral("児童のふりがな"), box), 1, 0);
-        txt児童_ふりがな = 入力欄(QStringLiteral("txt児童_ふりがな"), QStringLiteral("児童 ふりがな"), box);
+        grid->addWidget(青(QStringLiteral("ふりがな"), QStringLiteral("児童のふりがな"), box), 1,
+                        0);
+        txt児童_ふりがな =
+            入力欄(QStringLiteral("txt児童_ふりがな"), QStringLiteral("児童 ふりがな"), box);
         grid->addWidget(txt児童_ふりがな, 1, 1);
         grid->addWidget(青(QStringLiteral("氏名"), QStringLiteral("児童の氏名"), box), 2, 0);
         txt児童_氏名 = 入力欄(QStringLiteral("txt児童_氏名"), QStringLiteral("児童 氏名"), box);
@@ -90,10 +95,11 @@ QWidget* 学年欄(QLineEdit*& target, const QString& name, const QString& acces
         lbl児童_生年月日_年号->setObjectName(QStringLiteral("lbl児童_生年月日_年号"));
         h->addWidget(lbl児童_生年月日_年号);
         const QString units[3] = {QStringLiteral("年"), QStringLiteral("月"), QStringLiteral("日")};
-        const QString items[3] = {児(u"児童　生年月日の年"), 児(u"児童　生年月日の月"), 児(u"児童　生年月日の日")};
+        const QString items[3] = {児(u"児童　生年月日の年"), 児(u"児童　生年月日の月"),
+                                  児(u"児童　生年月日の日")};
         for (int i = 0; i < 3; ++i) {
             txt児童_生年月日[i] = 入力欄(配列名(QStringLiteral("txt児童_生年月日"), i),
-                                       QStringLiteral("児童 生年月日 ") + units[i], birth, 34);
+                                         QStringLiteral("児童 生年月日 ") + units[i], birth, 34);
             uikit::日付欄(txt児童_生年月日[i]);
             h->addWidget(txt児童_生年月日[i]);
             h->addWidget(青(units[i], items[i], birth));
@@ -102,7 +108,8 @@ QWidget* 学年欄(QLineEdit*& target, const QString& name, const QString& acces
         h->addStretch();
         grid->addWidget(birth, 3, 1);
         grid->addWidget(青(QStringLiteral("現住所"), QStringLiteral("児童の現住所"), box), 4, 0);
-        txt児童_現住所 = 入力欄(QStringLiteral("txt児童_現住所"), QStringLiteral("児童 現住所"), box);
+        txt児童_現住所 =
+            入力欄(QStringLiteral("txt児童_現住所"), QStringLiteral("児童 現住所"), box);
         grid->addWidget(txt児童_現住所, 4, 1);
         left->addWidget(box);
     }
@@ -110,14 +117,18 @@ QWidget* 学年欄(QLineEdit*& target, const QString& name, const QString& acces
     {
         auto* box = 枠(QStringLiteral("保護者"), this);
         auto* grid = new QGridLayout(box);
-        grid->addWidget(青(QStringLiteral("ふりがな"), QStringLiteral("保護者のふりがな"), box), 0, 0);
-        txt保護者_ふりがな = 入力欄(QStringLiteral("txt保護者_ふりがな"), QStringLiteral("保護者 ふりがな"), box);
+        grid->addWidget(青(QStringLiteral("ふりがな"), QStringLiteral("保護者のふりがな"), box), 0,
+                        0);
+        txt保護者_ふりがな =
+            入力欄(QStringLiteral("txt保護者_ふりがな"), QStringLiteral("保護者 ふりがな"), box);
         grid->addWidget(txt保護者_ふりがな, 0, 1);
         grid->addWidget(青(QStringLiteral("保護者名"), QStringLiteral("保護者の氏名"), box), 1, 0);
-        txt保護者_氏名 = 入力欄(QStringLiteral("txt保護者_氏名"), QStringLiteral("保護者 氏名"), box);
+        txt保護者_氏名 =
+            入力欄(QStringLiteral("txt保護者_氏名"), QStringLiteral("保護者 氏名"), box);
         grid->addWidget(txt保護者_氏名, 1, 1);
         grid->addWidget(青(QStringLiteral("現住所"), QStringLiteral("保護者の現住所"), box), 2, 0);
-        txt保護者_現住所 = 入力欄(QStringLiteral("txt保護者_現住所"), QStringLiteral("保護者 現住所"), box);
+        txt保護者_現住所 =
+            入力欄(QStringLiteral("txt保護者_現住所"), QStringLiteral("保護者 現住所"), box);
         grid->addWidget(txt保護者_現住所, 2, 1);
         left->addWidget(box);
     }
@@ -138,15 +149,19 @@ QWidget* 学年欄(QLineEdit*& target, const QString& name, const QString& acces
             h->addWidget(青(unit, item, line));
         };
         h->addWidget(見出し(QStringLiteral("平成"), line));
-        part(txt入学前の経歴_YY_S, QStringLiteral("txt入学前の経歴_YY_S"), QStringLiteral("入学前の経歴 開始年"),
-             QStringLiteral("年"), QStringLiteral("入学前の経歴の開始年"));
-        part(txt入学前の経歴_MM_S, QStringLiteral("txt入学前の経歴_MM_S"), QStringLiteral("入学前の経歴 開始月"),
-             QStringLiteral("月"), QStringLiteral("入学前の経歴の開始月"));
+        part(txt入学前の経歴_YY_S, QStringLiteral("txt入学前の経歴_YY_S"),
+             QStringLiteral("入学前の経歴 開始年"), QStringLiteral("年"),
+             QStringLiteral("入学前の経歴の開始年"));
+        part(txt入学前の経歴_MM_S, QStringLiteral("txt入学前の経歴_MM_S"),
+             QStringLiteral("入学前の経歴 開始月"), QStringLiteral("月"),
+             QStringLiteral("入学前の経歴の開始月"));
         h->addWidget(見出し(QStringLiteral("～ 平成"), line));
-        part(txt入学前の経歴_YY_E, QStringLiteral("txt入学前の経歴_YY_E"), QStringLiteral("入学前の経歴 終了年"),
-             QStringLiteral("年"), QStringLiteral("入学前の経歴の終了年"));
-        part(txt入学前の経歴_MM_E, QStringLiteral("txt入学前の経歴_MM_E"), QStringLiteral("入学前の経歴 終了月"),
-             QStringLiteral("月"), QStringLiteral("入学前の経歴の終了月"));
+        part(txt入学前の経歴_YY_E, QStringLiteral("txt入学前の経歴_YY_E"),
+             QStringLiteral("入学前の経歴 終了年"), QStringLiteral("年"),
+             QStringLiteral("入学前の経歴の終了年"));
+        part(txt入学前の経歴_MM_E, QStringLiteral("txt入学前の経歴_MM_E"),
+             QStringLiteral("入学前の経歴 終了月"), QStringLiteral("月"),
+             QStringLiteral("入学前の経歴の終了月"));
         h->addStretch();
         v->addWidget(line);
         txt入学前の経歴 = uikit::複数行欄(QStringLiteral("txt入学前の経歴"), 3975, 990, box);
@@ -160,17 +175,22 @@ QWidget* 学年欄(QLineEdit*& target, const QString& name, const QString& acces
         auto* grid = new QGridLayout(box);
         grid->addWidget(見出し(QStringLiteral("入学年月日"), box), 0, 0);
         txt入学YMD = 日付行(grid, 0, 1, QStringLiteral("txt入学YMD"), QStringLiteral("入学年月日"),
-                           {QStringLiteral("入学年月日の年"), QStringLiteral("入学年月日の月"), QStringLiteral("入学年月日の日")}, box);
+                            {QStringLiteral("入学年月日の年"), QStringLiteral("入学年月日の月"),
+                             QStringLiteral("入学年月日の日")},
+                            box);
         grid->addWidget(見出し(QStringLiteral("第1学年入学"), box), 0, 2);
         grid->addWidget(見出し(QStringLiteral("編入年月日"), box), 1, 0);
         txt編入YMD = 日付行(grid, 1, 1, QStringLiteral("txt編入YMD"), QStringLiteral("編入年月日"),
-                           {QStringLiteral("編入年月日の年"), QStringLiteral("編入年月日の月"), QStringLiteral("編入年月日の日")}, box);
+                            {QStringLiteral("編入年月日の年"), QStringLiteral("編入年月日の月"),
+                             QStringLiteral("編入年月日の日")},
+                            box);
         auto* grade = new QWidget(box);
         auto* h = new QHBoxLayout(grade);
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(2);
         h->addWidget(青(QStringLiteral("第"), QStringLiteral("編入学年"), grade));
-        txt編入_学年 = 入力欄(QStringLiteral("txt編入_学年"), QStringLiteral("編入 学年"), grade, 28);
+        txt編入_学年 =
+            入力欄(QStringLiteral("txt編入_学年"), QStringLiteral("編入 学年"), grade, 28);
         uikit::日付欄(txt編入_学年);
         h->addWidget(txt編入_学年);
         h->addWidget(青(QStringLiteral("学年編入"), QStringLiteral("編入学年"), grade));
@@ -188,15 +208,24 @@ QWidget* 学年欄(QLineEdit*& target, const QString& name, const QString& acces
         auto* box = 枠(QStringLiteral("転入学"), this);
         auto* grid = new QGridLayout(box);
         grid->addWidget(見出し(QStringLiteral("転入学年月日"), box), 0, 0);
-        txt転入YMD = 日付行(grid, 0, 1, QStringLiteral("txt転入YMD"), QStringLiteral("転入学年月日"),
-                           {QStringLiteral("転入年月日の年"), QStringLiteral("転入年月日の月"), QStringLiteral("転入年月日の日")}, box);
+        txt転入YMD =
+            日付行(grid, 0, 1, QStringLiteral("txt転入YMD"), QStringLiteral("転入学年月日"),
+                   {QStringLiteral("転入年月日の年"), QStringLiteral("転入年月日の月"),
+                    QStringLiteral("転入年月日の日")},
+                   box);
         grid->addWidget(青(QStringLiteral("転入学年"), QStringLiteral("転入学年"), box), 1, 0);
-        grid->addWidget(学年欄(txt転入_学年, QStringLiteral("txt転入_学年"), QStringLiteral("転入学年"), box), 1, 1);
-        grid->addWidget(青(QStringLiteral("転入前在学校名"), QStringLiteral("転入前在学校名"), box), 2, 0);
-        txt転入前在学校名 = 入力欄(QStringLiteral("txt転入前在学校名"), QStringLiteral("転入前在学校名"), box);
+        grid->addWidget(
+            学年欄(txt転入_学年, QStringLiteral("txt転入_学年"), QStringLiteral("転入学年"), box),
+            1, 1);
+        grid->addWidget(青(QStringLiteral("転入前在学校名"), QStringLiteral("転入前在学校名"), box),
+                        2, 0);
+        txt転入前在学校名 =
+            入力欄(QStringLiteral("txt転入前在学校名"), QStringLiteral("転入前在学校名"), box);
         grid->addWidget(txt転入前在学校名, 2, 1);
-        grid->addWidget(青(QStringLiteral("同上所在地"), QStringLiteral("転入前在学校所在地"), box), 3, 0);
-        txt転入前在学校所在地 = 入力欄(QStringLiteral("txt転入前在学校所在地"), QStringLiteral("転入前在学校 所在地"), box);
+        grid->addWidget(青(QStringLiteral("同上所在地"), QStringLiteral("転入前在学校所在地"), box),
+                        3, 0);
+        txt転入前在学校所在地 = 入力欄(QStringLiteral("txt転入前在学校所在地"),
+                                       QStringLiteral("転入前在学校 所在地"), box);
         grid->addWidget(txt転入前在学校所在地, 3, 1);
         right->addWidget(box);
     }
@@ -205,22 +234,39 @@ QWidget* 学年欄(QLineEdit*& target, const QString& name, const QString& acces
         auto* box = 枠(QStringLiteral("転学・退学等"), this);
         auto* grid = new QGridLayout(box);
         grid->addWidget(見出し(QStringLiteral("転学するため学校を\n去った年月日"), box), 0, 0);
-        txt転学YMD = 日付行(grid, 0, 1, QStringLiteral("txt転学YMD"), QStringLiteral("転学するため学校を去った年月日"),
-                           {QStringLiteral("転学年月日の年"), QStringLiteral("転学年月日の月"), QStringLiteral("転学年月日の日")}, box);
-        grid->addWidget(見出し(QStringLiteral("転学先の学校が受け\n入れた年月日の前日"), box), 1, 0);
-        txt転学先YMD = 日付行(grid, 1, 1, QStringLiteral("txt転学先YMD"), QStringLiteral("転学先の学校が受け入れた年月日の前日"),
-                             {QStringLiteral("転学先年月日の年"), QStringLiteral("転学先年月日の月"), QStringLiteral("転学先年月日の日")}, box);
-        grid->addWidget(青(QStringLiteral("転学先学校名"), QStringLiteral("転学先学校名"), box), 2, 0);
-        txt転学先学校名 = 入力欄(QStringLiteral("txt転学先学校名"), QStringLiteral("転学先学校名"), box);
+        txt転学YMD = 日付行(grid, 0, 1, QStringLiteral("txt転学YMD"),
+                            QStringLiteral("転学するため学校を去った年月日"),
+                            {QStringLiteral("転学年月日の年"), QStringLiteral("転学年月日の月"),
+                             QStringLiteral("転学年月日の日")},
+                            box);
+        grid->addWidget(見出し(QStringLiteral("転学先の学校が受け\n入れた年月日の前日"), box), 1,
+                        0);
+        txt転学先YMD =
+            日付行(grid, 1, 1, QStringLiteral("txt転学先YMD"),
+                   QStringLiteral("転学先の学校が受け入れた年月日の前日"),
+                   {QStringLiteral("転学先年月日の年"), QStringLiteral("転学先年月日の月"),
+                    QStringLiteral("転学先年月日の日")},
+                   box);
+        grid->addWidget(青(QStringLiteral("転学先学校名"), QStringLiteral("転学先学校名"), box), 2,
+                        0);
+        txt転学先学校名 =
+            入力欄(QStringLiteral("txt転学先学校名"), QStringLiteral("転学先学校名"), box);
         grid->addWidget(txt転学先学校名, 2, 1);
-        grid->addWidget(青(QStringLiteral("同上所在地"), QStringLiteral("転学先学校所在地"), box), 3, 0);
-        txt転学先学校所在地 = 入力欄(QStringLiteral("txt転学先学校所在地"), QStringLiteral("転学先学校 所在地"), box);
+        grid->addWidget(青(QStringLiteral("同上所在地"), QStringLiteral("転学先学校所在地"), box),
+                        3, 0);
+        txt転学先学校所在地 =
+            入力欄(QStringLiteral("txt転学先学校所在地"), QStringLiteral("転学先学校 所在地"), box);
         grid->addWidget(txt転学先学校所在地, 3, 1);
         grid->addWidget(青(QStringLiteral("転学学年"), QStringLiteral("転学学年"), box), 4, 0);
-        grid->addWidget(学年欄(txt転学_学年, QStringLiteral("txt転学_学年"), QStringLiteral("転学学年"), box), 4, 1);
+        grid->addWidget(
+            学年欄(txt転学_学年, QStringLiteral("txt転学_学年"), QStringLiteral("転学学年"), box),
+            4, 1);
         grid->addWidget(見出し(QStringLiteral("退学等年月日"), box), 5, 0);
-        txt退学等YMD = 日付行(grid, 5, 1, QStringLiteral("txt退学等YMD"), QStringLiteral("退学等年月日"),
-                             {QStringLiteral("退学等年月日の年"), QStringLiteral("退学等年月日の月"), QStringLiteral("退学等年月日の日")}, box);
+        txt退学等YMD =
+            日付行(grid, 5, 1, QStringLiteral("txt退学等YMD"), QStringLiteral("退学等年月日"),
+                   {QStringLiteral("退学等年月日の年"), QStringLiteral("退学等年月日の月"),
+                    QStringLiteral("退学等年月日の日")},
+                   box);
         grid->addWidget(青(QStringLiteral("備考"), QStringLiteral("退学等 備考"), box), 6, 0);
         txt退学等_備考 = uikit::複数行欄(QStringLiteral("txt退学等_備考"), 2295, 465, box);
         txt退学等_備考->setAccessibleName(QStringLiteral("転学・退学等 備考"));
@@ -233,27 +279,36 @@ QWidget* 学年欄(QLineEdit*& target, const QString& name, const QString& acces
         auto* grid = new QGridLayout(box);
         grid->addWidget(見出し(QStringLiteral("卒業年月日"), box), 0, 0);
         txt卒業YMD = 日付行(grid, 0, 1, QStringLiteral("txt卒業YMD"), QStringLiteral("卒業年月日"),
-                           {QStringLiteral("卒業年月日の年"), QStringLiteral("卒業年月日の月"), QStringLiteral("卒業年月日の日")}, box);
+                            {QStringLiteral("卒業年月日の年"), QStringLiteral("卒業年月日の月"),
+                             QStringLiteral("卒業年月日の日")},
+                            box);
         right->addWidget(box);
     }
-    auto pair = [&](const QString& frame, std::initializer_list<std::tuple<QLineEdit**, QString, QString, QString>> rows) {
-        auto* box = 枠(frame, this);
-        auto* grid = new QGridLayout(box);
-        int row = 0;
-        for (const auto& [target, caption, item, name] : rows) {
-            grid->addWidget(青(caption, item, box), row, 0);
-            *target = 入力欄(name, caption, box);
-            grid->addWidget(*target, row++, 1);
-        }
-        right->addWidget(box);
-    };
-    pair(QStringLiteral("進学先"), {{&txt進学先, QStringLiteral("進学先"), QStringLiteral("進学先"), QStringLiteral("txt進学先")}});
+    auto pair =
+        [&](const QString& frame,
+            std::initializer_list<std::tuple<QLineEdit**, QString, QString, QString>> rows) {
+            auto* box = 枠(frame, this);
+            auto* grid = new QGridLayout(box);
+            int row = 0;
+            for (const auto& [target, caption, item, name] : rows) {
+                grid->addWidget(青(caption, item, box), row, 0);
+                *target = 入力欄(name, caption, box);
+                grid->addWidget(*target, row++, 1);
+            }
+            right->addWidget(box);
+        };
+    pair(QStringLiteral("進学先"), {{&txt進学先, QStringLiteral("進学先"), QStringLiteral("進学先"),
+                                     QStringLiteral("txt進学先")}});
     pair(QStringLiteral("学校名及び所在地"),
-         {{&txt学校名, QStringLiteral("学校名"), QStringLiteral("学校名"), QStringLiteral("txt学校名")},
-          {&txt学校所在地, QStringLiteral("所在地"), QStringLiteral("学校の所在地"), QStringLiteral("txt学校所在地")}});
+         {{&txt学校名, QStringLiteral("学校名"), QStringLiteral("学校名"),
+           QStringLiteral("txt学校名")},
+          {&txt学校所在地, QStringLiteral("所在地"), QStringLiteral("学校の所在地"),
+           QStringLiteral("txt学校所在地")}});
     pair(QStringLiteral("分校名・所在地等"),
-         {{&txt分校名, QStringLiteral("分校名"), QStringLiteral("分校名"), QStringLiteral("txt分校名")},
-          {&txt分校所在地, QStringLiteral("所在地"), QStringLiteral("分校の所在地"), QStringLiteral("txt分校所在地")}});
+         {{&txt分校名, QStringLiteral("分校名"), QStringLiteral("分校名"),
+           QStringLiteral("txt分校名")},
+          {&txt分校所在地, QStringLiteral("所在地"), QStringLiteral("分校の所在地"),
+           QStringLiteral("txt分校所在地")}});
     txt学校所在地->setAccessibleName(QStringLiteral("学校 所在地"));
     txt分校所在地->setAccessibleName(QStringLiteral("分校 所在地"));
     right->addStretch();
@@ -296,9 +351,12 @@ void 学籍ページ::対応(R& r, F&& f) const {
 }
 
 void 学籍ページ::フォント設定(CIniFile& print, double defaultSize) {
-    uikit::印刷項目フォント設定(txt入学前の経歴, print, QStringLiteral("入学前の経歴"), QString(), defaultSize);
-    uikit::印刷項目フォント設定(txt編入学_備考, print, QStringLiteral("編入学 備考"), QString(), defaultSize);
-    uikit::印刷項目フォント設定(txt退学等_備考, print, QStringLiteral("退学等 備考"), QString(), defaultSize);
+    uikit::印刷項目フォント設定(txt入学前の経歴, print, QStringLiteral("入学前の経歴"), QString(),
+                                defaultSize);
+    uikit::印刷項目フォント設定(txt編入学_備考, print, QStringLiteral("編入学 備考"), QString(),
+                                defaultSize);
+    uikit::印刷項目フォント設定(txt退学等_備考, print, QStringLiteral("退学等 備考"), QString(),
+                                defaultSize);
 }
 
 void 学籍ページ::表示(const PupilRecord& r) {
@@ -333,7 +391,8 @@ QWidget* 学籍ページ::欄(const 項目情報& field) const {
     static const PupilRecord none;
     QWidget* found = nullptr;
     対応(none, [&](const 項目情報& info, QLineEdit* box, const QString&) {
-        if (info.名前 == field.名前 && info.学年 == field.学年 && info.添字 == field.添字) found = box;
+        if (info.名前 == field.名前 && info.学年 == field.学年 && info.添字 == field.添字)
+            found = box;
     });
     if (found) return found;
     const QStringView n = field.名前;

@@ -14,7 +14,7 @@ class CIniFile;
 
 // Tab 1, 学籍の記録: the register part of the record.
 class 学籍ページ : public QWidget {
-public:
+  public:
     explicit 学籍ページ(QWidget* parent);
 
     std::array<QLineEdit*, 6> txt学級{}, txt整理番号{};
@@ -23,7 +23,8 @@ public:
     QLabel* lbl児童_生年月日_年号;
     std::array<QLineEdit*, 3> txt児童_生年月日{};
     QLineEdit *txt保護者_ふりがな, *txt保護者_氏名, *txt保護者_現住所;
-    QLineEdit *txt入学前の経歴_YY_S, *txt入学前の経歴_MM_S, *txt入学前の経歴_YY_E, *txt入学前の経歴_MM_E;
+    QLineEdit *txt入学前の経歴_YY_S, *txt入学前の経歴_MM_S, *txt入学前の経歴_YY_E,
+        *txt入学前の経歴_MM_E;
     QTextEdit* txt入学前の経歴;
     std::array<QLineEdit*, 3> txt入学YMD{}, txt編入YMD{}, txt転入YMD{}, txt転学YMD{},
         txt転学先YMD{}, txt退学等YMD{}, txt卒業YMD{};
@@ -38,7 +39,7 @@ public:
     // The control that shows a field of this page, if any.
     QWidget* 欄(const 項目情報& field) const;
 
-private:
+  private:
     // Every single-line box of the page with the field it shows, in file order.
     template <class R, class F>
     void 対応(R& r, F&& f) const;

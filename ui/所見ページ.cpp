@@ -1,11 +1,11 @@
 #include "所見ページ.h"
 
 #include <QEvent>
-#include <functional>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "NumberText.h"
 #include "UiKit.h"
@@ -22,14 +22,14 @@ constexpr int kSpaces[9] = {2, 4, 4, 4, -1, 4, 4, 4, 4};
 constexpr int kMark[9] = {0, 1, 2, 3, -1, 4, 5, 6, 7};
 
 class 離脱通知 final : public QObject {
-public:
+  public:
     離脱通知(QObject* parent, std::function<void()> f) : QObject(parent), f_(std::move(f)) {}
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() == QEvent::FocusOut) f_();
         return QObject::eventFilter(o, e);
     }
 
-private:
+  private:
     std::function<void()> f_;
 };
 
@@ -41,7 +41,8 @@ QWidget* 定型文欄(const QString& area, const QString& title, auto& buttons, 
     g->setVerticalSpacing(1);
     for (size_t i = 0; i < buttons.size(); ++i) {
         buttons[i] = new QPushButton(QStringLiteral("挿入"), box);
-        buttons[i]->setObjectName(配列名(QStringLiteral("cmd定型文挿入_") + area, static_cast<int>(i)));
+        buttons[i]->setObjectName(
+            配列名(QStringLiteral("cmd定型文挿入_") + area, static_cast<int>(i)));
         buttons[i]->setAccessibleName(QStringLiteral("定型文を挿入 %1 %2").arg(area).arg(i + 1));
         combos[i] = 選択欄(配列名(QStringLiteral("cbo") + area, static_cast<int>(i)),
                            QStringLiteral("定型文 %1 %2").arg(area).arg(i + 1), {}, false, box);
@@ -82,7 +83,8 @@ QWidget* 定型文欄(const QString& area, const QString& title, auto& buttons, 
     auto* fv = new QVBoxLayout(findings);
     fv->setContentsMargins(0, 0, 0, 0);
     auto* nameRow = new QHBoxLayout;
-    nameRow->addWidget(出力設定ラベル(QStringLiteral("児童氏名"), QStringLiteral("様式2裏の児童氏名"), findings));
+    nameRow->addWidget(
+        出力設定ラベル(QStringLiteral("児童氏名"), QStringLiteral("様式2裏の児童氏名"), findings));
     lbl児童氏名表示1 = new QLabel(findings);
     lbl児童氏名表示1->setObjectName(QStringLiteral("lbl児童氏名表示(1)"));
     nameRow->addWidget(lbl児童氏名表示1, 1);
@@ -96,16 +98,18 @@ QWidget* 定型文欄(const QString& area, const QString& title, auto& buttons, 
     lbl総合所見->setBuddy(txt総合所見);
     fv->addWidget(txt総合所見);
     grid->addWidget(findings, 0, 1);
-    grid->addWidget(定型文欄(QStringLiteral("総合所見"), QStringLiteral("定型文"), cmd定型文挿入_総合所見,
-                             cbo総合所見, cmd総合所見, QStringLiteral("cmd総合所見"), this),
-                    0, 2, Qt::AlignTop);
+    grid->addWidget(
+        定型文欄(QStringLiteral("総合所見"), QStringLiteral("定型文"), cmd定型文挿入_総合所見,
+                 cbo総合所見, cmd総合所見, QStringLiteral("cmd総合所見"), this),
+        0, 2, Qt::AlignTop);
 
     // 出欠の記録
     auto* attendance = 枠(QStringLiteral("出欠の記録"), this);
     auto* ag = new QGridLayout(attendance);
     ag->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     ag->addWidget(見出し(QStringLiteral("学年＼区分"), attendance), 0, 0);
-    ag->addWidget(出力設定ラベル(QStringLiteral("授業日数"), QStringLiteral("授業日数"), attendance), 0, 1);
+    ag->addWidget(
+        出力設定ラベル(QStringLiteral("授業日数"), QStringLiteral("授業日数"), attendance), 0, 1);
     auto twoLines = [&](const QString& a, const QString& b, const QString& item) {
         auto* w = new QWidget(attendance);
         auto* v = new QVBoxLayout(w);
@@ -115,20 +119,28 @@ QWidget* 定型文欄(const QString& area, const QString& title, auto& buttons, 
         v->addWidget(出力設定ラベル(b, item, w));
         return w;
     };
-    ag->addWidget(twoLines(QStringLiteral("出席停止・"), QStringLiteral("忌引等の日数"), QStringLiteral("出席停止・忌引等の日数")), 0, 2);
-    ag->addWidget(twoLines(QStringLiteral("出席しなければ"), QStringLiteral("ならない日数"), QStringLiteral("出席しなければならない日数")), 0, 3);
-    ag->addWidget(出力設定ラベル(QStringLiteral("欠席日数"), QStringLiteral("欠席日数"), attendance), 0, 4);
-    ag->addWidget(出力設定ラベル(QStringLiteral("出席日数"), QStringLiteral("出席日数"), attendance), 0, 5);
+    ag->addWidget(twoLines(QStringLiteral("出席停止・"), QStringLiteral("忌引等の日数"),
+                           QStringLiteral("出席停止・忌引等の日数")),
+                  0, 2);
+    ag->addWidget(twoLines(QStringLiteral("出席しなければ"), QStringLiteral("ならない日数"),
+                           QStringLiteral("出席しなければならない日数")),
+                  0, 3);
+    ag->addWidget(
+        出力設定ラベル(QStringLiteral("欠席日数"), QStringLiteral("欠席日数"), attendance), 0, 4);
+    ag->addWidget(
+        出力設定ラベル(QStringLiteral("出席日数"), QStringLiteral("出席日数"), attendance), 0, 5);
     ag->addWidget(出力設定ラベル(QStringLiteral("備考"), QStringLiteral("備考"), attendance), 2, 0);
     lbl学年_出席の記録 = new QLabel(attendance);
     lbl学年_出席の記録->setObjectName(QStringLiteral("lbl学年_出席の記録"));
     lbl学年_出席の記録->setAlignment(Qt::AlignCenter);
     ag->addWidget(lbl学年_出席の記録, 1, 0);
-    const QString names[3] = {QStringLiteral("授業日数"), QStringLiteral("出席停止・忌引等の日数"), QStringLiteral("欠席日数")};
+    const QString names[3] = {QStringLiteral("授業日数"), QStringLiteral("出席停止・忌引等の日数"),
+                              QStringLiteral("欠席日数")};
     const int columns[3] = {1, 2, 4};
     auto* leave = new 離脱通知(this, [this] { 出欠計算(); });
     for (int k = 0; k < 3; ++k) {
-        txt出欠の記録[k] = 入力欄(配列名(QStringLiteral("txt出欠の記録"), k), QStringLiteral("出欠の記録 ") + names[k], attendance, 56);
+        txt出欠の記録[k] = 入力欄(配列名(QStringLiteral("txt出欠の記録"), k),
+                                  QStringLiteral("出欠の記録 ") + names[k], attendance, 56);
         uikit::数値欄(txt出欠の記録[k]);
         txt出欠の記録[k]->installEventFilter(leave);
         ag->addWidget(txt出欠の記録[k], 1, columns[k]);
@@ -139,7 +151,8 @@ QWidget* 定型文欄(const QString& area, const QString& title, auto& buttons, 
     lbl出席日数 = new QLabel(attendance);
     lbl出席日数->setObjectName(QStringLiteral("lbl出席日数"));
     lbl出席日数->setAccessibleName(QStringLiteral("出席日数"));
-    for (QLabel* l : {lbl出席するべき日数, lbl出席日数}) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (QLabel* l : {lbl出席するべき日数, lbl出席日数})
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     ag->addWidget(lbl出席するべき日数, 1, 3);
     ag->addWidget(lbl出席日数, 1, 5);
     // 備考 keeps its automatic line breaks until it is collected.
@@ -147,8 +160,8 @@ QWidget* 定型文欄(const QString& area, const QString& title, auto& buttons, 
     txt備考->setAccessibleName(QStringLiteral("出欠の記録 備考"));
     ag->addWidget(txt備考, 2, 1, 1, 5);
     grid->addWidget(attendance, 1, 0, 1, 2, Qt::AlignTop);
-    grid->addWidget(定型文欄(QStringLiteral("備考"), QStringLiteral("定型文（備考）"), cmd定型文挿入_備考, cbo備考,
-                             cmd備考, QStringLiteral("cmd備考"), this),
+    grid->addWidget(定型文欄(QStringLiteral("備考"), QStringLiteral("定型文（備考）"),
+                             cmd定型文挿入_備考, cbo備考, cmd備考, QStringLiteral("cmd備考"), this),
                     1, 2, Qt::AlignTop);
     grid->setRowStretch(2, 1);
     grid->setColumnStretch(3, 1);
@@ -174,7 +187,8 @@ void 所見ページ::表示(const PupilRecord& r, int g, const QString& gradeTe
     uikit::印刷項目フォント設定(txt備考, print, QStringLiteral("備考"), defFont, defSize);
     lbl学年_出席の記録->setText(gradeText);
     uikit::複数行設定(txt総合所見, r.総合所見[g]);
-    for (int k = 0; k < 出欠数; ++k) txt出欠の記録[k]->setText(数値::数値文字列(r.出欠の記録[g][k]));
+    for (int k = 0; k < 出欠数; ++k)
+        txt出欠の記録[k]->setText(数値::数値文字列(r.出欠の記録[g][k]));
     出欠計算();
     uikit::複数行設定(txt備考, r.備考[g]);
     for (int s = 0; s < 9; ++s) lbl成績[s]->setText(成績行(r, g, s));

@@ -16,7 +16,7 @@ class CIniFile;
 // Tab 4, 総合所見: findings, attendance and remarks of one grade, with the
 // grade's evaluations summed up.
 class 所見ページ : public QWidget {
-public:
+  public:
     explicit 所見ページ(QWidget* parent);
 
     std::array<QLabel*, 9> lbl成績{};

@@ -22,7 +22,8 @@ using namespace 部品;
         auto* frame = new QWidget(viewpoints);
         auto* rows = new QGridLayout(frame);
         rows->setContentsMargins(4, 2, 4, 2);
-        lbl観点別学習状況[s] = uikit::出力設定ラベル(name, QStringLiteral("観点別学習状況 ") + name, frame);
+        lbl観点別学習状況[s] =
+            uikit::出力設定ラベル(name, QStringLiteral("観点別学習状況 ") + name, frame);
         lbl観点別学習状況[s]->setObjectName(配列名(QStringLiteral("lbl観点別学習状況"), s));
         rows->addWidget(lbl観点別学習状況[s], 0, 0, 1, 2);
         for (int i = 0; i < subject.数; ++i) {
@@ -32,8 +33,9 @@ using namespace 部品;
             lbl観点別[j]->setObjectName(配列名(QStringLiteral("lbl観点別"), j));
             lbl観点別[j]->setWordWrap(true);
             lbl観点別[j]->setFixedWidth(190);
-            cbo観点別[j] = 選択欄(配列名(QStringLiteral("cbo観点別"), j),
-                                  QStringLiteral("観点別 %1 %2").arg(name, caption), abc, true, frame);
+            cbo観点別[j] =
+                選択欄(配列名(QStringLiteral("cbo観点別"), j),
+                       QStringLiteral("観点別 %1 %2").arg(name, caption), abc, true, frame);
             cbo観点別[j]->setFixedWidth(52);
             lbl観点別[j]->setBuddy(cbo観点別[j]);
             rows->addWidget(lbl観点別[j], i + 1, 0);
@@ -57,13 +59,15 @@ using namespace 部品;
     lbl学年0->setObjectName(QStringLiteral("lbl学年(0)"));
     lbl学年0->setAlignment(Qt::AlignCenter);
     mg->addWidget(lbl学年0, 2, 0);
-    const QStringList marksList{QStringLiteral(" "), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
+    const QStringList marksList{QStringLiteral(" "), QStringLiteral("1"), QStringLiteral("2"),
+                                QStringLiteral("3")};
     for (int k = 0; k < 8; ++k) {
         const QString name = 科目::文字(科目::評定科目[k]);
         lbl評定[k] = new QLabel(name, marks);
         lbl評定[k]->setObjectName(配列名(QStringLiteral("lbl評定"), k));
         lbl評定[k]->setAlignment(Qt::AlignCenter);
-        cbo評定[k] = 選択欄(配列名(QStringLiteral("cbo評定"), k), QStringLiteral("評定 ") + name, marksList, true, marks);
+        cbo評定[k] = 選択欄(配列名(QStringLiteral("cbo評定"), k), QStringLiteral("評定 ") + name,
+                            marksList, true, marks);
         cbo評定[k]->setFixedWidth(56);
         mg->addWidget(lbl評定[k], 1, k + 1);
         mg->addWidget(cbo評定[k], 2, k + 1, Qt::AlignCenter);

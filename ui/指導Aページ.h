@@ -10,7 +10,7 @@
 
 // Tab 2, 指導記録 A: viewpoint evaluations and marks of one grade.
 class 指導Aページ : public QWidget {
-public:
+  public:
     explicit 指導Aページ(QWidget* parent);
 
     std::array<QLabel*, 9> lbl観点別学習状況{};

@@ -25,7 +25,8 @@ const char16_t* const kStudy[3] = {u"学習活動", u"観点", u"評価"};
     QTextEdit** boxes[3] = {&txt学習活動, &txt観点, &txt評価};
     for (int i = 0; i < 3; ++i) {
         const QString caption = 科目::文字(kStudy[i]);
-        lbl総合学習記録[i] = uikit::出力設定ラベル(caption, caption + QStringLiteral(" 1学年"), study);
+        lbl総合学習記録[i] =
+            uikit::出力設定ラベル(caption, caption + QStringLiteral(" 1学年"), study);
         lbl総合学習記録[i]->setObjectName(配列名(QStringLiteral("lbl総合学習記録"), i));
         *boxes[i] = uikit::複数行欄(QStringLiteral("txt") + caption, widths[i], 2235, study);
         (*boxes[i])->setAccessibleName(QStringLiteral("総合的な学習の時間 ") + caption);
@@ -46,8 +47,9 @@ const char16_t* const kStudy[3] = {u"学習活動", u"観点", u"評価"};
         for (size_t n = 0; n < names.size(); ++n) {
             const QString caption = 科目::文字(names[n]);
             auto* label = new QLabel(caption, frame);
-            combos[n] = 選択欄(配列名(arrayName, static_cast<int>(n)), frameCaption + u' ' + caption,
-                               {QString(), QStringLiteral("○")}, true, frame);
+            combos[n] =
+                選択欄(配列名(arrayName, static_cast<int>(n)), frameCaption + u' ' + caption,
+                       {QString(), QStringLiteral("○")}, true, frame);
             combos[n]->setFixedWidth(52);
             label->setBuddy(combos[n]);
             g->addWidget(label, static_cast<int>(n) + 1, 0);
@@ -56,10 +58,12 @@ const char16_t* const kStudy[3] = {u"学習活動", u"観点", u"評価"};
         return frame;
     };
     auto* right = new QVBoxLayout;
-    right->addWidget(list(QStringLiteral("行動の記録"), QStringLiteral("行動記録"), QStringLiteral("lbl行動記録"),
-                          cbo行動記録, 科目::行動記録名, QStringLiteral("cbo行動記録")));
-    right->addWidget(list(QStringLiteral("特別活動の記録"), QStringLiteral("特別活動"), QStringLiteral("lbl特別活動"),
-                          cbo特別活動, 科目::特別活動名, QStringLiteral("cbo特別活動")));
+    right->addWidget(list(QStringLiteral("行動の記録"), QStringLiteral("行動記録"),
+                          QStringLiteral("lbl行動記録"), cbo行動記録, 科目::行動記録名,
+                          QStringLiteral("cbo行動記録")));
+    right->addWidget(list(QStringLiteral("特別活動の記録"), QStringLiteral("特別活動"),
+                          QStringLiteral("lbl特別活動"), cbo特別活動, 科目::特別活動名,
+                          QStringLiteral("cbo特別活動")));
     right->addStretch();
     h->addLayout(right);
     h->addStretch();

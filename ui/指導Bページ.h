@@ -13,7 +13,7 @@ class CIniFile;
 
 // Tab 3, 指導記録 B: integrated study, behaviour and special activities.
 class 指導Bページ : public QWidget {
-public:
+  public:
     explicit 指導Bページ(QWidget* parent);
 
     std::array<QLabel*, 3> lbl総合学習記録{};

@@ -49,7 +49,8 @@ QGroupBox* 枠(const QString& caption, QWidget* parent) {
 std::array<QLineEdit*, 3> 日付行(QGridLayout* grid, int row, int col, const QString& name,
                                  const QString& accessible, const std::array<QString, 3>& items,
                                  QWidget* parent) {
-    static const QString units[3] = {QStringLiteral("年"), QStringLiteral("月"), QStringLiteral("日")};
+    static const QString units[3] = {QStringLiteral("年"), QStringLiteral("月"),
+                                     QStringLiteral("日")};
     auto* line = new QWidget(parent);
     auto* h = new QHBoxLayout(line);
     h->setContentsMargins(0, 0, 0, 0);

@@ -20,7 +20,9 @@ QGroupBox* 枠(const QString& caption, QWidget* parent);
 void 詰める(QWidget* page);
 
 // An array name with its index: "txt学級(0)".
-inline QString 配列名(const QString& name, int i) { return QStringLiteral("%1(%2)").arg(name).arg(i); }
+inline QString 配列名(const QString& name, int i) {
+    return QStringLiteral("%1(%2)").arg(name).arg(i);
+}
 
 // "平成 [年] 年 [月] 月 [日] 日" from column col of row; the unit captions are
 // the output switches of the given items (plain captions when empty).

@@ -22,6 +22,6 @@ void MessageBox対話::情報(const QString& 題, const QString& 本文) {
 }
 
 bool MessageBox対話::確認(const QString& 題, const QString& 本文) {
-    return QMessageBox::question(parent_, 題, 表示用改行(本文), QMessageBox::Yes | QMessageBox::No) ==
-           QMessageBox::Yes;
+    return QMessageBox::question(parent_, 題, 表示用改行(本文),
+                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }

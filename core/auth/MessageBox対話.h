@@ -7,14 +7,14 @@
 // The real message boxes. Our texts join their lines with CR; Qt breaks
 // lines at LF.
 class MessageBox対話 final : public 対話 {
-public:
+  public:
     explicit MessageBox対話(QWidget* parent = nullptr) : parent_(parent) {}
     void 警告(const QString& 題, const QString& 本文) override;
     void 注意(const QString& 題, const QString& 本文) override;
     void 情報(const QString& 題, const QString& 本文) override;
     bool 確認(const QString& 題, const QString& 本文) override;
 
-private:
+  private:
     QWidget* parent_;
 };
 

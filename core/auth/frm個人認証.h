@@ -12,7 +12,7 @@ class AppSettings;
 
 // The password prompt: the only window until the right password is typed.
 class frm個人認証 : public QWidget {
-public:
+  public:
     // 開く is called when the password is right, to open the next window.
     frm個人認証(AppSettings& settings, 報告先& 報告, std::function<void()> 開く);
 
@@ -22,7 +22,7 @@ public:
 
     void cmdOK_Click();
 
-private:
+  private:
     AppSettings& settings_;
     報告先& 報告_;
     std::function<void()> 開く_;

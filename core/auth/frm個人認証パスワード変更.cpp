@@ -47,10 +47,12 @@ void frm個人認証パスワード変更::cmd登録_Click() {
     }
     QString why;
     if (!個人認証パス登録(txt個人認証パス->text(), settings_, &why)) {
-        対話_.警告(QStringLiteral("警告"), QStringLiteral("個人認証パスワードを変更できませんでした。\r") + why);
+        対話_.警告(QStringLiteral("警告"),
+                   QStringLiteral("個人認証パスワードを変更できませんでした。\r") + why);
         return;
     }
     txt個人認証パス->clear();
-    対話_.情報(QStringLiteral("パスワード変更"), QStringLiteral("個人認証パスワードが変更されました。"));
+    対話_.情報(QStringLiteral("パスワード変更"),
+               QStringLiteral("個人認証パスワードが変更されました。"));
     accept();
 }

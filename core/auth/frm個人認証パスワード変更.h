@@ -12,7 +12,7 @@ class AppSettings;
 // Sets a new password. Made anew at every opening and shown modally; the
 // typed password is masked and gone when the dialog closes.
 class frm個人認証パスワード変更 : public QDialog {
-public:
+  public:
     frm個人認証パスワード変更(AppSettings& settings, 対話& 対話先, QWidget* parent = nullptr);
 
     QLabel* Label11;
@@ -21,7 +21,7 @@ public:
 
     void cmd登録_Click();
 
-private:
+  private:
     AppSettings& settings_;
     対話& 対話_;
 };

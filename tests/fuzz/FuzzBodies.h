@@ -18,7 +18,7 @@ struct 対象 {
     void (*本体)(const uint8_t*, size_t);
 };
 inline constexpr 対象 全対象[] = {
-    {"fields", 行走査}, {"list", リスト},     {"record", 記録},
+    {"fields", 行走査}, {"list", リスト},   {"record", 記録},
     {"ini", INI},       {"base64", Base64}, {"cp932", CP932},
 };
 }  // namespace fuzz
