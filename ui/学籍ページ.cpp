@@ -175,15 +175,11 @@ QWidget* 学年欄(QLineEdit*& target, const QString& name, const QString& acces
         auto* grid = new QGridLayout(box);
         grid->addWidget(見出し(QStringLiteral("入学年月日"), box), 0, 0);
         txt入学YMD = 日付行(grid, 0, 1, QStringLiteral("txt入学YMD"), QStringLiteral("入学年月日"),
-                            {QStringLiteral("入学年月日の年"), QStringLiteral("入学年月日の月"),
-                             QStringLiteral("入学年月日の日")},
-                            box);
+                            QStringLiteral("入学年月日"), box);
         grid->addWidget(見出し(QStringLiteral("第1学年入学"), box), 0, 2);
         grid->addWidget(見出し(QStringLiteral("編入年月日"), box), 1, 0);
         txt編入YMD = 日付行(grid, 1, 1, QStringLiteral("txt編入YMD"), QStringLiteral("編入年月日"),
-                            {QStringLiteral("編入年月日の年"), QStringLiteral("編入年月日の月"),
-                             QStringLiteral("編入年月日の日")},
-                            box);
+                            QStringLiteral("編入年月日"), box);
         auto* grade = new QWidget(box);
         auto* h = new QHBoxLayout(grade);
         h->setContentsMargins(0, 0, 0, 0);
@@ -208,11 +204,8 @@ QWidget* 学年欄(QLineEdit*& target, const QString& name, const QString& acces
         auto* box = 枠(QStringLiteral("転入学"), this);
         auto* grid = new QGridLayout(box);
         grid->addWidget(見出し(QStringLiteral("転入学年月日"), box), 0, 0);
-        txt転入YMD =
-            日付行(grid, 0, 1, QStringLiteral("txt転入YMD"), QStringLiteral("転入学年月日"),
-                   {QStringLiteral("転入年月日の年"), QStringLiteral("転入年月日の月"),
-                    QStringLiteral("転入年月日の日")},
-                   box);
+        txt転入YMD = 日付行(grid, 0, 1, QStringLiteral("txt転入YMD"),
+                            QStringLiteral("転入学年月日"), QStringLiteral("転入年月日"), box);
         grid->addWidget(青(QStringLiteral("転入学年"), QStringLiteral("転入学年"), box), 1, 0);
         grid->addWidget(
             学年欄(txt転入_学年, QStringLiteral("txt転入_学年"), QStringLiteral("転入学年"), box),
@@ -236,17 +229,12 @@ QWidget* 学年欄(QLineEdit*& target, const QString& name, const QString& acces
         grid->addWidget(見出し(QStringLiteral("転学するため学校を\n去った年月日"), box), 0, 0);
         txt転学YMD = 日付行(grid, 0, 1, QStringLiteral("txt転学YMD"),
                             QStringLiteral("転学するため学校を去った年月日"),
-                            {QStringLiteral("転学年月日の年"), QStringLiteral("転学年月日の月"),
-                             QStringLiteral("転学年月日の日")},
-                            box);
+                            QStringLiteral("転学年月日"), box);
         grid->addWidget(見出し(QStringLiteral("転学先の学校が受け\n入れた年月日の前日"), box), 1,
                         0);
-        txt転学先YMD =
-            日付行(grid, 1, 1, QStringLiteral("txt転学先YMD"),
-                   QStringLiteral("転学先の学校が受け入れた年月日の前日"),
-                   {QStringLiteral("転学先年月日の年"), QStringLiteral("転学先年月日の月"),
-                    QStringLiteral("転学先年月日の日")},
-                   box);
+        txt転学先YMD = 日付行(grid, 1, 1, QStringLiteral("txt転学先YMD"),
+                              QStringLiteral("転学先の学校が受け入れた年月日の前日"),
+                              QStringLiteral("転学先年月日"), box);
         grid->addWidget(青(QStringLiteral("転学先学校名"), QStringLiteral("転学先学校名"), box), 2,
                         0);
         txt転学先学校名 =
@@ -262,11 +250,8 @@ QWidget* 学年欄(QLineEdit*& target, const QString& name, const QString& acces
             学年欄(txt転学_学年, QStringLiteral("txt転学_学年"), QStringLiteral("転学学年"), box),
             4, 1);
         grid->addWidget(見出し(QStringLiteral("退学等年月日"), box), 5, 0);
-        txt退学等YMD =
-            日付行(grid, 5, 1, QStringLiteral("txt退学等YMD"), QStringLiteral("退学等年月日"),
-                   {QStringLiteral("退学等年月日の年"), QStringLiteral("退学等年月日の月"),
-                    QStringLiteral("退学等年月日の日")},
-                   box);
+        txt退学等YMD = 日付行(grid, 5, 1, QStringLiteral("txt退学等YMD"),
+                              QStringLiteral("退学等年月日"), QStringLiteral("退学等年月日"), box);
         grid->addWidget(青(QStringLiteral("備考"), QStringLiteral("退学等 備考"), box), 6, 0);
         txt退学等_備考 = uikit::複数行欄(QStringLiteral("txt退学等_備考"), 2295, 465, box);
         txt退学等_備考->setAccessibleName(QStringLiteral("転学・退学等 備考"));
@@ -279,9 +264,7 @@ QWidget* 学年欄(QLineEdit*& target, const QString& name, const QString& acces
         auto* grid = new QGridLayout(box);
         grid->addWidget(見出し(QStringLiteral("卒業年月日"), box), 0, 0);
         txt卒業YMD = 日付行(grid, 0, 1, QStringLiteral("txt卒業YMD"), QStringLiteral("卒業年月日"),
-                            {QStringLiteral("卒業年月日の年"), QStringLiteral("卒業年月日の月"),
-                             QStringLiteral("卒業年月日の日")},
-                            box);
+                            QStringLiteral("卒業年月日"), box);
         right->addWidget(box);
     }
     auto pair =

@@ -47,8 +47,7 @@ QGroupBox* 枠(const QString& caption, QWidget* parent) {
 }
 
 std::array<QLineEdit*, 3> 日付行(QGridLayout* grid, int row, int col, const QString& name,
-                                 const QString& accessible, const std::array<QString, 3>& items,
-                                 QWidget* parent) {
+                                 const QString& accessible, const QString& item, QWidget* parent) {
     static const QString units[3] = {QStringLiteral("年"), QStringLiteral("月"),
                                      QStringLiteral("日")};
     auto* line = new QWidget(parent);
@@ -61,8 +60,7 @@ std::array<QLineEdit*, 3> 日付行(QGridLayout* grid, int row, int col, const Q
         boxes[i] = 入力欄(配列名(name, i), accessible + u' ' + units[i], line, 34);
         uikit::日付欄(boxes[i]);
         h->addWidget(boxes[i]);
-        h->addWidget(items[i].isEmpty() ? new QLabel(units[i], line)
-                                        : uikit::出力設定ラベル(units[i], items[i], line));
+        h->addWidget(uikit::出力設定ラベル(units[i], item + u'の' + units[i], line));
     }
     h->addStretch();
     grid->addWidget(line, row, col);

@@ -25,9 +25,8 @@ inline QString 配列名(const QString& name, int i) {
 }
 
 // "平成 [年] 年 [月] 月 [日] 日" from column col of row; the unit captions are
-// the output switches of the given items (plain captions when empty).
+// the output switches of the print items item & "の年", "の月", "の日".
 std::array<QLineEdit*, 3> 日付行(QGridLayout* grid, int row, int col, const QString& name,
-                                 const QString& accessible, const std::array<QString, 3>& items,
-                                 QWidget* parent);
+                                 const QString& accessible, const QString& item, QWidget* parent);
 
 }  // namespace 部品
