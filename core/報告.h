@@ -20,5 +20,9 @@ struct 報告なし final : 報告先 {
 struct 対話 : 報告先 {
     virtual void 注意(const QString& 題, const QString& 本文) = 0;  // warning icon
     virtual void 情報(const QString& 題, const QString& 本文) = 0;  // information icon
-    virtual bool 確認(const QString& 題, const QString& 本文) = 0;  // Yes/No; true for Yes
+    // Yes/No; true for Yes. The icon says what kind of question it is: the
+    // information icon for a routine check, the warning icon where the answer
+    // can lose work.
+    enum class 種類 { 情報, 注意 };
+    virtual bool 確認(const QString& 題, const QString& 本文, 種類 icon = 種類::情報) = 0;
 };

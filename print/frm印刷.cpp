@@ -126,21 +126,13 @@ frm印刷::frm印刷(アプリ文脈& c, 対話& 対話先, QWidget* parent)
     cbo印刷オプション->setCurrentIndex(0);
     cboソート学年選択->setCurrentIndex(c_.既定学年 - 1);
     印刷児童リスト表示();
-    cmd印刷->setEnabled(false);
-    cmdプレビュー->setEnabled(false);
-    cmdPDF保存->setEnabled(false);
 
     connect(cboプリンタ, &QComboBox::activated, this, [this] { プリンタ表示(); });
     connect(cboソート学年選択, &QComboBox::activated, this, [this] {
         印刷児童リスト表示();
         if (lst児童->count() > 0) lst児童->setCurrentRow(0);
     });
-    connect(lst児童, &QListWidget::itemSelectionChanged, this, [this] {
-        const bool any = !lst児童->selectedItems().isEmpty();
-        cmd印刷->setEnabled(any);
-        cmdプレビュー->setEnabled(any);
-        cmdPDF保存->setEnabled(any);
-    });
+    connect(lst児童, &QListWidget::itemSelectionChanged, this, [this] { ボタン状態(); });
     connect(cmd印刷, &QPushButton::clicked, this, [this] { cmd印刷_Click(); });
     connect(cmdプレビュー, &QPushButton::clicked, this, [this] { cmdプレビュー_Click(); });
     connect(cmdPDF保存, &QPushButton::clicked, this, [this] { cmdPDF保存_Click(); });
@@ -155,6 +147,15 @@ void frm印刷::プリンタ表示() {
                         (info.location().isEmpty() ? info.description() : info.location()));
 }
 
+void frm印刷::ボタン状態() {
+    // Printing, the preview and the PDF all need a chosen pupil of a list
+    // that was read whole.
+    const bool any = !lst児童->selectedItems().isEmpty();
+    cmd印刷->setEnabled(any);
+    cmdプレビュー->setEnabled(any);
+    cmdPDF保存->setEnabled(any);
+}
+
 void frm印刷::印刷児童リスト表示() {
     lst児童->clear();
     読込みエラー why;
@@ -164,7 +165,7 @@ void frm印刷::印刷児童リスト表示() {
         c_.リスト = {PupilListEntry{}};
         対話_.警告(QStringLiteral("警告"),
                    QStringLiteral("児童データ読込みに失敗しました。\r") + why.文());
-        cmd印刷->setEnabled(false);
+        ボタン状態();
         return;
     }
     c_.リスト = std::move(*list);
@@ -178,6 +179,7 @@ void frm印刷::印刷児童リスト表示() {
             number == 0 ? QStringLiteral("   |") : 桁揃え(数値::数値文字列(number), 3) + u'|';
         lst児童->addItem(head + 桁揃え(e.児童_氏名, 30));
     }
+    ボタン状態();
 }
 
 std::vector<int> frm印刷::選択行() const {

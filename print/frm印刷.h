@@ -32,6 +32,7 @@ class frm印刷 : public QDialog {
     std::function<QString()> PDF保存先;
 
     void 印刷児童リスト表示();
+    void ボタン状態();
     void cmd印刷_Click();
     void cmdプレビュー_Click();
     void cmdPDF保存_Click();

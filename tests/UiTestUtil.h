@@ -18,8 +18,10 @@ struct 記録対話 : 対話 {
     void 警告(const QString& t, const QString& b) override { 件数.push_back({"警告", t, b}); }
     void 注意(const QString& t, const QString& b) override { 件数.push_back({"注意", t, b}); }
     void 情報(const QString& t, const QString& b) override { 件数.push_back({"情報", t, b}); }
-    bool 確認(const QString& t, const QString& b) override {
+    std::vector<種類> 確認の種類;
+    bool 確認(const QString& t, const QString& b, 種類 icon = 種類::情報) override {
         件数.push_back({"確認", t, b});
+        確認の種類.push_back(icon);
         if (答え.empty()) return false;
         const bool a = 答え.front();
         答え.pop_front();

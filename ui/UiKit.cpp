@@ -2,9 +2,10 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QRegularExpressionValidator>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextLayout>
+#include <QValidator>
 
 #include "CIniFile.h"
 #include "FontNames.h"
@@ -42,10 +43,45 @@ class 数値キーフィルタ final : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
         auto* key = static_cast<QKeyEvent*>(event);
+        // Shortcuts (select all, copy, paste, cut, undo) are no typing; a
+        // paste still goes through the box's number check.
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return false;
         if (操作キー(key->key()) || key->text().isEmpty()) return false;
         const char16_t code = key->text().at(0).unicode();
         // Only what a key types goes through the filter; 0 swallows it.
         return code > 0x7FFF || 数値キー判定(static_cast<int16_t>(code)) == 0;
+    }
+};
+
+// Digits with at most one decimal point, and at least one digit: what the
+// pupil list reads back as a number. Full-width digits and points (from a
+// paste or the input method) become half-width. A lone "." may stand while
+// typing and is dropped when the box is left.
+class 数値検証 final : public QValidator {
+  public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        for (QChar& c : input) {
+            if (c >= u'０' && c <= u'９')
+                c = QChar(u'0' + (c.unicode() - u'０'));
+            else if (c == u'．')
+                c = u'.';
+        }
+        int points = 0, digits = 0;
+        for (QChar c : input) {
+            if (c == u'.')
+                ++points;
+            else if (c >= u'0' && c <= u'9')
+                ++digits;
+            else
+                return Invalid;
+        }
+        if (points > 1) return Invalid;
+        return input.isEmpty() || digits > 0 ? Acceptable : Intermediate;
+    }
+    void fixup(QString& input) const override {
+        if (input == u".") input.clear();
     }
 };
 
@@ -101,8 +137,7 @@ void 日付欄(QLineEdit* box) {
 void 数値欄(QLineEdit* box) {
     日付欄(box);
     box->installEventFilter(new 数値キーフィルタ(box));
-    box->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), box));
+    box->setValidator(new 数値検証(box));
 }
 
 QLabel* 出力設定ラベル(const QString& caption, const QString& printItem, QWidget* parent) {
@@ -150,27 +185,74 @@ QString 折返し読取り(const QTextEdit* box) {
     return lines.join(QStringLiteral("\r\n"));
 }
 
+namespace {
+// What 複数行設定 put into the box, as the box gives it back. Whether the
+// teacher edited a box is decided from its text, not from the document's
+// modified flag, which setPlainText and other code reset.
+const char* const k表示文 = "mizoreaShownText";
+
+bool 編集あり(const QTextEdit* box) {
+    const QVariant shown = box->property(k表示文);
+    return !shown.isValid() || box->toPlainText() != shown.toString();
+}
+}  // namespace
+
 void 複数行設定(QTextEdit* box, const QString& text) {
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     box->setPlainText(shown);
-    box->document()->setModified(false);
+    box->setProperty(k表示文, box->toPlainText());
 }
 
 QString 複数行取込み(const QTextEdit* box, const QString& stored) {
-    return box->document()->isModified() ? 折返し読取り(box) : stored;
+    return 編集あり(box) ? 折返し読取り(box) : stored;
 }
 
 void 折返し確定(QTextEdit* box) {
-    if (!box->document()->isModified()) return;
+    if (!編集あり(box)) return;
     const QString soft = 折返し読取り(box);
     QString hard = box->toPlainText();
     hard.replace(u'\n', QStringLiteral("\r\n"));
     if (soft != hard) {
         QString shown = soft;
         shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        box->setPlainText(shown);  // still counts as edited
+        // The text now differs from what was shown, so it still counts as
+        // edited; the caret stays where it was.
+        const int caret = box->textCursor().position();
+        box->setPlainText(shown);
+        QTextCursor c = box->textCursor();
+        c.setPosition(std::min(caret, static_cast<int>(shown.size())));
+        box->setTextCursor(c);
     }
+}
+
+QString 欄文字(const QLineEdit* box) {
+    QString text = box->text();
+    if (const QValidator* v = box->validator()) {
+        int pos = 0;
+        if (v->validate(text, pos) != QValidator::Acceptable) v->fixup(text);
+    }
+    return text;
+}
+
+void 一行欄(QLineEdit* box) {
+    // A pasted or committed line break would split the pupil's line in the
+    // data file; within one line it means nothing, so it goes.
+    QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString& text) {
+        if (!text.contains(u'\r') && !text.contains(u'\n')) return;
+        int caret = box->cursorPosition();
+        QString clean;
+        clean.reserve(text.size());
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i] == u'\r' || text[i] == u'\n') {
+                if (i < caret) --caret;
+            } else {
+                clean += text[i];
+            }
+        }
+        box->setText(clean);
+        box->setCursorPosition(caret);
+    });
 }
 
 void 印刷項目フォント設定(QWidget* box, CIniFile& settings, const QString& section,

@@ -27,6 +27,12 @@ void 数値欄(QLineEdit* box);
 // A box for a date part or a grade: right-aligned, input method off.
 void 日付欄(QLineEdit* box);
 
+// A single-line box: a line break pasted or committed into it is dropped.
+void 一行欄(QLineEdit* box);
+// The box's text as it is stored: a number box left half-typed (".") gives
+// what leaving the box would have made of it.
+QString 欄文字(const QLineEdit* box);
+
 // Enter in the box moves the focus to next and presses nothing.
 void Enterで移動(QLineEdit* box, QWidget* next);
 

@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "AppContext.h"
 #include "PupilDataFile.h"
@@ -249,8 +250,9 @@ int frmメイン::選択行() const {
 }
 
 int frmメイン::書戻し位置() const {
-    const int selected = 選択行();
-    return selected >= 0 ? selected : LoadedPupilIndex;
+    // The pupil on screen is the one whose edits must reach the file, whatever
+    // the list's selection says (a Ctrl+click clears it).
+    return LoadedPupilIndex >= 0 ? LoadedPupilIndex : 選択行();
 }
 
 void frmメイン::行を選ぶ(int row) {
@@ -311,6 +313,7 @@ void frmメイン::画面初期化() {
     pic指導記録ヘッダ->hide();
     LoadedPupilIndex = 0;
     cboソート学年選択->setCurrentIndex(c_.既定学年 - 1);
+    ソート学年_ = c_.既定学年 - 1;
     児童リスト表示();
     cbo学年選択->setCurrentIndex(c_.既定学年 - 1);
     DisplayedGrade = c_.既定学年 - 1;
@@ -387,19 +390,55 @@ QWidget* frmメイン::欄(const 項目情報& field) const {
     return page4->欄(field);
 }
 
+QString frmメイン::欄の名前(const 項目情報& field) const {
+    static const char16_t* const tabs[4] = {u"学籍の記録", u"指導記録 A", u"指導記録 B",
+                                            u"総合所見"};
+    QWidget* w = 欄(field);
+    if (!w) return QStringLiteral("「%1」").arg(field.表示名());
+    QString where;
+    for (int i = 0; i < 4; ++i)
+        if (pic児童Data[i]->isAncestorOf(w))
+            where = QStringLiteral("「%1」タブ").arg(QString::fromUtf16(tabs[i]));
+    if (field.学年 >= 0 && !where.isEmpty() && !pic児童Data[0]->isAncestorOf(w))
+        where += QStringLiteral(" %1学年").arg(field.学年 + 1);
+    QString label = w->accessibleName();
+    if (label.isEmpty()) label = field.表示名();
+    return where.isEmpty() ? QStringLiteral("「%1」").arg(label)
+                           : QStringLiteral("%1の「%2」").arg(where, label);
+}
+
 bool frmメイン::WritePupilBack(int position) {
     if (position < 0 || position + 1 >= static_cast<int>(c_.リスト.size())) return true;
     児童データ取込み(現在タブ(), position, 現在学年());
     // A character the file cannot hold stays where it was typed, and the
-    // teacher is shown which one; nothing is written.
+    // teacher is shown which one, by the name the screen gives it; nothing
+    // is written.
     if (const auto bad = PupilDataFile::保存不可文字検査(c_.リスト[position], c_.児童)) {
-        対話_.警告(QStringLiteral("警告"),
-                   QStringLiteral("児童データ更新に失敗しました。\r") + bad->文());
+        対話_.警告(QStringLiteral("警告"), QStringLiteral("児童データ更新に失敗しました。\r") +
+                                               保存不可の説明(*bad));
         if (QWidget* w = 欄(bad->項目); w && w->isVisible()) w->setFocus();
         return false;
     }
-    c_.データファイル(対話_).児童データ更新(c_.リスト, position, c_.児童);
-    return true;
+    // A failed update (read-only file, full disk) keeps the pupil and the
+    // edits on screen; the command that asked for it stops.
+    return c_.データファイル(対話_).児童データ更新(c_.リスト, position, c_.児童);
+}
+
+QString frmメイン::保存不可の説明(const 保存不可文字& bad) const {
+    return QStringLiteral("%1に、データファイルに保存できない文字 %2 があります。")
+        .arg(欄の名前(bad.項目), bad.文字.説明());
+}
+
+namespace {
+bool 同じ児童(const PupilListEntry& a, const PupilListEntry& b) {
+    return a.児童キー == b.児童キー;
+}
+}  // namespace
+
+int frmメイン::位置(const PupilListEntry& pupil) const {
+    for (size_t i = 0; i + 1 < c_.リスト.size(); ++i)
+        if (同じ児童(c_.リスト[i], pupil)) return static_cast<int>(i);
+    return -1;
 }
 
 void frmメイン::lst児童_Click() {
@@ -409,19 +448,14 @@ void frmメイン::lst児童_Click() {
     // screen stays loaded, so that its edits are still written back.
     if (pos == -1) return;
     if (pos != LoadedPupilIndex) {
-        const QString key = c_.リスト[pos].児童キー;
+        const PupilListEntry clicked = c_.リスト[pos];
         if (!WritePupilBack(LoadedPupilIndex)) {
             行を選ぶ(LoadedPupilIndex);
             return;
         }
         児童リスト表示();
         // The pupil the teacher clicked, wherever the write-back moved it.
-        pos = -1;
-        for (size_t i = 0; i + 1 < c_.リスト.size(); ++i)
-            if (c_.リスト[i].児童キー == key) {
-                pos = static_cast<int>(i);
-                break;
-            }
+        pos = 位置(clicked);
         if (pos < 0 && lst児童->count() > 0) pos = 0;
         児童データクリア(c_.児童);
         画面クリア();
@@ -433,7 +467,12 @@ void frmメイン::lst児童_Click() {
 }
 
 void frmメイン::cboソート学年選択_Click() {
-    if (lst児童->count() > 0 && !WritePupilBack(書戻し位置())) return;
+    if (lst児童->count() > 0 && !WritePupilBack(書戻し位置())) {
+        // The list keeps its order, so the selector keeps its grade.
+        cboソート学年選択->setCurrentIndex(ソート学年_);
+        return;
+    }
+    ソート学年_ = cboソート学年選択->currentIndex();
     児童リスト表示();
     if (lst児童->count() > 0) {
         LoadedPupilIndex = -1;
@@ -444,7 +483,7 @@ void frmメイン::cboソート学年選択_Click() {
 
 void frmメイン::cbo学年選択_Click() {
     const int g = 現在学年();
-    if (選択行() >= 0) 児童データ取込み(現在タブ(), LoadedPupilIndex, DisplayedGrade);
+    if (LoadedPupilIndex >= 0) 児童データ取込み(現在タブ(), LoadedPupilIndex, DisplayedGrade);
     if (現在タブ() >= 2 && g != DisplayedGrade) 児童データ表示(現在タブ());
     DisplayedGrade = g;
 }
@@ -481,18 +520,28 @@ void frmメイン::cmd児童追加_Click() {
 void frmメイン::cmd印刷_Click() {
     const int position = 書戻し位置();
     if (lst児童->count() > 0 && !WritePupilBack(position)) return;
+    const std::optional<PupilListEntry> pupil =
+        position >= 0 && position + 1 < static_cast<int>(c_.リスト.size())
+            ? std::optional(c_.リスト[position])
+            : std::nullopt;
     印刷ダイアログ();
     // The dialog filled the shared list and record in its own order: bring
-    // back this window's list and its pupil as stored.
+    // back this window's list and its pupil as stored. The pupil is found by
+    // its key: a class number changed just before printing moves it.
     児童リスト表示();
-    if (lst児童->count() > 0 && position >= 0 && position < lst児童->count()) {
-        行を選ぶ(position);
-        児童データクリア(c_.児童);
+    if (lst児童->count() == 0) {
+        LoadedPupilIndex = -1;
         画面クリア();
-        児童読込み(position);
-        児童データ表示(現在タブ());
-        LoadedPupilIndex = position;
+        return;
     }
+    int pos = pupil ? 位置(*pupil) : -1;
+    if (pos < 0) pos = 0;
+    行を選ぶ(pos);
+    児童データクリア(c_.児童);
+    画面クリア();
+    児童読込み(pos);
+    児童データ表示(現在タブ());
+    LoadedPupilIndex = pos;
 }
 
 void frmメイン::cmd児童削除_Click() {
@@ -514,9 +563,14 @@ void frmメイン::cmd児童削除_Click() {
 }
 
 void frmメイン::closeEvent(QCloseEvent* event) {
-    // A close never loses typed text: only a character the file cannot hold
-    // keeps the window open, so that it can be corrected.
-    if (lst児童->count() > 0 && !WritePupilBack(書戻し位置())) {
+    // A close never loses typed text without asking, and never traps the
+    // teacher: when the pupil cannot be written back, the teacher chooses.
+    if (lst児童->count() > 0 && !WritePupilBack(書戻し位置()) &&
+        !対話_.確認(QStringLiteral("終了の確認"),
+                    QStringLiteral("この児童の変更を保存できませんでした。\r"
+                                   "保存せずに終了しますか？\r"
+                                   "（「いいえ」で画面に戻り、入力を直せます。）"),
+                    対話::種類::注意)) {
         event->ignore();
         return;
     }

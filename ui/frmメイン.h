@@ -19,6 +19,8 @@ class 指導Aページ;
 class 指導Bページ;
 class 所見ページ;
 struct 項目情報;
+struct 保存不可文字;
+struct PupilListEntry;
 
 // The main window: the pupil list on the left, the current pupil's record on
 // four tabs on the right. Only the current tab's controls hold data; the rest
@@ -87,9 +89,15 @@ class frmメイン : public QWidget {
     // The record of list position pos, loaded into the context.
     void 児童読込み(int pos);
     QWidget* 欄(const 項目情報& field) const;
+    // A field as the screen names it: 「総合所見」タブ 3学年の「…」.
+    QString 欄の名前(const 項目情報& field) const;
+    QString 保存不可の説明(const 保存不可文字& bad) const;
+    // The list position of a pupil after the list was read again; -1 when gone.
+    int 位置(const PupilListEntry& pupil) const;
 
     アプリ文脈& c_;
     対話& 対話_;
     int 前タブ_ = 1;
+    int ソート学年_ = 0;  // the sort grade the list is in
     bool 選択中_ = false;  // selecting from code runs no handler
 };

@@ -19,6 +19,7 @@ frm児童追加::frm児童追加(アプリ文脈& c, 対話& 対話先, 時計 c
     txt児童_氏名->setObjectName(QStringLiteral("txt児童_氏名"));
     txt児童_氏名->setAccessibleName(QStringLiteral("児童 氏名"));
     txt児童_氏名->setMinimumWidth(220);
+    uikit::一行欄(txt児童_氏名);
     lbl項目->setBuddy(txt児童_氏名);
     row->addWidget(lbl項目);
     row->addWidget(txt児童_氏名);

@@ -364,7 +364,7 @@ void 学籍ページ::取込み(PupilRecord& r, PupilListEntry& e) {
         for (int i = 0; i < 3; ++i) h->児童_生年月日[i] = txt児童_生年月日[i]->text();
         h->児童_現住所 = txt児童_現住所->text();
     }
-    対応(r, [](const 項目情報&, QLineEdit* box, QString& v) { v = box->text(); });
+    対応(r, [](const 項目情報&, QLineEdit* box, QString& v) { v = uikit::欄文字(box); });
     r.入学前の経歴 = uikit::複数行取込み(txt入学前の経歴, r.入学前の経歴);
     r.編入学_備考 = uikit::複数行取込み(txt編入学_備考, r.編入学_備考);
     r.退学等_備考 = uikit::複数行取込み(txt退学等_備考, r.退学等_備考);

@@ -23,6 +23,7 @@ QLineEdit* 入力欄(const QString& name, const QString& accessible, QWidget* pa
         box->setFixedWidth(width);
     else
         box->setFixedWidth(230);
+    uikit::一行欄(box);
     return box;
 }
 
@@ -36,7 +37,10 @@ QComboBox* 選択欄(const QString& name, const QString& accessible, const QStri
     box->setAccessibleDescription(accessible);
     box->setEditable(editable);
     box->addItems(items);
-    if (editable) box->setInsertPolicy(QComboBox::NoInsert);
+    if (editable) {
+        box->setInsertPolicy(QComboBox::NoInsert);
+        uikit::一行欄(box->lineEdit());
+    }
     return box;
 }
 

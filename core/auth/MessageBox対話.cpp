@@ -21,7 +21,10 @@ void MessageBox対話::情報(const QString& 題, const QString& 本文) {
     QMessageBox::information(parent_, 題, 表示用改行(本文));
 }
 
-bool MessageBox対話::確認(const QString& 題, const QString& 本文) {
-    return QMessageBox::question(parent_, 題, 表示用改行(本文),
-                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+bool MessageBox対話::確認(const QString& 題, const QString& 本文, 種類 icon) {
+    QMessageBox box(icon == 種類::注意 ? QMessageBox::Warning : QMessageBox::Information, 題,
+                    表示用改行(本文), QMessageBox::Yes | QMessageBox::No, parent_);
+    // Enter must not throw work away.
+    if (icon == 種類::注意) box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }

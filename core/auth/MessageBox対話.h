@@ -12,7 +12,7 @@ class MessageBox対話 final : public 対話 {
     void 警告(const QString& 題, const QString& 本文) override;
     void 注意(const QString& 題, const QString& 本文) override;
     void 情報(const QString& 題, const QString& 本文) override;
-    bool 確認(const QString& 題, const QString& 本文) override;
+    bool 確認(const QString& 題, const QString& 本文, 種類 icon = 種類::情報) override;
 
   private:
     QWidget* parent_;
