@@ -414,8 +414,8 @@ bool frmメイン::WritePupilBack(int position) {
     // teacher is shown which one, by the name the screen gives it; nothing
     // is written.
     if (const auto bad = PupilDataFile::保存不可文字検査(c_.リスト[position], c_.児童)) {
-        対話_.警告(QStringLiteral("警告"), QStringLiteral("児童データ更新に失敗しました。\r") +
-                                               保存不可の説明(*bad));
+        対話_.警告(QStringLiteral("警告"),
+                   QStringLiteral("児童データ更新に失敗しました。\r") + 保存不可の説明(*bad));
         if (QWidget* w = 欄(bad->項目); w && w->isVisible()) w->setFocus();
         return false;
     }
@@ -430,9 +430,7 @@ QString frmメイン::保存不可の説明(const 保存不可文字& bad) const
 }
 
 namespace {
-bool 同じ児童(const PupilListEntry& a, const PupilListEntry& b) {
-    return a.児童キー == b.児童キー;
-}
+bool 同じ児童(const PupilListEntry& a, const PupilListEntry& b) { return a.児童キー == b.児童キー; }
 }  // namespace
 
 int frmメイン::位置(const PupilListEntry& pupil) const {

@@ -98,6 +98,6 @@ class frmメイン : public QWidget {
     アプリ文脈& c_;
     対話& 対話_;
     int 前タブ_ = 1;
-    int ソート学年_ = 0;  // the sort grade the list is in
+    int ソート学年_ = 0;   // the sort grade the list is in
     bool 選択中_ = false;  // selecting from code runs no handler
 };
