@@ -77,6 +77,14 @@ int16_t 整数(const QString& text, int16_t def, int lo, int hi) {
                   QStringLiteral("Mizoreaは既に起動しています。"));
         return 起動結果::多重起動;
     }
+    QString why;
+    if (!c.設定.読込み可能(&why)) {
+        報告.警告(QStringLiteral("警告"),
+                  QStringLiteral("設定ファイルを読み込めないため、起動できません。\r%1\r%2\r"
+                                 "ファイルを読めるようにしてから、もう一度起動してください。")
+                      .arg(c.設定.ファイル(), why));
+        return 起動結果::設定読込み不可;
+    }
     c.データパス = 作業ファイル(c, QStringLiteral("FileData"), QStringLiteral("児童データ.csv"));
     c.一時パス = c.アプリフォルダ + QStringLiteral("/児童データ.tmp");
     c.印刷設定パス = 作業ファイル(c, QStringLiteral("FilePrint"), QStringLiteral("印刷設定.ini"));
