@@ -52,6 +52,7 @@ struct DataFileBytesTest : ::testing::Test {
         writeBytes(path, join(lines));
         list = f.児童リスト読込み().value_or(児童リスト{});
     }
+    QString lastMessage() const { return 報告.件数.empty() ? QString() : 報告.件数.back().本文; }
     PupilRecord load(int a) {
         PupilRecord r;
         EXPECT_TRUE(f.児童データ検索(list, a, r));
@@ -103,7 +104,7 @@ TEST_F(DataFileBytesTest, FieldsNobodyChangedKeepTheirBytesAndChangedOnesAreEnco
 
         // Another field edited: this one keeps its bytes, the other lines theirs.
         r.進学先 = QStringLiteral("ほたる川中学校");
-        ASSERT_TRUE(f.児童データ更新(list, 1, r)) << 報告.件数.back().本文.toStdString();
+        ASSERT_TRUE(f.児童データ更新(list, 1, r)) << lastMessage().toStdString();
         auto now = crlfLines(readBytes(path));
         EXPECT_EQ(fieldOf(now[1], c.field), c.stored);
         EXPECT_EQ(fieldOf(now[1], 進学先), *cp932::encode(r.進学先));
@@ -112,7 +113,7 @@ TEST_F(DataFileBytesTest, FieldsNobodyChangedKeepTheirBytesAndChangedOnesAreEnco
 
         // The field itself edited: written from its text.
         c.change(list[1], r);
-        ASSERT_TRUE(f.児童データ更新(list, 1, r)) << 報告.件数.back().本文.toStdString();
+        ASSERT_TRUE(f.児童データ更新(list, 1, r)) << lastMessage().toStdString();
         now = crlfLines(readBytes(path));
         EXPECT_EQ(fieldOf(now[1], c.field), c.written);
         EXPECT_EQ(now[1].count("\",\"") + 1, 項目数);

@@ -103,7 +103,8 @@ TEST_F(ChangedOnDiskTest, APupilGoneFromTheFileIsNoSilentSuccess) {
     c.データファイル(報告).児童データ検索(c.リスト, 3, r);
     r.総合所見[0] = QStringLiteral("書き足した所見");
     EXPECT_EQ(update(3, r), 書込結果::他で変更);
-    EXPECT_EQ(報告.件数.back().本文, 更新失敗);
+    ASSERT_EQ(報告.件数.size(), 1u);
+    EXPECT_EQ(報告.件数[0].本文, 更新失敗);
     EXPECT_EQ(readBytes(c.データパス), without);
 }
 
@@ -112,7 +113,8 @@ TEST_F(ChangedOnDiskTest, ADeleteNeverWorksOnAFileItDidNotRead) {
     書込結果 how = 書込結果::成功;
     EXPECT_FALSE(c.データファイル(報告).児童データ削除(c.リスト, 3, &how));
     EXPECT_EQ(how, 書込結果::他で変更);
-    EXPECT_EQ(報告.件数.back().本文, 削除失敗);
+    ASSERT_EQ(報告.件数.size(), 1u);
+    EXPECT_EQ(報告.件数[0].本文, 削除失敗);
     EXPECT_EQ(readBytes(c.データパス), theirs);
 
     // Other failures say so as failures.
