@@ -6,6 +6,7 @@
 #include "AppSettings.h"
 #include "CBase64.h"
 #include "CIniFile.h"
+#include "DataFileLock.h"
 #include "PupilDataFile.h"
 #include "PupilRecord.h"
 
@@ -20,6 +21,8 @@ struct アプリ文脈 {
     AppSettings 設定;
 
     QString データパス;
+    データファイルロック データロック;  // of データパス, while the program has it open
+    データ版 読込版;                    // the data file as the windows last read or wrote it
     QString 一時パス;
     QString 印刷設定パス;
     QString 共通入力パス;
@@ -39,5 +42,5 @@ struct アプリ文脈 {
     児童リスト リスト{PupilListEntry{}};
     int16_t 印刷学年 = 0;
 
-    PupilDataFile データファイル(報告先& 報告) const { return PupilDataFile(データパス, 報告); }
+    PupilDataFile データファイル(報告先& 報告) { return PupilDataFile(データパス, 報告, &読込版); }
 };

@@ -56,8 +56,16 @@ AppSettings::AppSettings(const QString& folder) : folder_(folder), cache_(&decod
     cache_.setPath(folder + QStringLiteral("/Mizorea.ini"));
 }
 
-QString AppSettings::値(const QString& key) {
+bool AppSettings::読込み可能(QString* why) { return cache_.readable(why); }
+
+QString AppSettings::値(const QString& key) { return 読める値(key).value_or(QString()); }
+
+std::optional<QString> AppSettings::読める値(const QString& key, QString* why) {
     const auto raw = cache_.current().value(セクション, key);
+    if (!cache_.readError().isEmpty()) {
+        if (why) *why = cache_.readError();
+        return std::nullopt;
+    }
     return raw ? unescape(*raw) : QString();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 #include "IniFileCache.h"
 
@@ -20,9 +21,17 @@ class AppSettings {
     QString フォルダ() const { return folder_; }
     QString ファイル() const { return cache_.path(); }
 
-    // An absent key reads as "".
+    // False, with the reason, when the settings file exists but cannot be
+    // read; until it can, nothing is written to it.
+    bool 読込み可能(QString* why = nullptr);
+
+    // An absent key reads as "", and so does every key of a file that cannot
+    // be read: where that difference matters, ask 読める値.
     QString 値(const QString& key);
+    // Nothing (with the reason) when the file cannot be read.
+    std::optional<QString> 読める値(const QString& key, QString* why = nullptr);
     // Creates or replaces the entry; the file is replaced atomically.
+    // Refused when the file exists but cannot be read.
     bool 保存(const QString& key, const QString& value, QString* error = nullptr);
 
   private:

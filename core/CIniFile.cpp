@@ -74,20 +74,29 @@ QStringList CIniFile::GetStrings(const QStringList& keys, const QString& Section
     return out;
 }
 
-bool CIniFile::SetString(const QString& KeyName, const QString& NewVal, const QString& Section) {
+bool CIniFile::SetString(const QString& KeyName, const QString& NewVal, const QString& Section,
+                         QString* error) {
+    const auto refuse = [error](const QString& why) {
+        if (error) *error = why;
+        return false;
+    };
     const QString section = Section.isEmpty() ? section_ : Section;
-    if (section.isEmpty() || File().isEmpty() || KeyName.trimmed().isEmpty()) return false;
+    if (section.isEmpty() || File().isEmpty() || KeyName.trimmed().isEmpty())
+        return refuse(
+            QStringLiteral("書き込む先のファイル、セクションまたはキーが決まっていません。"));
     // A line break would let a value start a line of its own: refuse it.
-    if (hasLineBreak(NewVal) || hasLineBreak(KeyName) || hasLineBreak(section)) return false;
+    if (hasLineBreak(NewVal) || hasLineBreak(KeyName) || hasLineBreak(section))
+        return refuse(QStringLiteral("改行は設定に書き込めません。"));
     if (KeyName.contains(u'=') || KeyName.trimmed().startsWith(u'[') ||
         KeyName.trimmed().startsWith(u';') || section.contains(u']'))
-        return false;
+        return refuse(QStringLiteral("設定の名前に使えない文字があります。"));
     const auto sectionBytes = cp932::encode(section);
     const auto keyBytes = cp932::encode(KeyName);
     const auto valueBytes = cp932::encode(NewVal);
-    if (!sectionBytes || !keyBytes || !valueBytes) return false;
+    if (!sectionBytes || !keyBytes || !valueBytes)
+        return refuse(QStringLiteral("保存できない文字が含まれています。"));
     cache_.current().set(section, KeyName, *sectionBytes, *keyBytes, *valueBytes);
-    return cache_.commit(nullptr);
+    return cache_.commit(error);
 }
 
 int CIniFile::GetValue(const QString& KeyName, int DefVal, const QString& SectionName) {

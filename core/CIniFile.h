@@ -17,14 +17,19 @@ class CIniFile {
     QString Section() const { return section_; }
     void setSection(const QString& section) { section_ = section; }
 
-    // An empty section argument means the Section property.
+    // An empty section argument means the Section property. A file that
+    // cannot be read gives the default, so that a print run goes on; the next
+    // look reads the file again.
     QString GetString(const QString& KeyName, const QString& DefVal,
                       const QString& Section = QString());
     // Returns false when nothing was written: no file or section set, a line
-    // break or a character the file cannot hold in a name or the value, or a
-    // failed write.
+    // break or a character the file cannot hold in a name or the value, a
+    // file that exists but cannot be read, or a failed write. error, when
+    // given, receives the reason as a sentence for the user.
     bool SetString(const QString& KeyName, const QString& NewVal,
-                   const QString& Section = QString());
+                   const QString& Section = QString(), QString* error = nullptr);
+    // False, with the reason, when the file exists but cannot be read.
+    bool 読込み可能(QString* why = nullptr) { return cache_.readable(why); }
     int GetValue(const QString& KeyName, int DefVal, const QString& SectionName = QString());
     // Several keys of one section as GetString reads them ("" when missing),
     // with one look at the file on disk for all of them.

@@ -10,17 +10,11 @@ std::vector<QByteArrayView> 行分割(QByteArrayView content) {
     const char* const end = begin + content.size();
     const char* p = begin;
     while (p < end) {
-        // Lines end in CR LF almost always: find the LF, then look for a lone
-        // CR before it.
         const char* lf = static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(end - p)));
         const char* stop = lf ? lf : end;
-        const char* cr = static_cast<const char*>(memchr(p, '\r', static_cast<size_t>(stop - p)));
-        if (cr && cr + 1 != lf) {  // a CR that ends a line on its own
-            lines.emplace_back(p, cr - p);
-            p = cr + 1;
-            continue;
-        }
-        const char* lineEnd = (lf && lf > p && lf[-1] == '\r') ? lf - 1 : stop;
+        // A CR belongs to the line end only right before the LF (or before
+        // the end of the file): anywhere else it is part of a field.
+        const char* lineEnd = (stop > p && stop[-1] == '\r') ? stop - 1 : stop;
         lines.emplace_back(p, lineEnd - p);
         p = lf ? lf + 1 : end;
     }

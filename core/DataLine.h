@@ -10,8 +10,11 @@
 // never occur inside a code page 932 double-byte character, so splitting on
 // bytes is exact, and a line copied unchanged keeps its bytes.
 
-// The lines of a file without their ends. A line ends at CR LF, LF or CR; an
-// empty piece after the last line end is no line.
+// The lines of a file without their ends. A line ends at CR LF or LF; a CR
+// on its own ends no line (it stays in the field that holds it), except as
+// the file's last byte. An empty piece after the last line end is no line.
+// Every reader and the copy of untouched lines split with this one routine,
+// so that they agree on where a pupil's line stops.
 std::vector<QByteArrayView> 行分割(QByteArrayView content);
 
 // A line that holds nothing but blanks is no record.

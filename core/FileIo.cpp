@@ -1,5 +1,6 @@
 #include "FileIo.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,6 +36,37 @@ bool writeAll(int fd, const char* data, size_t size) {
 
 void setError(QString* error, int errnum) {
     if (error) *error = エラー文(errnum);
+}
+
+// Follows symbolic links as the kernel would, to the last name in the chain.
+std::optional<QByteArray> finalTarget(QByteArray path) {
+    for (int i = 0; i < 40; ++i) {
+        struct stat st {};
+        if (::lstat(path.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        QByteArray link(static_cast<qsizetype>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+        const ssize_t n =
+            ::readlink(path.constData(), link.data(), static_cast<size_t>(link.size()));
+        if (n < 0 || n >= link.size()) return path;  // changed under us: leave it to the caller
+        link.truncate(n);
+        path = link.startsWith('/') ? link : folderOf(path) + '/' + link;
+    }
+    return std::nullopt;
+}
+
+QByteArray nameOf(const QByteArray& path) { return path.mid(path.lastIndexOf('/') + 1); }
+
+// The name mkstemp gives a temp file of ファイル置換 for the file name.
+bool isTempName(const QByteArray& entry, const QByteArray& name) {
+    const qsizetype head = name.size() + 2;
+    if (entry.size() != head + 6 || !entry.startsWith('.') || entry[head - 1] != '.' ||
+        entry.mid(1, name.size()) != name)
+        return false;
+    for (qsizetype i = head; i < entry.size(); ++i) {
+        const char c = entry[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -100,10 +132,14 @@ std::optional<QByteArray> ファイル読込み(const QString& path, QString* er
 }
 
 bool ファイル置換(const QString& path, QByteArrayView content, QString* error) {
-    const QByteArray target = native(path);
+    const auto resolved = finalTarget(native(path));
+    if (!resolved) {
+        setError(error, ELOOP);
+        return false;
+    }
+    const QByteArray target = *resolved;
     const QByteArray folder = folderOf(target);
-    const qsizetype slash = target.lastIndexOf('/');
-    QByteArray temp = folder + "/." + target.mid(slash + 1) + ".XXXXXX";
+    QByteArray temp = folder + "/." + nameOf(target) + ".XXXXXX";
 
     struct stat old {};
     const bool existed = ::stat(target.constData(), &old) == 0;
@@ -130,6 +166,12 @@ bool ファイル置換(const QString& path, QByteArrayView content, QString* er
         ::umask(mask);
         mode = 0666 & ~mask;
     }
+    // Someone else's file (root editing it, a group's shared folder) stays
+    // theirs, or at least its group's, as far as the system lets us.
+    if (existed && ::fchown(fd, old.st_uid, old.st_gid) != 0 &&
+        ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+        // The new file is ours, as a copy saved over it would be.
+    }
     bool ok = writeAll(fd, content.data(), static_cast<size_t>(content.size())) &&
               ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
     int e = errno;
@@ -155,15 +197,31 @@ bool ファイル置換(const QString& path, QByteArrayView content, QString* er
     return true;
 }
 
-bool ファイル追記(const QString& path, QByteArrayView addition, QString* error) {
-    QByteArray content;
-    if (ファイル存在(path)) {
-        auto old = ファイル読込み(path, error);
-        if (!old) return false;
-        content = std::move(*old);
+std::optional<QString> リンク先(const QString& path) {
+    const auto target = finalTarget(native(path));
+    if (!target) return std::nullopt;
+    return QFile::decodeName(*target);
+}
+
+int 残った一時ファイル削除(const QString& path) {
+    const auto target = finalTarget(native(path));
+    if (!target) return 0;
+    const QByteArray folder = folderOf(*target);
+    const QByteArray name = nameOf(*target);
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir) return 0;
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray entryName(entry->d_name);
+        if (!isTempName(entryName, name)) continue;
+        const QByteArray full = folder + '/' + entryName;
+        struct stat st {};
+        if (::lstat(full.constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+            ::unlink(full.constData()) == 0)
+            ++removed;
     }
-    content.append(addition.data(), addition.size());
-    return ファイル置換(path, content, error);
+    ::closedir(dir);
+    return removed;
 }
 
 bool ファイル存在(const QString& path) {

@@ -17,13 +17,24 @@ QString エラー文(int errnum);
 std::optional<QByteArray> ファイル読込み(const QString& path, QString* error);
 
 // Writes the complete content to a temp file beside the target, flushes it to
-// disk and renames it over the target. The target keeps its permissions. On
+// disk and renames it over the target. A path that is a symbolic link (or a
+// chain of them) has its final target replaced, so the link stays and the
+// file it shares gets the change. The target keeps its permissions. On
 // failure the target is untouched, no temp file remains, and error is set.
 bool ファイル置換(const QString& path, QByteArrayView content, QString* error);
 
-// Appends by rewriting: the result is the old content plus the addition, put
-// in place as ファイル置換 does. A missing file is created.
-bool ファイル追記(const QString& path, QByteArrayView addition, QString* error);
+// The file a path finally names, its symbolic links followed (a relative
+// link from its own folder); the path itself when it is no link. Nothing
+// when the links go round in a loop.
+std::optional<QString> リンク先(const QString& path);
+
+// Removes the temp files that ファイル置換 left beside a file's final target
+// when the writing process died before its rename: only the hidden names it
+// makes for that file (".name." and six letters or digits), only regular
+// files. Call it only while holding the lock that every writer of that file
+// holds, or another copy's write in progress would lose its temp file.
+// Returns how many were removed.
+int 残った一時ファイル削除(const QString& path);
 
 // A regular file (or a link to one) exists at exactly this path.
 bool ファイル存在(const QString& path);

@@ -1,5 +1,6 @@
 #include "PupilDataFile.h"
 
+#include <QHashFunctions>
 #include <type_traits>
 
 #include "CIniFile.h"
@@ -16,20 +17,6 @@ QString 行内容(const 項目情報& info, const QString& text) {
 }
 
 QString 行内容(const 項目情報&, double value) { return 数値::数値文字列(value); }
-
-// Appends one field as the file holds it: quote, text, quote, ",".
-bool 項目追加(QByteArray& out, const 項目情報& info, const auto& value, 保存不可文字* bad) {
-    const QString text = 行内容(info, value);
-    const auto bytes = cp932::encode(text);
-    if (!bytes) {
-        if (bad) *bad = 保存不可文字{info, *cp932::未対応文字検査(text)};
-        return false;
-    }
-    out += '"';
-    out += *bytes;
-    out += "\",";
-    return true;
-}
 
 // Reads one field of a record; the attendance numbers take the number the
 // text begins with.
@@ -50,6 +37,63 @@ bool 項目設定(const 項目情報&, QByteArrayView raw, double& target) {
     return true;
 }
 
+// Whether a field still holds what reading its bytes gave: the same text, or
+// for a number the same number (so "" read as 0 and still 0 stays "").
+bool 未変更(const 項目情報& info, const QString& value, QByteArrayView raw) {
+    return 項目文字列(raw, info.種別 == 項目種別::複数行) == value;
+}
+bool 未変更(const 項目情報& info, double value, QByteArrayView raw) {
+    double read = 0;
+    return 項目設定(info, raw, read) && read == value;
+}
+
+std::optional<cp932::未対応文字> 改行位置(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i] == u'\r' || text[i] == u'\n')
+            return cp932::未対応文字{i, text[i].unicode(), QString(text[i])};
+    return std::nullopt;
+}
+
+// Appends one field as the file holds it: quote, text, quote, ",". A field
+// that still holds what was read from raw goes back as those bytes; only a
+// changed field is checked and encoded, so bytes that do not decode (or a
+// line break someone put there by hand) never block writing the others.
+bool 項目追加(QByteArray& out, const 項目情報& info, const auto& value,
+              std::optional<QByteArrayView> raw, 保存不可文字* bad) {
+    const QString text = 行内容(info, value);
+    const auto bytes = cp932::encode(text);
+    // Encoding first costs what writing always cost, and the same bytes as
+    // read are what an unchanged field gives almost always.
+    const bool same = raw && bytes && *bytes == *raw;
+    if (!same && raw && 未変更(info, value, *raw)) {
+        out += '"';
+        out += 生項目再エスケープ(*raw);
+        out += "\",";
+        return true;
+    }
+    if (!same) {
+        // A line break would end the pupil's line in the middle of the field.
+        if (info.種別 == 項目種別::文字) {
+            if (const auto at = 改行位置(text)) {
+                if (bad) *bad = 保存不可文字{info, *at, true};
+                return false;
+            }
+        }
+        if (!bytes) {
+            if (bad) *bad = 保存不可文字{info, *cp932::未対応文字検査(text)};
+            return false;
+        }
+    }
+    out += '"';
+    out += *bytes;
+    out += "\",";
+    return true;
+}
+
+void 項目記録(元項目表& 元, QByteArrayView line, QByteArrayView raw) {
+    元.追加(raw.data() - line.data(), raw.size());
+}
+
 int 項目番号(const 行走査& s) { return s.読んだ数() + 1; }
 
 QString 行切れ(int field) {
@@ -59,8 +103,13 @@ QString 行切れ(int field) {
         .arg(項目数);
 }
 
-// Fields 2 to 461 of the line, after field 1.
-bool 残り読込み(行走査& s, int lineNo, PupilRecord& r, 読込みエラー* error) {
+// Fields 2 to 461 of the line, after field 1, keeping the bytes of each.
+bool 残り読込み(行走査& s, QByteArrayView line, int lineNo, PupilRecord& r, 読込みエラー* error) {
+    auto next = [&] {
+        const auto raw = s.次();
+        if (raw) 項目記録(r.元項目, line, *raw);
+        return raw;
+    };
     bool ok = true;
     auto fail = [&] {
         if (ok && error) *error = 読込みエラー{lineNo, 項目番号(s), 行切れ(項目番号(s))};
@@ -68,7 +117,7 @@ bool 残り読込み(行走査& s, int lineNo, PupilRecord& r, 読込みエラ�
     };
     auto read = [&](const 項目情報& info, auto& target) {
         if (!ok) return;
-        const auto raw = s.次();
+        const auto raw = next();
         if (!raw) return fail();
         if constexpr (std::is_same_v<std::decay_t<decltype(target)>, double>) {
             if (!項目設定(info, *raw, target)) {
@@ -86,7 +135,7 @@ bool 残り読込み(行走査& s, int lineNo, PupilRecord& r, 読込みエラ�
     read(項目情報{u"児童_性別"}, h.児童_性別);
     read(項目情報{u"児童_ふりがな"}, h.児童_ふりがな);
     read(項目情報{u"児童_氏名"}, h.児童_氏名);
-    if (ok && !s.次()) fail();  // the era is read only into the list
+    if (ok && !next()) fail();  // the era is read only into the list
     for (int i = 0; i < 3; ++i) read(項目情報{u"児童_生年月日", -1, i}, h.児童_生年月日[i]);
     read(項目情報{u"児童_現住所"}, h.児童_現住所);
     学籍項目巡回(r, read);
@@ -97,18 +146,18 @@ bool 残り読込み(行走査& s, int lineNo, PupilRecord& r, 読込みエラ�
     // short tail is no failure.
     r.編入学_備考.clear();
     r.退学等_備考.clear();
-    if (auto first = s.次()) {
+    if (auto first = next()) {
         const QString text = 項目文字列(*first, true);
         if (text != 終端マーク) {
             r.編入学_備考 = text;
-            if (auto second = s.次()) {
+            if (auto second = next()) {
                 const QString last = 項目文字列(*second, true);
                 if (last != 終端マーク) r.退学等_備考 = last;
             }
         }
     }
     // Fields past the full layout would be dropped by the next write.
-    while (s.次()) {
+    while (next()) {
     }
     if (s.読んだ数() > 項目数) {
         if (error)
@@ -132,6 +181,9 @@ class 鍵照合 {
     }
     bool operator()(QByteArrayView raw) const {
         if (raw == QByteArrayView(bytes_)) return true;
+        // Bytes that do not decode all read as U+FFFD: such a text names no
+        // line for certain.
+        if (key_.contains(QChar(0xFFFD))) return false;
         // Plain ASCII up to the first difference, and an ASCII difference:
         // the texts differ there too (the keys begin with their date and time).
         const qsizetype n = std::min(raw.size(), bytes_.size());
@@ -152,7 +204,35 @@ class 鍵照合 {
     QByteArray bytes_;
 };
 
+// Finds the lines of a list entry by the bytes its key had in the file. An
+// entry made without them (by a caller that never read the file) is found
+// by its key text.
+class 行照合 {
+  public:
+    explicit 行照合(const PupilListEntry& e) : bytes_(e.キー生) {
+        if (bytes_.isEmpty()) text_.emplace(e.児童キー);
+    }
+    bool operator()(QByteArrayView raw) const {
+        return text_ ? (*text_)(raw) : raw == QByteArrayView(bytes_);
+    }
+
+  private:
+    QByteArray bytes_;
+    std::optional<鍵照合> text_;
+};
+
 }  // namespace
+
+データ版 データ版::内容から(QByteArrayView content) {
+    return データ版{
+        content.size(),
+        static_cast<quint64>(qHashBits(content.data(), static_cast<size_t>(content.size()), 0)),
+        true};
+}
+
+bool データ版::同じ内容(QByteArrayView content) const {
+    return 有効 && 大きさ == content.size() && ハッシュ == 内容から(content).ハッシュ;
+}
 
 bool PupilDataFile::UTF8ファイルか(QByteArrayView content) {
     if (content.startsWith("\xEF\xBB\xBF")) return true;
@@ -209,6 +289,10 @@ QString 読込みエラー::文() const {
 }
 
 QString 保存不可文字::文() const {
+    if (改行)
+        return QStringLiteral(
+                   "「%1」に改行があります。データファイルの1行に収まらないため保存できません。")
+            .arg(項目.表示名());
     return QStringLiteral("「%1」にデータファイルに保存できない文字 %2 があります。")
         .arg(項目.表示名(), 文字.説明());
 }
@@ -227,6 +311,7 @@ std::optional<児童リスト> PupilDataFile::児童リスト読込み(読込み
         if (error) *error = 読込みエラー{0, 0, why};
         return std::nullopt;
     }
+    版記録(*content);
     return 児童リスト解析(*content, error);
 }
 
@@ -249,7 +334,10 @@ std::optional<児童リスト> PupilDataFile::児童リスト解析(QByteArrayVi
             else
                 ok = false;
         };
-        read(項目情報{}, e.児童キー);
+        if (const auto key = s.次()) {
+            e.キー生 = key->toByteArray();
+            e.児童キー = 項目文字列(*key, false);
+        }
         見出し項目巡回(e, read);
         if (ok) ok = s.読み飛ばし(学年数);
         for (int g = 0; ok && g < 学年数; ++g) {
@@ -276,6 +364,25 @@ std::optional<児童リスト> PupilDataFile::児童リスト解析(QByteArrayVi
             if (error) *error = 読込みエラー{lineNo, 項目番号(s), 行切れ(項目番号(s))};
             return std::nullopt;
         }
+        // A CR on its own ends no line, so a file whose lines end in CR alone
+        // reads as one long line. Shown as its first pupil, the others would
+        // go with it at the next delete: refuse it instead.
+        if (line.contains('\r')) {
+            while (s.次()) {
+            }
+            if (s.読んだ数() > 項目数) {
+                if (error)
+                    *error = 読込みエラー{
+                        lineNo, 0,
+                        QStringLiteral(
+                            "項目が %1 あります（多くても %2 項目のはずです）。行の途中に "
+                            "CR だけの改行があります。行末を CR LF "
+                            "にして保存し直してください。")
+                            .arg(s.読んだ数())
+                            .arg(項目数)};
+                return std::nullopt;
+            }
+        }
         const auto& d = e.児童_生年月日;
         e.生年月日表示 = e.児童_生年月日_年号 + d[0] + u'年' + d[1] + u'月' + d[2] + u'日';
         list.push_back(std::move(e));
@@ -293,7 +400,9 @@ bool PupilDataFile::行読込み(QByteArrayView line, PupilRecord& r, 読込み�
     const auto key = s.次();
     if (!key) return false;
     r.児童キー = 項目文字列(*key, false);
-    return 残り読込み(s, 1, r, error);
+    r.元項目.開始(line);
+    項目記録(r.元項目, line, *key);
+    return 残り読込み(s, line, 1, r, error);
 }
 
 bool PupilDataFile::児童データ検索(const 児童リスト& list, int a, PupilRecord& r) const {
@@ -309,8 +418,8 @@ bool PupilDataFile::児童データ検索(const 児童リスト& list, int a, Pu
         失敗(見出し, why);
         return false;
     }
-    const QString& wanted = list[a].児童キー;
-    const 鍵照合 match(wanted);
+    版記録(*content);
+    const 行照合 match(list[a]);
     int lineNo = 0;
     for (QByteArrayView line : 行分割(*content)) {
         ++lineNo;
@@ -319,8 +428,10 @@ bool PupilDataFile::児童データ検索(const 児童リスト& list, int a, Pu
         const QByteArrayView raw = *s.次();
         if (!match(raw)) continue;
         r.児童キー = 項目文字列(raw, false);
+        r.元項目.開始(line);
+        項目記録(r.元項目, line, raw);
         読込みエラー error;
-        if (!残り読込み(s, lineNo, r, &error)) {
+        if (!残り読込み(s, line, lineNo, r, &error)) {
             失敗(見出し, error.文());
             return false;
         }
@@ -333,8 +444,10 @@ std::optional<QByteArray> PupilDataFile::行本体作成(const PupilListEntry& e
     QByteArray out;
     out.reserve(4096);
     bool ok = true;
+    int field = 2;
     auto add = [&](const 項目情報& info, const auto& value) {
-        if (ok) ok = 項目追加(out, info, value, bad);
+        const auto raw = r.元項目.項目(field++);
+        if (ok) ok = 項目追加(out, info, value, raw, bad);
     };
     見出し項目巡回(e, add);
     本体項目巡回(r, add);
@@ -380,9 +493,14 @@ bool PupilDataFile::児童データ新規登録(const QString& key, const QStrin
         }
     }
 
+    const 項目情報 keyField{u"児童キー"};
+    if (const auto at = 改行位置(key)) {
+        失敗(見出し, 保存不可文字{keyField, *at, true}.文());
+        return false;
+    }
     const auto keyBytes = cp932::encode(項目エスケープ(key, false));
     if (!keyBytes) {
-        失敗(見出し, 保存不可文字{項目情報{u"児童キー"}, *cp932::未対応文字検査(key)}.文());
+        失敗(見出し, 保存不可文字{keyField, *cp932::未対応文字検査(key)}.文());
         return false;
     }
     保存不可文字 bad;
@@ -391,61 +509,79 @@ bool PupilDataFile::児童データ新規登録(const QString& key, const QStrin
         失敗(見出し, bad.文());
         return false;
     }
-    QByteArray line;
+    QByteArray content;
     QString why;
     if (fileio::ファイル存在(path_)) {
-        // A last line without its line end gets one, so the new pupil starts a
-        // line of its own.
-        const auto old = 内容読込み(&why);
+        auto old = 内容読込み(&why);
         if (!old) {
             失敗(見出し, why);
             return false;
         }
-        if (!old->isEmpty() && !old->endsWith('\n') && !old->endsWith('\r')) line += "\r\n";
+        content = std::move(*old);
+        // A last line without its line end gets one, so the new pupil starts a
+        // line of its own; a CR there is only half of one.
+        if (content.endsWith('\r'))
+            content += '\n';
+        else if (!content.isEmpty() && !content.endsWith('\n'))
+            content += "\r\n";
     }
-    line += '"' + *keyBytes + "\"," + *body;
-    if (!fileio::ファイル追記(path_, line, &why)) {
+    content += '"' + *keyBytes + "\"," + *body;
+    if (!fileio::ファイル置換(path_, content, &why)) {
         失敗(見出し, why);
         return false;
     }
+    版記録(content);
     return true;
 }
 
-bool PupilDataFile::児童データ更新(const 児童リスト& list, int a, const PupilRecord& r) const {
-    if (a == -1) return true;
-    return 書き換え(list, a, &r, 書換::更新);
+bool PupilDataFile::児童データ更新(const 児童リスト& list, int a, const PupilRecord& r,
+                                   書込結果* 結果) const {
+    if (a == -1) {
+        if (結果) *結果 = 書込結果::成功;
+        return true;
+    }
+    return 書き換え(list, a, &r, 書換::更新, 結果);
 }
 
-bool PupilDataFile::児童データ削除(const 児童リスト& list, int a) const {
-    return 書き換え(list, a, nullptr, 書換::削除);
+bool PupilDataFile::児童データ削除(const 児童リスト& list, int a, 書込結果* 結果) const {
+    return 書き換え(list, a, nullptr, 書換::削除, 結果);
 }
 
-bool PupilDataFile::書き換え(const 児童リスト& list, int a, const PupilRecord* r, 書換 kind) const {
+bool PupilDataFile::書き換え(const 児童リスト& list, int a, const PupilRecord* r, 書換 kind,
+                             書込結果* 結果) const {
     const QString 見出し = kind == 書換::更新 ? QStringLiteral("児童データ更新に失敗しました。")
                                               : QStringLiteral("児童データ削除に失敗しました。");
-    if (a < 0 || a >= static_cast<int>(list.size())) {
-        失敗(見出し, QStringLiteral("リストの位置 %1 に児童がいません。").arg(a));
+    auto fail = [&](const QString& 詳細, 書込結果 how = 書込結果::失敗) {
+        失敗(見出し, 詳細);
+        if (結果) *結果 = how;
         return false;
-    }
+    };
+    // Written over, a file changed elsewhere would lose that change, or the
+    // teacher's edit would go nowhere when its pupil is gone from it.
+    auto changedElsewhere = [&] {
+        return fail(QStringLiteral("データファイルがほかのプログラムで変更されています。"
+                                   "一覧を読み込み直します。") +
+                        (kind == 書換::更新 ? QStringLiteral("入力中の内容は画面に残っています。")
+                                            : QStringLiteral("児童データは削除していません。")),
+                    書込結果::他で変更);
+    };
+    if (a < 0 || a >= static_cast<int>(list.size()))
+        return fail(QStringLiteral("リストの位置 %1 に児童がいません。").arg(a));
     QByteArray body;
     if (kind == 書換::更新) {
         保存不可文字 bad;
         auto made = 行本体作成(list[a], *r, &bad);
-        if (!made) {
-            失敗(見出し, bad.文());
-            return false;
-        }
+        if (!made) return fail(bad.文());
         body = std::move(*made);
     }
     QString why;
     const auto content = 内容読込み(&why);
-    if (!content) {
-        失敗(見出し, why);
-        return false;
-    }
-    const 鍵照合 照合(list[a].児童キー);
+    if (!content) return fail(why);
+    if (版_ && 版_->有効 && !版_->同じ内容(*content)) return changedElsewhere();
+    const 行照合 照合(list[a]);
     QByteArray out;
     out.reserve(content->size() + body.size());
+    int matched = 0;
     for (QByteArrayView line : 行分割(*content)) {
         if (空行(line)) {
             out += line;
@@ -455,6 +591,7 @@ bool PupilDataFile::書き換え(const 児童リスト& list, int a, const Pupil
         行走査 s(line);
         const QByteArrayView raw = *s.次();
         const bool match = 照合(raw);
+        matched += match;
         if (match && kind == 書換::削除) continue;
         out += '"';
         out += 生項目再エスケープ(raw);
@@ -466,11 +603,10 @@ bool PupilDataFile::書き換え(const 児童リスト& list, int a, const Pupil
             out += "\r\n";
         }
     }
-    if (out == *content) return true;
-    if (!fileio::ファイル置換(path_, out, &why)) {
-        失敗(見出し, why);
-        return false;
-    }
+    if (版_ && matched == 0) return changedElsewhere();
+    if (out != *content && !fileio::ファイル置換(path_, out, &why)) return fail(why);
+    版記録(out);
+    if (結果) *結果 = 書込結果::成功;
     return true;
 }
 

@@ -19,12 +19,30 @@ struct 読込みエラー {
     QString 文() const;  // "3行目 17番目の項目: …"
 };
 
-// A character of the record that the data file cannot hold.
+// A character of the record that the data file cannot hold: one outside
+// code page 932, or a line break in a field that must stay on its line.
 struct 保存不可文字 {
     項目情報 項目;
     cp932::未対応文字 文字;
+    bool 改行 = false;  // 文字 is a CR or LF in a single-line field
     QString 文() const;
 };
+
+// The data file as this window last read or wrote it, so that a rewrite can
+// tell when another program changed it in between. The content decides: a
+// new modification time with the same bytes is no change.
+struct データ版 {
+    qint64 大きさ = 0;
+    quint64 ハッシュ = 0;
+    bool 有効 = false;
+
+    static データ版 内容から(QByteArrayView content);
+    bool 同じ内容(QByteArrayView content) const;
+};
+
+// How a rewrite ended, for a caller that must tell a file changed by another
+// program (reload the list, keep the edits) from other failures.
+enum class 書込結果 { 成功, 失敗, 他で変更 };
 
 // The pupil list: one entry per line of the data file plus one empty entry.
 using 児童リスト = std::vector<PupilListEntry>;
@@ -32,9 +50,15 @@ using 児童リスト = std::vector<PupilListEntry>;
 // The pupil data file: one pupil per line, no index and no cache; every
 // routine scans the file from the top. Every change replaces the file
 // atomically, so a failure at any point leaves it as it was.
+//
+// With a データ版 the file is checked before every rewrite: the list and
+// search routines record what they read, the update and delete refuse to
+// write over a file that changed since (or that no longer holds the pupil),
+// and every write records what it left.
 class PupilDataFile {
   public:
-    PupilDataFile(QString path, 報告先& 報告) : path_(std::move(path)), 報告_(&報告) {}
+    PupilDataFile(QString path, 報告先& 報告, データ版* 版 = nullptr)
+        : path_(std::move(path)), 報告_(&報告), 版_(版) {}
 
     const QString& パス() const { return path_; }
 
@@ -46,15 +70,19 @@ class PupilDataFile {
     // whether they succeeded.
     bool 児童データ検索(const 児童リスト& list, int a, PupilRecord& r) const;
     bool 児童データ新規登録(const QString& key, const QString& name, CIniFile& common) const;
-    bool 児童データ更新(const 児童リスト& list, int a, const PupilRecord& r) const;
-    bool 児童データ削除(const 児童リスト& list, int a) const;
+    bool 児童データ更新(const 児童リスト& list, int a, const PupilRecord& r,
+                        書込結果* 結果 = nullptr) const;
+    bool 児童データ削除(const 児童リスト& list, int a, 書込結果* 結果 = nullptr) const;
 
-    // The first character of the pupil's fields that the file cannot hold,
-    // so that a window can point at it before anything is written.
+    // The first character that the file cannot hold among the fields the
+    // record changed since it was read, so that a window can point at it
+    // before anything is written. A field left as it was read never counts.
     static std::optional<保存不可文字> 保存不可文字検査(const PupilListEntry& e,
                                                         const PupilRecord& r);
 
-    // Fields 2 to 461 of a pupil's line and its line end, as bytes.
+    // Fields 2 to 461 of a pupil's line and its line end, as bytes. A field
+    // equal to what was read from r.元項目 goes back as those bytes (fields 2
+    // to 9 are compared from e); every other field is encoded from its text.
     static std::optional<QByteArray> 行本体作成(const PupilListEntry& e, const PupilRecord& r,
                                                 保存不可文字* bad = nullptr);
 
@@ -62,18 +90,23 @@ class PupilDataFile {
     // code page 932; every routine refuses it.
     static bool UTF8ファイルか(QByteArrayView content);
 
-    // Reads a whole line into a record (fields 2 to 461); what was read before
-    // a failure stays in the record.
+    // Reads a whole line into a record (fields 2 to 461) and keeps the bytes
+    // of its fields; what was read before a failure stays in the record.
     static bool 行読込み(QByteArrayView line, PupilRecord& r, 読込みエラー* error);
 
   private:
     std::optional<QByteArray> 内容読込み(QString* why) const;
     enum class 書換 { 更新, 削除 };
-    bool 書き換え(const 児童リスト& list, int a, const PupilRecord* r, 書換 kind) const;
+    bool 書き換え(const 児童リスト& list, int a, const PupilRecord* r, 書換 kind,
+                  書込結果* 結果) const;
     void 失敗(const QString& 一行目, const QString& 詳細) const;
+    void 版記録(QByteArrayView content) const {
+        if (版_) *版_ = データ版::内容から(content);
+    }
 
     QString path_;
     報告先* 報告_;
+    データ版* 版_;
 };
 
 // Sorts entries low..high by 整理番号値(g) with the exchange sort that the

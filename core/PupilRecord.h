@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
 
 // Per-grade fields are indexed by the grade index g = 0..5 (学年 1..6);
 // two-dimensional fields by (grade, item).
@@ -20,6 +25,10 @@ using 学年別 = std::array<std::array<T, N>, 学年数>;
 // The header of one pupil: one per line of the pupil list.
 struct PupilListEntry {
     QString 児童キー;
+    // Field 1 as the file holds it (between the quotes). Lines are found by
+    // these bytes: two keys that differ only in bytes that do not decode
+    // read as the same text, yet they are two pupils.
+    QByteArray キー生;
     QString 児童_性別;
     QString 児童_ふりがな;
     QString 児童_氏名;
@@ -30,10 +39,38 @@ struct PupilListEntry {
     std::array<double, 学年数> 整理番号値{};
 };
 
+// The fields of a pupil's line as they stood in the file (between the
+// quotes), so that a field nobody changed is written back as the same bytes,
+// even when they do not decode or decode to a text that would be written
+// otherwise.
+class 元項目表 {
+  public:
+    // Starts over on a new line.
+    void 開始(QByteArrayView line) {
+        行_ = line.toByteArray();
+        範囲_.clear();
+        範囲_.reserve(461);
+    }
+    // The next field, given by where it stands in the line passed to 開始.
+    void 追加(qsizetype 位置, qsizetype 長さ) { 範囲_.emplace_back(位置, 長さ); }
+    // Field n, counted from 1; nothing when the line had no such field.
+    std::optional<QByteArrayView> 項目(int n) const {
+        if (n < 1 || n > static_cast<int>(範囲_.size())) return std::nullopt;
+        const auto& [at, size] = 範囲_[static_cast<size_t>(n - 1)];
+        return QByteArrayView(行_.constData() + at, size);
+    }
+    int 数() const { return static_cast<int>(範囲_.size()); }
+
+  private:
+    QByteArray 行_;
+    std::vector<std::pair<qsizetype, qsizetype>> 範囲_;
+};
+
 // The whole record of the current pupil, in the order of the data file.
 struct PupilRecord {
     QString 児童キー;  // of the line just read while scanning
     PupilListEntry 見出し;
+    元項目表 元項目;  // of the line the record was read from; empty for a new record
 
     std::array<QString, 学年数> 学級;
     std::array<QString, 学年数> 整理番号;
@@ -80,7 +117,8 @@ struct PupilRecord {
     QString 退学等_備考;
 };
 
-// Empties every field but the two keys.
+// Empties every field but the two keys, and forgets the bytes they were read
+// from.
 void 児童データクリア(PupilRecord& r);
 
 // Position of the gender text in the gender list " ", "男", "女"; 0 otherwise.

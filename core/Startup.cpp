@@ -77,7 +77,32 @@ int16_t 整数(const QString& text, int16_t def, int lo, int hi) {
                   QStringLiteral("Mizoreaは既に起動しています。"));
         return 起動結果::多重起動;
     }
+    // A save killed before its rename leaves its temp file; with the lock
+    // held, no other copy can be writing one now.
+    if (lock.保持中()) fileio::残った一時ファイル削除(c.設定.ファイル());
+    QString why;
+    if (!c.設定.読込み可能(&why)) {
+        報告.警告(QStringLiteral("警告"),
+                  QStringLiteral("設定ファイルを読み込めないため、起動できません。\r%1\r%2\r"
+                                 "ファイルを読めるようにしてから、もう一度起動してください。")
+                      .arg(c.設定.ファイル(), why));
+        return 起動結果::設定読込み不可;
+    }
     c.データパス = 作業ファイル(c, QStringLiteral("FileData"), QStringLiteral("児童データ.csv"));
+    switch (c.データロック.取得(c.データパス)) {
+        case データファイルロック::結果::使用中:
+            報告.警告(QStringLiteral("警告"),
+                      QStringLiteral("データファイル %1 は、ほかに起動している Mizorea "
+                                     "で開かれています。\r同じファイルを二つの Mizorea "
+                                     "で同時に編集することはできません。")
+                          .arg(c.データパス));
+            return 起動結果::データ使用中;
+        case データファイルロック::結果::取得:
+            fileio::残った一時ファイル削除(c.データパス);
+            break;
+        case データファイルロック::結果::ロックなし:
+            break;  // a read-only folder: nothing can be written there anyway
+    }
     c.一時パス = c.アプリフォルダ + QStringLiteral("/児童データ.tmp");
     c.印刷設定パス = 作業ファイル(c, QStringLiteral("FilePrint"), QStringLiteral("印刷設定.ini"));
     c.PrintSettingsFile.setFile(c.印刷設定パス);

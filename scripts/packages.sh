@@ -1,7 +1,7 @@
 # Debian packages the project needs, and a function that installs the
 # missing ones (running apt-get update once, before the first install).
 BUILD_PACKAGES="cmake ninja-build g++ pkg-config qt6-base-dev libqt6printsupport6 libsodium-dev"
-RUN_PACKAGES="fonts-ipafont-gothic fonts-ipafont-mincho libqt6widgets6 qt6-qpa-plugins"
+RUN_PACKAGES="fonts-ipafont-gothic fonts-ipafont-mincho libqt6widgets6 qt6-qpa-plugins qt6-translations-l10n"
 TEST_PACKAGES="googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils dbus dbus-x11 at-spi2-core python3-pyatspi cups-daemon cups-client printer-driver-cups-pdf poppler-utils"
 
 ensure_packages() {
@@ -18,17 +18,38 @@ ensure_packages() {
 }
 
 # A running CUPS with a cups-pdf queue as the default printer, for the tests
-# that print for real. Prints the queue's name, or nothing when CUPS cannot run.
+# that print for real. Prints the queue's name; when CUPS cannot be made to
+# run, says why on stderr and returns 1.
 ensure_pdf_queue() {
-    local queue=MizoreaPDF
-    if ! lpstat -r >/dev/null 2>&1; then
-        if [ "$(id -u)" -eq 0 ]; then cupsd >/dev/null 2>&1 || true; fi
-        for _ in $(seq 50); do lpstat -r >/dev/null 2>&1 && break; sleep 0.2; done
+    local queue=MizoreaPDF instance=mizorea sudo="" out up="" started=""
+    local PATH="$PATH:/usr/sbin:/sbin"
+    [ "$(id -u)" -eq 0 ] || sudo="sudo -n"
+    # lpstat -r exits 0 whether the scheduler runs or not: only its answer
+    # tells. Without an init system nobody starts cupsd, so start it here; it
+    # forks into the background and creates its run folder itself.
+    for _ in $(seq 50); do
+        if [ "$(LC_ALL=C lpstat -r 2>/dev/null)" = "scheduler is running" ]; then up=1; break; fi
+        if [ -z "$started" ]; then
+            command -v cupsd >/dev/null || { echo "cupsd is not installed" >&2; return 1; }
+            out=$($sudo cupsd 2>&1) || { echo "cupsd did not start: $out" >&2; return 1; }
+            started=1
+        fi
+        sleep 0.2
+    done
+    [ -n "$up" ] || { echo "the CUPS scheduler did not answer within 10 s" >&2; return 1; }
+    # The queue's own cups-pdf settings (cups-pdf:/NAME reads cups-pdf-NAME.conf),
+    # so the PDFs land in the job owner's home, where the tests look, whatever
+    # the machine's default cups-pdf settings say.
+    local conf="${CUPS_SERVERROOT:-/etc/cups}/cups-pdf-$instance.conf"
+    local settings='Out ${HOME}/PDF'
+    if [ "$(cat "$conf" 2>/dev/null)" != "$settings" ]; then
+        out=$(printf '%s\n' "$settings" | $sudo tee "$conf" 2>&1 >/dev/null) ||
+            { echo "cannot write $conf: $out" >&2; return 1; }
     fi
-    lpstat -r >/dev/null 2>&1 || return 0
-    if ! lpstat -p "$queue" >/dev/null 2>&1; then
-        lpadmin -p "$queue" -v cups-pdf:/ -E -m lsb/usr/cups-pdf/CUPS-PDF_noopt.ppd >/dev/null 2>&1 || return 0
-    fi
-    lpadmin -d "$queue" >/dev/null 2>&1 || true
+    out=$($sudo lpadmin -p "$queue" -v "cups-pdf:/$instance" -E \
+        -m lsb/usr/cups-pdf/CUPS-PDF_noopt.ppd 2>&1) ||
+        { echo "cannot create the queue $queue: $out" >&2; return 1; }
+    out=$($sudo lpadmin -d "$queue" 2>&1) ||
+        { echo "cannot make $queue the default printer: $out" >&2; return 1; }
     echo "$queue"
 }

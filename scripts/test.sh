@@ -12,18 +12,26 @@ cmake --build build -j "$jobs"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMIZOREA_SANITIZE=ON -DMIZOREA_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$jobs"
 
-queue=$(ensure_pdf_queue)
-if [ -n "$queue" ]; then
+# The tests that print through a real queue find it here. Without one they
+# are skipped (and reported as skipped), except under CI, where a skip would
+# pass unseen: there the run fails, and so do those tests.
+status=0
+no_queue=""
+if queue=$(ensure_pdf_queue); then
     export MIZOREA_CUPS_QUEUE="$queue"
+elif [ "${CI:-}" = true ]; then
+    no_queue="error: no CUPS queue to print through (see above); the printing tests fail"
+    echo "$no_queue" >&2
+    status=1
 else
-    echo "warning: CUPS is not running here; the test that prints through a real queue is skipped" >&2
+    echo "warning: no CUPS queue to print through (see above); the printing tests are skipped" >&2
 fi
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-status=0
 echo "== tests (sanitizers) =="
 ctest --test-dir build-asan --output-on-failure -j "$jobs" || status=1
 echo "== tests =="
 ctest --test-dir build --output-on-failure -j "$jobs" || status=1
+[ -z "$no_queue" ] || echo "$no_queue" >&2
 exit $status

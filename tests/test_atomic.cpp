@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QProcess>
 #include <random>
 
+#include "AppContext.h"
 #include "CIniFile.h"
+#include "Cp932.h"
 #include "PupilDataFile.h"
+#include "Startup.h"
 #include "TestUtil.h"
 #include "WriteProbeChange.h"
 
@@ -77,8 +81,82 @@ TEST(AtomicWrites, AKilledWriterLeavesTheOldOrTheNewFileWhole) {
             else
                 FAIL() << op.toStdString() << ": torn file after a kill at " << delay << " us";
         }
+
+        // The kills inside a write left its temp files; the next start,
+        // holding the file's lock, removes them and nothing else.
+        writeBytes(dir.filePath(".class-35.csv.Ab12Cd"), old.left(1000));
+        const QByteArray now = readBytes(path);
+        {
+            QTemporaryDir app, config;
+            AppSettings(config.path()).保存("FileData", path);
+            アプリ文脈 c(app.path(), config.path());
+            起動ロック lock;
+            記録報告 報告;
+            ASSERT_EQ(起動処理(c, lock, 報告), 起動結果::成功);
+        }
+        EXPECT_EQ(filesIn(dir), QStringList{"class-35.csv"});
+        EXPECT_EQ(readBytes(path), now);
     }
     // Both outcomes were seen, so the kills did land inside the writes' span.
     EXPECT_GT(sawOld, 0);
     EXPECT_GT(sawNew, 0);
+}
+
+namespace {
+
+QFileDevice::Permissions permissionsOf(const QString& path) {
+    return QFileInfo(path).permissions();
+}
+
+}  // namespace
+
+// A shared file reached through a symbolic link (or a chain of them, one
+// relative): every rewrite changes the file it leads to, in place of turning
+// the link into a file of its own.
+TEST(AtomicWrites, ALinkedFileGetsTheChangeAndStaysLinked) {
+    QTemporaryDir shared, mine;
+    const QString data = copyFixture(shared, "class-35.csv");
+    const QString print = copyFixture(shared, "印刷設定.ini");
+    const QString settings = shared.filePath("Mizorea.ini");
+    writeBytes(settings, "[Mizorea]\r\nDefFont=x\r\n");
+    for (const QString& f : {data, print, settings})
+        QFile::setPermissions(f, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    const auto modes =
+        std::vector{permissionsOf(data), permissionsOf(print), permissionsOf(settings)};
+
+    // mine/児童データ.csv -> mine/中継.csv -> (relative) ../shared/class-35.csv
+    const QString hop = mine.filePath("中継.csv");
+    ASSERT_EQ(::symlink(QFile::encodeName(QDir(mine.path()).relativeFilePath(data)).constData(),
+                        QFile::encodeName(hop).constData()),
+              0);
+    ASSERT_TRUE(QFile::link(hop, mine.filePath("児童データ.csv")));
+    ASSERT_TRUE(QFile::link(print, mine.filePath("印刷設定.ini")));
+    ASSERT_TRUE(QFile::link(settings, mine.filePath("Mizorea.ini")));
+
+    アプリ文脈 c(mine.path(), mine.path());
+    記録報告 報告;
+    c.データパス = mine.filePath("児童データ.csv");
+    c.リスト = *c.データファイル(報告).児童リスト読込み();
+    PupilRecord r;
+    ASSERT_TRUE(c.データファイル(報告).児童データ検索(c.リスト, 3, r));
+    r.総合所見[0] = QStringLiteral("リンクの先へ");
+    ASSERT_TRUE(c.データファイル(報告).児童データ更新(c.リスト, 3, r));
+    EXPECT_TRUE(readBytes(data).contains(*cp932::encode(r.総合所見[0])));
+
+    ASSERT_TRUE(AppSettings(mine.path()).保存("DefFont", "y"));
+    EXPECT_TRUE(readBytes(settings).contains("DefFont=y"));
+
+    CIniFile ini;
+    ini.setFile(mine.filePath("印刷設定.ini"));
+    ASSERT_TRUE(ini.SetString("Font", "ＭＳ 明朝", "備考"));
+    CIniFile back;
+    back.setFile(print);
+    EXPECT_EQ(back.GetString("Font", "", "備考"), "ＭＳ 明朝");
+
+    for (const char* name : {"児童データ.csv", "中継.csv", "印刷設定.ini", "Mizorea.ini"})
+        EXPECT_TRUE(QFileInfo(mine.filePath(name)).isSymLink()) << name;
+    EXPECT_EQ((std::vector{permissionsOf(data), permissionsOf(print), permissionsOf(settings)}),
+              modes);
+    EXPECT_EQ(filesIn(shared), (QStringList{"class-35.csv", "Mizorea.ini", "印刷設定.ini"}));
+    EXPECT_TRUE(報告.件数.empty());
 }

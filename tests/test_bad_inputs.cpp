@@ -83,7 +83,11 @@ std::vector<Case> cases() {
         {"0 バイト", "", 読める, 対象外, 対象外, 対象外, 読める, ""},
         {"CR LF だけ", "\r\n", 読める, 対象外, 対象外, 対象外, 読める, "空の行"},
         {"LF だけの行末", join(base, "\n"), 読める, 読める, 読める, 読める, 読める, "LF だけ"},
-        {"CR だけの行末", join(base, "\r"), 読める, 読める, 読める, 読める, 読める, "CR だけ"},
+        // A CR alone ends no line: the pupils run together into one line,
+        // which the list refuses rather than show as its first pupil.
+        {"CR だけの行末", join(base, "\r"), 拒否, 対象外, 対象外, 対象外, 読める, "CR だけ"},
+        {"項目の中の CR", withLine2([](QByteArray l) { return setField(l, 24, "a\rb\r"); }), 読める,
+         読める, 読める, 読める, 読める, ""},
         {"UTF-8", utf8, 拒否, 拒否, 拒否, 拒否, 拒否, "UTF-8"},
         {"UTF-8 BOM付き", "\xEF\xBB\xBF" + utf8, 拒否, 拒否, 拒否, 拒否, 拒否, "UTF-8"},
         {"二バイト文字の途中で切れた行", join({base[0], cut, base[2]}), 読める, 拒否, 対象外,

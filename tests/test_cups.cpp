@@ -72,8 +72,13 @@ QString printThroughCups(frm印刷& dialog, const QString& queue, int pattern) {
 
 TEST(CupsPrinting, ThreePupilsOnThreePagesWithEveryTextWhereTheLayoutPutsIt) {
     const QString queue = qEnvironmentVariable("MIZOREA_CUPS_QUEUE");
+    // Under CI a skip would be counted as a pass and the printing never checked.
+    if (queue.isEmpty() && qEnvironmentVariable("CI") == u"true")
+        GTEST_FAIL() << "no CUPS queue under CI (MIZOREA_CUPS_QUEUE is unset; the test command "
+                        "sets one up)";
     if (queue.isEmpty()) GTEST_SKIP() << "no CUPS queue (the test command sets one up)";
-    ASSERT_TRUE(QPrinterInfo::availablePrinterNames().contains(queue));
+    ASSERT_TRUE(QPrinterInfo::availablePrinterNames().contains(queue))
+        << "no printer " << queue.toStdString() << " in CUPS";
 
     試験環境 env(QStringLiteral("class-35.csv"), QStringLiteral("4"));
     frm印刷 dialog(*env.c, env.対話先);
@@ -106,6 +111,7 @@ TEST(CupsPrinting, ThreePupilsOnThreePagesWithEveryTextWhereTheLayoutPutsIt) {
         const QString cups = printThroughCups(dialog, queue, pattern);
         ASSERT_FALSE(cups.isEmpty()) << "cups-pdf made no file";
         const auto cupsPages = wordsByPage(cups);
+        QFile::remove(cups);
         ASSERT_EQ(ownPages.size(), 3u);
         ASSERT_EQ(cupsPages.size(), 3u);  // one page a pupil, no empty last page
         for (int p = 0; p < 3; ++p) {

@@ -206,11 +206,29 @@ TEST_F(DataFileTest, EdgeFilesUpdateAsTheirRulesSay) {
     ASSERT_TRUE(touch(f, "新井 大翔"));
     ASSERT_TRUE(touch(f, "宇佐美 光"));
     EXPECT_EQ(readBytes(path), before);
-    // The pupil with them loads; writing it back is refused and names the field.
+    // The pupil with them goes back as it was read, and an edit of another
+    // field is written with those bytes kept.
+    const int a = indexOfName(list, "井川 さくら");
     PupilRecord igawa = load(f, "井川 さくら");
     EXPECT_TRUE(igawa.保護者_現住所.contains(QChar(0xFFFD)));
+    EXPECT_FALSE(PupilDataFile::保存不可文字検査(list[a], igawa));
+    ASSERT_TRUE(f.児童データ更新(list, a, igawa));
+    EXPECT_EQ(readBytes(path), before);
+    igawa.進学先 = QStringLiteral("鈴鳴市立ほたる川中学校");
+    ASSERT_TRUE(f.児童データ更新(list, a, igawa));
+    const auto edited = crlfLines(readBytes(path));
+    old = crlfLines(before);
+    EXPECT_EQ(edited[0], old[0]);
+    EXPECT_EQ(edited[2], old[2]);
+    EXPECT_NE(edited[1], old[1]);
+    for (const QByteArray bad : {"\x85\x40", "\xEB\x9F\xFD", "\x86\xA0"})
+        EXPECT_TRUE(edited[1].contains(bad));
+    // Only an edit of the field that holds them meets them: that is refused
+    // and names the field.
+    igawa.保護者_現住所 += u'様';
+    before = readBytes(path);
     報告.件数.clear();
-    EXPECT_FALSE(f.児童データ更新(list, indexOfName(list, "井川 さくら"), igawa));
+    EXPECT_FALSE(f.児童データ更新(list, a, igawa));
     ASSERT_EQ(報告.件数.size(), 1u);
     EXPECT_TRUE(報告.件数[0].本文.startsWith("児童データ更新に失敗しました。\r"));
     EXPECT_TRUE(報告.件数[0].本文.contains("保護者_現住所")) << 報告.件数[0].本文.toStdString();
@@ -372,11 +390,15 @@ TEST_F(DataFileTest, LineEndsOtherThanCrLfKeepEveryPupil) {
     EXPECT_EQ(now.count("\r\n"), 3);
     EXPECT_EQ(crlfLines(now), crlfLines(readBytes(fixture("edge/lf-only.csv"))));
 
+    // A CR alone ends no line, so CR-only line ends run the pupils together:
+    // the list is refused, naming the cause, rather than shown as one pupil.
     QByteArray crOnly = readBytes(fixture("edge/lf-only.csv"));
     crOnly.replace('\n', '\r');
     writeBytes(path, crOnly);
-    list = *f.児童リスト読込み();
-    EXPECT_EQ(list.size(), 4u);
+    読込みエラー why;
+    EXPECT_FALSE(f.児童リスト読込み(&why));
+    EXPECT_EQ(why.行, 1);
+    EXPECT_TRUE(why.文().contains("CR だけの改行")) << why.文().toStdString();
 }
 
 TEST(PupilList, SortAndPadding) {

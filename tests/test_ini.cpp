@@ -106,6 +106,9 @@ TEST_F(IniTest, LineBreaksAndUnencodableTextAreRefusedAndTheFileIsUnchanged) {
     EXPECT_FALSE(ini.SetString("b=c", "1"));
     EXPECT_FALSE(ini.SetString("a", "1", "x]\r\n[y"));
     EXPECT_EQ(readBytes(path), "[s]\r\na=1\r\n");
+    QString error;  // a dialog shows why
+    EXPECT_FALSE(ini.SetString("a", QStringLiteral("𠮷"), QString(), &error));
+    EXPECT_EQ(error, "保存できない文字が含まれています。");
 }
 
 TEST_F(IniTest, AChangeOnDiskIsSeenByTheNextRead) {

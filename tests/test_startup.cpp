@@ -4,6 +4,7 @@
 #include <QProcess>
 
 #include "AppContext.h"
+#include "DataFileLock.h"
 #include "Startup.h"
 #include "TestUtil.h"
 
@@ -102,4 +103,77 @@ TEST_F(StartupTest, ASecondCopyIsRefused) {
     third.closeWriteChannel();
     ASSERT_TRUE(third.waitForFinished(10000));
     EXPECT_EQ(third.exitCode(), 0);
+}
+
+// Two real processes with settings folders of their own (so the instance
+// lock does not meet) on one class file: the second is refused.
+TEST_F(StartupTest, TwoCopiesNeverEditOneDataFile) {
+    QTemporaryDir otherConfig;
+    const QString data = copyFixture(elsewhere, "class-35.csv", "組.csv");
+    AppSettings(config.path()).保存("FileData", data);
+    AppSettings(otherConfig.path()).保存("FileData", data);
+
+    QProcess first, second;
+    first.start(QStringLiteral(MIZOREA_STARTUP_PROBE), {app.path(), config.path()});
+    ASSERT_TRUE(first.waitForReadyRead(10000));
+    EXPECT_EQ(first.readLine().trimmed(), "ready");
+
+    second.start(QStringLiteral(MIZOREA_STARTUP_PROBE), {app.path(), otherConfig.path()});
+    second.closeWriteChannel();
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitCode(), 3);
+    EXPECT_EQ(QString::fromUtf8(second.readAllStandardOutput()).trimmed(),
+              "警告|データファイル " + data +
+                  " は、ほかに起動している Mizorea で開かれています。\r同じファイルを二つの "
+                  "Mizorea で同時に編集することはできません。");
+
+    first.closeWriteChannel();
+    ASSERT_TRUE(first.waitForFinished(10000));
+    EXPECT_EQ(first.exitCode(), 0);
+    QProcess third;
+    third.start(QStringLiteral(MIZOREA_STARTUP_PROBE), {app.path(), otherConfig.path()});
+    third.closeWriteChannel();
+    ASSERT_TRUE(third.waitForFinished(10000));
+    EXPECT_EQ(third.exitCode(), 0);
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"組.csv"});
+}
+
+// A save killed before its rename leaves a hidden temp file; the next start
+// removes exactly those of the data file (beside the file a link leads to)
+// and of the settings file, and nothing else.
+TEST_F(StartupTest, TempFilesOfAKilledSaveGoAtTheNextStart) {
+    const QString data = copyFixture(elsewhere, "class-35.csv", "組.csv");
+    const QString link = app.filePath("組へのリンク.csv");
+    ASSERT_TRUE(QFile::link(data, link));
+    AppSettings(config.path()).保存("FileData", link);
+    const QStringList stale{".組.csv.a1B2c3", ".Mizorea.ini.ZZ9zz9"};
+    const QStringList kept{".組.csv.a1B2c",  ".組.csv.a1B2c34", "組.csv.a1B2c3",
+                           ".組.csv.a1-2c3", ".組2.csv.a1B2c3", ".組へのリンク.csv.a1B2c3"};
+    for (const QString& name : stale + kept) {
+        QTemporaryDir& in = name.contains("Mizorea") ? config : elsewhere;
+        writeBytes(in.filePath(name), "half a file");
+    }
+    QDir().mkpath(elsewhere.filePath(".組.csv.Dir123"));
+
+    // While another copy holds the data file, its temp files may be a save
+    // in progress: they stay.
+    {
+        データファイルロック other;
+        ASSERT_EQ(other.取得(data), データファイルロック::結果::取得);
+        アプリ文脈 c(app.path(), config.path());
+        EXPECT_EQ(start(c), 起動結果::データ使用中);
+        EXPECT_TRUE(QFile::exists(elsewhere.filePath(".組.csv.a1B2c3")));
+    }
+
+    const QByteArray before = readBytes(data);
+    アプリ文脈 c(app.path(), config.path());
+    ASSERT_EQ(start(c), 起動結果::成功);
+    EXPECT_EQ(c.データパス, link);
+    for (const QString& name : stale)
+        EXPECT_FALSE(QFile::exists((name.contains("Mizorea") ? config : elsewhere).filePath(name)))
+            << name.toStdString();
+    for (const QString& name : kept) EXPECT_TRUE(QFile::exists(elsewhere.filePath(name)));
+    EXPECT_TRUE(QFileInfo(elsewhere.filePath(".組.csv.Dir123")).isDir());
+    EXPECT_EQ(readBytes(data), before);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
 }

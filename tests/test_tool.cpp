@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include "TestUtil.h"
 #include "ToolCommands.h"
@@ -88,4 +91,41 @@ TEST(Tool, CheckNamesEveryProblemByLineAndField) {
     EXPECT_EQ(none.status, 1);
     EXPECT_TRUE(none.err.contains("ファイルが見つかりません。"));
     EXPECT_EQ(run({"frobnicate"}).status, 2);
+}
+
+// The built tool as a user runs it outside a desktop session: no runtime
+// folder in the environment. Whatever Qt says while it starts would come
+// ahead of the tool's own messages, so stderr holds those alone: nothing when
+// the command succeeds, and on failure what the command itself reports.
+TEST(Tool, StderrHoldsOnlyTheToolsOwnMessagesWithoutADesktopSession) {
+    QTemporaryDir tmp;
+    const QString pdf = tmp.filePath("out.pdf");
+    const QStringList missing = {"list", fixture("no-such-file.csv")};
+    struct Case {
+        QStringList args;
+        int status;
+        QString err;
+    };
+    const Case cases[] = {
+        {{"list", fixture("class-35.csv")}, 0, ""},
+        {{"print", fixture("class-35.csv"), "--pattern", "1", "--grade", "4", "--key",
+          "20120110083012小野寺環", "--pdf", pdf},
+         0,
+         ""},
+        {missing, 1, run(missing).err},
+    };
+    for (const Case& c : cases) {
+        const std::string what = c.args.join(' ').toStdString();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("XDG_RUNTIME_DIR");
+        env.remove("QT_QPA_PLATFORM");
+        env.insert("TMPDIR", tmp.path());  // where a runtime folder of its own may go
+        QProcess tool;
+        tool.setProcessEnvironment(env);
+        tool.start(QStringLiteral(MIZOREA_TOOL), c.args);
+        ASSERT_TRUE(tool.waitForFinished(60000)) << what;
+        EXPECT_EQ(tool.exitCode(), c.status) << what;
+        EXPECT_EQ(tool.readAllStandardError().toStdString(), c.err.toStdString()) << what;
+    }
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
 }

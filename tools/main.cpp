@@ -4,9 +4,12 @@
 #include <cstring>
 
 #include "FontNames.h"
+#include "RuntimeDir.h"
 #include "ToolCommands.h"
 
 int main(int argc, char** argv) {
+    // Before the application object: Qt looks for the runtime folder while it starts.
+    実行時フォルダ用意();
     // Fonts need a GUI application, but never a screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

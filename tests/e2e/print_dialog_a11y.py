@@ -13,11 +13,21 @@ import time
 
 import a11y
 
+# CTest reports this exit status as a skip (SKIP_RETURN_CODE), never a pass.
+SKIPPED = 77
+
 program, fixtures = sys.argv[1], sys.argv[2]
 queue = os.environ.get("MIZOREA_CUPS_QUEUE")
 if not queue:
+    # Under CI a skip would go unseen and the printing never be checked.
+    if os.environ.get("CI") == "true":
+        print("failed: no CUPS queue under CI (MIZOREA_CUPS_QUEUE is unset; the test command sets one up)")
+        sys.exit(1)
     print("skipped: no CUPS queue (the test command sets one up)")
-    sys.exit(0)
+    sys.exit(SKIPPED)
+if subprocess.run(["lpstat", "-p", queue], capture_output=True).returncode != 0:
+    print(f"failed: no printer {queue} in CUPS")
+    sys.exit(1)
 
 work = a11y.Workspace(program, fixtures)
 before = work.data_bytes()
@@ -60,6 +70,8 @@ else:
     pages = [l for l in info.splitlines() if l.startswith("Pages:")]
     if pages != ["Pages:           3"]:
         problems.append(f"{pages} for three pupils ({chosen})")
+    for path in made:
+        os.remove(path)
 after = work.data_bytes()
 old_lines, new_lines = before.split(b"\r\n"), after.split(b"\r\n")
 changed = [i + 1 for i, (a, b) in enumerate(zip(old_lines, new_lines)) if a != b]

@@ -32,7 +32,7 @@ void 行走査(const uint8_t* data, size_t size) {
     const QByteArrayView content = bytes(data, size);
     qsizetype total = 0;
     for (QByteArrayView line : 行分割(content)) {
-        require(!line.contains('\n') && !line.contains('\r'), "a line holds a line end");
+        require(!line.contains('\n'), "a line holds a line end");  // a lone CR is data
         total += line.size();
         ::行走査 s(line);
         int fields = 0;
@@ -79,14 +79,16 @@ void リスト(const uint8_t* data, size_t size) {
     }
 }
 
-// A record read from any line, written and read again, writes the same bytes.
+// A record read from any line writes back (its fields unchanged go back as
+// their bytes, whatever they are), and written and read again, writes the
+// same bytes.
 void 記録(const uint8_t* data, size_t size) {
     for (QByteArrayView line : 行分割(bytes(data, size))) {
         PupilRecord r;
         読込みエラー why;
         if (!PupilDataFile::行読込み(line, r, &why)) continue;
         const auto body = PupilDataFile::行本体作成(r.見出し, r);
-        if (!body) continue;  // bytes that do not decode are refused on writing
+        require(body.has_value(), "a record as read is refused on writing");
         QByteArray written = "\"k\"," + *body;
         written.chop(2);
         PupilRecord back;
