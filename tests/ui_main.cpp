@@ -5,10 +5,12 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include "RuntimeDir.h"
 #include "UiKit.h"
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    実行時フォルダ用意();
     QApplication app(argc, argv);
     // As the program does: Qt's own buttons in Japanese.
     QTranslator qtJapanese;

@@ -425,12 +425,20 @@ bool frmメイン::WritePupilBack(int position) {
 }
 
 QString frmメイン::保存不可の説明(const 保存不可文字& bad) const {
+    if (bad.改行)
+        return QStringLiteral("%1に改行があります。データファイルの1行に収まらないため保存できません。")
+            .arg(欄の名前(bad.項目));
     return QStringLiteral("%1に、データファイルに保存できない文字 %2 があります。")
         .arg(欄の名前(bad.項目), bad.文字.説明());
 }
 
 namespace {
-bool 同じ児童(const PupilListEntry& a, const PupilListEntry& b) { return a.児童キー == b.児童キー; }
+// Keys are compared as the file holds them: two keys that differ only in
+// bytes that do not decode are two pupils.
+bool 同じ児童(const PupilListEntry& a, const PupilListEntry& b) {
+    if (!a.キー生.isEmpty() && !b.キー生.isEmpty()) return a.キー生 == b.キー生;
+    return a.児童キー == b.児童キー;
+}
 }  // namespace
 
 int frmメイン::位置(const PupilListEntry& pupil) const {
