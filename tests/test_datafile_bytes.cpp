@@ -242,3 +242,18 @@ TEST_F(DataFileBytesTest, ALoneCrStaysInsideItsField) {
     ASSERT_EQ(now.size(), 2u);
     EXPECT_EQ(now[0], lines[1]);
 }
+
+// The record stays loaded across saves (a tab or grade change writes it
+// back): a field changed, saved, then put back is written back as it is now.
+TEST_F(DataFileBytesTest, AFieldPutBackAfterASaveIsWrittenAsItIsNow) {
+    auto lines = baseLines();
+    lines[1] = setField(lines[1], 保護者_現住所, "\xED\x40");
+    write(lines);
+    PupilRecord r = load(1);
+    const QString stored = r.保護者_現住所;
+    r.保護者_現住所 = QStringLiteral("鈴鳴市");
+    ASSERT_TRUE(f.児童データ更新(list, 1, r));
+    r.保護者_現住所 = stored;
+    ASSERT_TRUE(f.児童データ更新(list, 1, r));
+    EXPECT_EQ(readBytes(path), join(lines));
+}
