@@ -304,7 +304,8 @@ QString 項目情報::表示名() const {
     return s;
 }
 
-std::optional<児童リスト> PupilDataFile::児童リスト読込み(読込みエラー* error) const {
+std::optional<児童リスト> PupilDataFile::児童リスト読込み(読込みエラー* error,
+                                                          std::vector<読込みエラー>* 注意) const {
     QString why;
     const auto content = 内容読込み(&why);
     if (!content) {
@@ -312,11 +313,11 @@ std::optional<児童リスト> PupilDataFile::児童リスト読込み(読込み
         return std::nullopt;
     }
     版記録(*content);
-    return 児童リスト解析(*content, error);
+    return 児童リスト解析(*content, error, 注意);
 }
 
-std::optional<児童リスト> PupilDataFile::児童リスト解析(QByteArrayView content,
-                                                        読込みエラー* error) {
+std::optional<児童リスト> PupilDataFile::児童リスト解析(QByteArrayView content, 読込みエラー* error,
+                                                        std::vector<読込みエラー>* 注意) {
     児童リスト list;
     const auto lines = 行分割(content);
     list.reserve(lines.size() + 1);
@@ -349,6 +350,17 @@ std::optional<児童リスト> PupilDataFile::児童リスト解析(QByteArrayVi
             const QString text = 項目文字列(*raw, false);
             if (text.isEmpty()) continue;
             const auto value = 数値::数値変換(text);
+            if (!value && 注意) {
+                // The window lists the pupil among those without a number, so
+                // that the teacher can reach the record and mend it.
+                注意->push_back(読込みエラー{
+                    lineNo, s.読んだ数(),
+                    QStringLiteral("「%1」の整理番号（%2学年）「%3」が数値ではありません。")
+                        .arg(e.児童_氏名)
+                        .arg(g + 1)
+                        .arg(text)});
+                continue;
+            }
             if (!value) {
                 if (error)
                     *error = 読込みエラー{
@@ -509,6 +521,11 @@ bool PupilDataFile::児童データ新規登録(const QString& key, const QStrin
         失敗(見出し, bad.文());
         return false;
     }
+    return 行追加(*keyBytes, *body, 見出し);
+}
+
+bool PupilDataFile::行追加(const QByteArray& keyBytes, const QByteArray& body,
+                           const QString& 見出し) const {
     QByteArray content;
     QString why;
     if (fileio::ファイル存在(path_)) {
@@ -525,13 +542,33 @@ bool PupilDataFile::児童データ新規登録(const QString& key, const QStrin
         else if (!content.isEmpty() && !content.endsWith('\n'))
             content += "\r\n";
     }
-    content += '"' + *keyBytes + "\"," + *body;
+    content += '"' + keyBytes + "\"," + body;
     if (!fileio::ファイル置換(path_, content, &why)) {
         失敗(見出し, why);
         return false;
     }
     版記録(content);
     return true;
+}
+
+bool PupilDataFile::児童データ追記(const PupilListEntry& e, const PupilRecord& r) const {
+    const QString 見出し = QStringLiteral("児童データ更新に失敗しました。");
+    QByteArray keyBytes;
+    if (!e.キー生.isEmpty()) {
+        keyBytes = 生項目再エスケープ(e.キー生);
+    } else if (auto encoded = cp932::encode(項目エスケープ(e.児童キー, false))) {
+        keyBytes = *encoded;
+    } else {
+        失敗(見出し, 保存不可文字{項目情報{u"児童キー"}, *cp932::未対応文字検査(e.児童キー)}.文());
+        return false;
+    }
+    保存不可文字 bad;
+    const auto body = 行本体作成(e, r, &bad);
+    if (!body) {
+        失敗(見出し, bad.文());
+        return false;
+    }
+    return 行追加(keyBytes, *body, 見出し);
 }
 
 bool PupilDataFile::児童データ更新(const 児童リスト& list, int a, const PupilRecord& r,

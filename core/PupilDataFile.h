@@ -63,8 +63,12 @@ class PupilDataFile {
     const QString& パス() const { return path_; }
 
     // Reports nothing; the caller decides what the user sees.
-    std::optional<児童リスト> 児童リスト読込み(読込みエラー* error = nullptr) const;
-    static std::optional<児童リスト> 児童リスト解析(QByteArrayView content, 読込みエラー* error);
+    // With 注意, a class number that is no number does not stop the list: the
+    // pupil reads as one without a number and the problem goes into 注意.
+    std::optional<児童リスト> 児童リスト読込み(読込みエラー* error = nullptr,
+                                               std::vector<読込みエラー>* 注意 = nullptr) const;
+    static std::optional<児童リスト> 児童リスト解析(QByteArrayView content, 読込みエラー* error,
+                                                    std::vector<読込みエラー>* 注意 = nullptr);
 
     // The four routines below report their failures themselves and return
     // whether they succeeded.
@@ -73,6 +77,10 @@ class PupilDataFile {
     bool 児童データ更新(const 児童リスト& list, int a, const PupilRecord& r,
                         書込結果* 結果 = nullptr) const;
     bool 児童データ削除(const 児童リスト& list, int a, 書込結果* 結果 = nullptr) const;
+    // Appends a pupil's whole line, its key as the entry holds it: a pupil
+    // that another program removed while the teacher was typing comes back
+    // with the edits. Reported as a failed update.
+    bool 児童データ追記(const PupilListEntry& e, const PupilRecord& r) const;
 
     // The first character that the file cannot hold among the fields the
     // record changed since it was read, so that a window can point at it
@@ -100,6 +108,7 @@ class PupilDataFile {
     bool 書き換え(const 児童リスト& list, int a, const PupilRecord* r, 書換 kind,
                   書込結果* 結果) const;
     void 失敗(const QString& 一行目, const QString& 詳細) const;
+    bool 行追加(const QByteArray& keyBytes, const QByteArray& body, const QString& 見出し) const;
     void 版記録(QByteArrayView content) const {
         if (版_) *版_ = データ版::内容から(content);
     }

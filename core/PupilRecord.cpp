@@ -1,5 +1,11 @@
 #include "PupilRecord.h"
 
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include "PupilRecordLayout.h"
+
 void 児童データクリア(PupilRecord& r) {
     const QString key = r.児童キー;
     const QString headerKey = r.見出し.児童キー;
@@ -30,4 +36,37 @@ bool 評定あり(int g, int k) {
     if (g <= 1) return false;
     if (g <= 3) return k != 6;
     return true;
+}
+
+namespace {
+
+// Every field of a record in file order (fields 2 to 460), as pointers.
+template <class R>
+auto 項目一覧(R& r) {
+    using S = std::conditional_t<std::is_const_v<R>, const QString, QString>;
+    using D = std::conditional_t<std::is_const_v<R>, const double, double>;
+    std::vector<std::variant<S*, D*>> fields;
+    fields.reserve(項目数);
+    auto add = [&](const 項目情報&, auto& value) { fields.emplace_back(&value); };
+    見出し項目巡回(r.見出し, add);
+    本体項目巡回(r, add);
+    return fields;
+}
+
+}  // namespace
+
+void 編集を重ねる(const PupilRecord& 読込時, const PupilRecord& 編集後, PupilRecord& 新) {
+    const auto before = 項目一覧(読込時);
+    const auto after = 項目一覧(編集後);
+    auto now = 項目一覧(新);
+    for (size_t i = 0; i < now.size(); ++i) {
+        std::visit(
+            [&](auto* target) {
+                using T = std::remove_pointer_t<decltype(target)>;
+                const T* was = std::get<const T*>(before[i]);
+                const T* is = std::get<const T*>(after[i]);
+                if (*is != *was) *target = *is;
+            },
+            now[i]);
+    }
 }

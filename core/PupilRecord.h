@@ -117,6 +117,11 @@ struct PupilRecord {
     QString 退学等_備考;
 };
 
+// Puts onto 新, a record read again from the file, every field (the header
+// included) that the teacher changed between 読込時 and 編集後; the other
+// fields keep what the file holds now.
+void 編集を重ねる(const PupilRecord& 読込時, const PupilRecord& 編集後, PupilRecord& 新);
+
 // Empties every field but the two keys, and forgets the bytes they were read
 // from.
 void 児童データクリア(PupilRecord& r);

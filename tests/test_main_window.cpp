@@ -221,12 +221,14 @@ TEST_F(MainWindowTest, NumberBoxesTakeOnlyWhatReadsAsANumber) {
 }
 
 TEST_F(MainWindowTest, AnUnreadableListIsReportedWithItsLineAndField) {
-    open(QStringLiteral("edge/bad-number.csv"));
+    env = std::make_unique<試験環境>(QStringLiteral("edge/truncated-line.csv"));
+    writeBytes(env->データパス(), readBytes(env->データパス()) + "\"x\",\"y\"\r\n");
+    w = new frmメイン(*env->c, env->対話先);
     EXPECT_EQ(w->lst児童->count(), 0);
     ASSERT_FALSE(env->対話先.件数.empty());
     const QString text = env->対話先.件数[0].本文;
     EXPECT_TRUE(text.startsWith("児童データ読込みに失敗しました。\r")) << text.toStdString();
-    EXPECT_TRUE(text.contains("2行目 19番目の項目")) << text.toStdString();
+    EXPECT_TRUE(text.contains("4行目")) << text.toStdString();
 }
 
 // A character the file cannot hold is pointed at; the text stays, the file too.

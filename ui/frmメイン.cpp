@@ -266,7 +266,8 @@ int frmメイン::児童リスト表示() {
     lst児童->clear();
     選択中_ = false;
     読込みエラー why;
-    auto list = c_.データファイル(対話_).児童リスト読込み(&why);
+    std::vector<読込みエラー> problems;
+    auto list = c_.データファイル(対話_).児童リスト読込み(&why, &problems);
     if (!list) {
         c_.リスト = {PupilListEntry{}};
         cmd児童削除->setEnabled(false);
@@ -285,6 +286,20 @@ int frmメイン::児童リスト表示() {
     }
     cmd児童削除->setEnabled(n > 0);
     cmd印刷->setEnabled(n > 0);
+    // One pupil's broken class number must not hide the whole class: the
+    // pupil is listed among those without a number and the teacher is told,
+    // once, what to mend where.
+    QStringList fresh;
+    for (const 読込みエラー& p : problems)
+        if (!報告済み注意_.contains(p.文())) fresh << p.文();
+    if (!fresh.isEmpty()) {
+        for (const QString& p : fresh) 報告済み注意_.insert(p);
+        対話_.注意(QStringLiteral("児童データの確認"),
+                   QStringLiteral("児童データに読めない値があります。\r") + fresh.join(u'\r') +
+                       QStringLiteral("\rこの児童は整理番号のない児童として一覧の上に"
+                                      "表示しています。「学籍の記録」タブの整理番号を消して、"
+                                      "数字で入力し直してください。"));
+    }
     return 0;
 }
 
@@ -298,9 +313,71 @@ void frmメイン::画面クリア() {
     page1->cbo児童_性別->setCurrentIndex(0);
 }
 
+namespace {
+// The header fields that the file's fields 2 to 9 hold.
+void 見出し写し(const PupilListEntry& from, PupilListEntry& to) {
+    to.児童_性別 = from.児童_性別;
+    to.児童_ふりがな = from.児童_ふりがな;
+    to.児童_氏名 = from.児童_氏名;
+    to.児童_生年月日_年号 = from.児童_生年月日_年号;
+    to.児童_生年月日 = from.児童_生年月日;
+    to.児童_現住所 = from.児童_現住所;
+}
+}  // namespace
+
 void frmメイン::児童読込み(int pos) {
     if (pos < 0 || pos + 1 >= static_cast<int>(c_.リスト.size())) return;
     c_.データファイル(対話_).児童データ検索(c_.リスト, pos, c_.児童);
+    読込時_ = c_.児童;
+    見出し写し(c_.リスト[pos], 読込時_.見出し);
+}
+
+void frmメイン::他で変更後(int position) {
+    // The edits made since the pupil was read go onto the pupil as the file
+    // holds it now, so that neither the teacher's typing nor the other
+    // program's change is lost; the teacher sees the result and saves again.
+    const PupilListEntry entry = c_.リスト[position];
+    PupilRecord edited = c_.児童;
+    見出し写し(entry, edited.見出し);
+    if (児童リスト表示() != 0) {
+        // The file can no longer be read (its failure was shown): nothing is
+        // loaded, and what is typed stays on screen to be copied out.
+        LoadedPupilIndex = -1;
+        return;
+    }
+    int pos = 位置(entry);
+    if (pos < 0) {
+        if (対話_.確認(QStringLiteral("児童データの確認"),
+                       QStringLiteral("この児童はほかのプログラムによってデータファイルから"
+                                      "削除されています。\r入力中の内容でこの児童をデータファイル"
+                                      "に戻しますか？\r（「いいえ」で入力中の内容を捨てます。）"),
+                       対話::種類::注意) &&
+            c_.データファイル(対話_).児童データ追記(entry, edited)) {
+            児童リスト表示();
+            pos = 位置(entry);
+        }
+        if (pos < 0 && lst児童->count() > 0) pos = 0;
+        児童データクリア(c_.児童);
+        画面クリア();
+        if (pos >= 0) {
+            児童読込み(pos);
+            行を選ぶ(pos);
+        }
+        LoadedPupilIndex = pos;
+        児童データ表示(現在タブ());
+        return;
+    }
+    PupilRecord fresh;
+    c_.データファイル(対話_).児童データ検索(c_.リスト, pos, fresh);
+    見出し写し(c_.リスト[pos], fresh.見出し);
+    PupilRecord merged = fresh;
+    編集を重ねる(読込時_, edited, merged);
+    読込時_ = std::move(fresh);
+    c_.児童 = std::move(merged);
+    見出し写し(c_.児童.見出し, c_.リスト[pos]);
+    LoadedPupilIndex = pos;
+    行を選ぶ(pos);
+    児童データ表示(現在タブ());
 }
 
 void frmメイン::画面初期化() {
@@ -421,12 +498,20 @@ bool frmメイン::WritePupilBack(int position) {
     }
     // A failed update (read-only file, full disk) keeps the pupil and the
     // edits on screen; the command that asked for it stops.
-    return c_.データファイル(対話_).児童データ更新(c_.リスト, position, c_.児童);
+    書込結果 result = 書込結果::失敗;
+    if (c_.データファイル(対話_).児童データ更新(c_.リスト, position, c_.児童, &result)) {
+        読込時_ = c_.児童;
+        見出し写し(c_.リスト[position], 読込時_.見出し);
+        return true;
+    }
+    if (result == 書込結果::他で変更) 他で変更後(position);
+    return false;
 }
 
 QString frmメイン::保存不可の説明(const 保存不可文字& bad) const {
     if (bad.改行)
-        return QStringLiteral("%1に改行があります。データファイルの1行に収まらないため保存できません。")
+        return QStringLiteral(
+                   "%1に改行があります。データファイルの1行に収まらないため保存できません。")
             .arg(欄の名前(bad.項目));
     return QStringLiteral("%1に、データファイルに保存できない文字 %2 があります。")
         .arg(欄の名前(bad.項目), bad.文字.説明());

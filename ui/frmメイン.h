@@ -5,12 +5,14 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QWidget>
 #include <array>
 #include <functional>
 
+#include "PupilRecord.h"
 #include "報告.h"
 
 struct アプリ文脈;
@@ -88,6 +90,8 @@ class frmメイン : public QWidget {
     void 行を選ぶ(int row);
     // The record of list position pos, loaded into the context.
     void 児童読込み(int pos);
+    // After an update refused because another program changed the file.
+    void 他で変更後(int position);
     QWidget* 欄(const 項目情報& field) const;
     // A field as the screen names it: 「総合所見」タブ 3学年の「…」.
     QString 欄の名前(const 項目情報& field) const;
@@ -98,6 +102,8 @@ class frmメイン : public QWidget {
     アプリ文脈& c_;
     対話& 対話_;
     int 前タブ_ = 1;
-    int ソート学年_ = 0;   // the sort grade the list is in
-    bool 選択中_ = false;  // selecting from code runs no handler
+    int ソート学年_ = 0;          // the sort grade the list is in
+    PupilRecord 読込時_;          // the pupil as last read or written, to tell the teacher's edits
+    QSet<QString> 報告済み注意_;  // problems of the list the teacher has been told of
+    bool 選択中_ = false;         // selecting from code runs no handler
 };
