@@ -4,10 +4,11 @@
 #include <QFontMetricsF>
 
 #include "FontNames.h"
-#include "PrintSettings.h"
+#include "PrintRun.h"
 
-PainterSurface::PainterSurface(QPagedPaintDevice* device, std::function<void()> abort)
-    : device_(device), abort_(std::move(abort)) {}
+PainterSurface::PainterSurface(QPagedPaintDevice* device, std::function<void()> abort,
+                               出力状態 出力エラー)
+    : device_(device), abort_(std::move(abort)), 出力エラー_(std::move(出力エラー)) {}
 
 PainterSurface::~PainterSurface() {
     if (painter_.isActive()) painter_.end();
@@ -16,7 +17,11 @@ PainterSurface::~PainterSurface() {
 void PainterSurface::描画(double x, double y, const QString& font, double size,
                           const QString& text) {
     if (!painter_.isActive()) {
-        if (!painter_.begin(device_)) throw 印刷エラー(QStringLiteral("印刷を始められません。"));
+        if (!painter_.begin(device_)) {
+            出力確認();
+            throw 印刷エラー(QStringLiteral("印刷を始められません。"));
+        }
+        出力確認();
         scale_ = device_->logicalDpiY() / 1440.0;
         scaleX_ = device_->logicalDpiX() / 1440.0;
     }
@@ -32,13 +37,22 @@ void PainterSurface::描画(double x, double y, const QString& font, double size
     painter_.drawText(QPointF(x * scaleX_, y * scale_ + ascent_), text);
 }
 
+void PainterSurface::出力確認() const {
+    if (!出力エラー_) return;
+    if (auto why = 出力エラー_()) throw 実行エラー(*why);
+}
+
 void PainterSurface::改ページ() {
-    if (!device_->newPage()) throw 印刷エラー(QStringLiteral("改ページできません。"));
+    const bool ok = device_->newPage();
+    出力確認();  // the page just finished went out here
+    if (!ok) throw 印刷エラー(QStringLiteral("改ページできません。"));
 }
 
 void PainterSurface::EndDoc() {
-    if (painter_.isActive() && !painter_.end())
-        throw 印刷エラー(QStringLiteral("印刷を終えられません。"));
+    if (!painter_.isActive()) return;
+    const bool ok = painter_.end();
+    出力確認();
+    if (!ok) throw 印刷エラー(QStringLiteral("印刷を終えられません。"));
 }
 
 void PainterSurface::KillDoc() {

@@ -3,6 +3,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <functional>
+#include <optional>
 
 #include "PrintSurface.h"
 
@@ -11,8 +12,14 @@
 // opens at the first line drawn.
 class PainterSurface final : public PrintSurface {
   public:
+    // What went wrong with the output behind the device, once something
+    // did: Qt's painter carries on past a failed write, so the owner of the
+    // file is asked at every page break and at the end.
+    using 出力状態 = std::function<std::optional<QString>()>;
+
     // abort discards an unfinished job (QPrinter::abort, or removing a file).
-    PainterSurface(QPagedPaintDevice* device, std::function<void()> abort = {});
+    PainterSurface(QPagedPaintDevice* device, std::function<void()> abort = {},
+                   出力状態 出力エラー = {});
     ~PainterSurface() override;
     void EndDoc() override;
     void KillDoc() override;
@@ -22,8 +29,11 @@ class PainterSurface final : public PrintSurface {
     void 改ページ() override;
 
   private:
+    void 出力確認() const;
+
     QPagedPaintDevice* device_;
     std::function<void()> abort_;
+    出力状態 出力エラー_;
     QPainter painter_;
     double scale_ = 1, scaleX_ = 1;  // device units per twip
     QString lastFont_;               // the painter's font, kept between texts

@@ -40,7 +40,7 @@ double 数(const QString& item, const char* key, const QString& text) {
     const auto v = 数値::数値変換(text);
     if (!v)
         throw 印刷エラー(QStringLiteral("印刷設定「%1」の %2 の値「%3」が数値ではありません。")
-                             .arg(item, QString::fromLatin1(key), text));
+                             .arg(item, QString::fromUtf8(key), text));
     return *v;
 }
 

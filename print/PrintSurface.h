@@ -27,6 +27,8 @@ class PrintSurface {
     void NewPage() { newPagePending_ = started_; }
     virtual void EndDoc() = 0;
     virtual void KillDoc() = 0;
+    // Pages begun so far: a run that ends with none printed nothing.
+    int ページ数() const { return page_; }
 
     // The line height of a font in twips.
     static double 行の高さ(const QString& font, double size);

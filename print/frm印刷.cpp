@@ -1,10 +1,8 @@
 #include "frm印刷.h"
 
-#include <QFile>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -14,6 +12,7 @@
 #include "FontNames.h"
 #include "NumberText.h"
 #include "PainterSurface.h"
+#include "PdfOutput.h"
 
 namespace {
 
@@ -190,27 +189,29 @@ std::vector<int> frm印刷::選択行() const {
 }
 
 bool frm印刷::実行(PrintSurface& surface) {
-    const std::vector<int> rows = 選択行();
     try {
-        const auto x = 数値::数値変換(c_.設定.値(QStringLiteral("XX_Shift")));
-        const auto y = 数値::数値変換(c_.設定.値(QStringLiteral("YY_Shift")));
-        if (!x || !y)
-            throw 印刷エラー(QStringLiteral("全体の印字位置の設定が数値ではありません。"));
-        c_.全体シフトX = *x;
-        c_.全体シフトY = *y;
-        c_.印刷学年 = static_cast<int16_t>(cbo印刷学年->currentIndex());
-        印刷文脈 context{
-            c_.PrintSettingsFile, 印刷既定値{c_.既定フォント, c_.既定フォントサイズ, c_.既定印刷},
-            c_.印刷学年,          c_.全体シフトX,
-            c_.全体シフトY,       c_.児童};
-        印刷実行(surface, context, c_.児童, c_.データファイル(対話_), c_.リスト, rows,
-                 static_cast<印刷パターン>(cbo印刷オプション->currentIndex()));
+        実行本体(surface);
         return true;
     } catch (const 印刷エラー& e) {
-        対話_.警告(QStringLiteral("Mizorea"),
-                   QStringLiteral("プリンタに問題があります。") + e.説明);
+        対話_.警告(QStringLiteral("Mizorea"), 印刷エラー文(e));
         return false;
     }
+}
+
+void frm印刷::実行本体(PrintSurface& surface) {
+    const std::vector<int> rows = 選択行();
+    const auto x = 数値::数値変換(c_.設定.値(QStringLiteral("XX_Shift")));
+    const auto y = 数値::数値変換(c_.設定.値(QStringLiteral("YY_Shift")));
+    if (!x || !y) throw 印刷エラー(QStringLiteral("全体の印字位置の設定が数値ではありません。"));
+    c_.全体シフトX = *x;
+    c_.全体シフトY = *y;
+    c_.印刷学年 = static_cast<int16_t>(cbo印刷学年->currentIndex());
+    印刷文脈 context{
+        c_.PrintSettingsFile, 印刷既定値{c_.既定フォント, c_.既定フォントサイズ, c_.既定印刷},
+        c_.印刷学年,          c_.全体シフトX,
+        c_.全体シフトY,       c_.児童};
+    印刷実行(surface, context, c_.児童, c_.データファイル(対話_), c_.リスト, rows,
+             static_cast<印刷パターン>(cbo印刷オプション->currentIndex()));
 }
 
 void frm印刷::cmd印刷_Click() {
@@ -239,11 +240,12 @@ void frm印刷::cmdプレビュー_Click() {
 void frm印刷::cmdPDF保存_Click() {
     const QString path = PDF保存先();
     if (path.isEmpty()) return;
-    QPdfWriter writer(path);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    writer.setResolution(1200);
-    writer.setTitle(QStringLiteral("Mizorea"));
-    PainterSurface surface(&writer);
-    if (!実行(surface)) QFile::remove(path);
+    const std::vector<保護ファイル> 保護{
+        {QStringLiteral("児童データファイル"), c_.データパス},
+        {QStringLiteral("印刷設定ファイル"), c_.印刷設定パス},
+        {QStringLiteral("共通入力ファイル"), c_.共通入力パス},
+        {QStringLiteral("設定ファイル"), c_.設定.ファイル()},
+    };
+    if (const auto why = PDF保存(path, 保護, [this](PrintSurface& s) { 実行本体(s); }))
+        対話_.警告(QStringLiteral("Mizorea"), *why);
 }

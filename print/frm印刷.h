@@ -43,6 +43,7 @@ class frm印刷 : public QDialog {
     std::vector<int> 選択行() const;
 
   private:
+    void 実行本体(PrintSurface& surface);  // throws 印刷エラー
     bool 設定準備(印刷文脈*& out);
     アプリ文脈& c_;
     対話& 対話_;

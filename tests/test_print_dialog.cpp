@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <QDir>
 #include <QProcess>
+#include <csignal>
+#include <functional>
+#include <map>
 
+#include "FileIo.h"
 #include "UiTestUtil.h"
 #include "frmメイン.h"
 #include "frm印刷.h"
@@ -60,6 +67,127 @@ TEST(PrintDialog, AFailingSettingAbortsTheRunAndSaysWhy) {
         "プリンタに問題があります。印刷設定「児童の氏名」の Shift_X"))
         << env.対話先.件数[0].本文.toStdString();
     EXPECT_FALSE(QFile::exists(pdf));
+}
+
+namespace {
+
+// While it lives, no file of the process grows past the limit: a write
+// beyond it fails with EFBIG, as on a full disk, instead of killing the
+// process.
+struct ファイル上限 {
+    rlimit old{};
+    void (*oldHandler)(int);
+    explicit ファイル上限(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, old.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~ファイル上限() {
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+    }
+};
+
+// The bytes of every file in the folders, links as their text.
+std::map<QString, QByteArray> 中身(const QStringList& folders) {
+    std::map<QString, QByteArray> all;
+    for (const QString& folder : folders)
+        for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden |
+                                                             QDir::System | QDir::NoDotAndDotDot))
+            all[f.filePath()] =
+                f.isSymLink() ? f.symLinkTarget().toUtf8() : readBytes(f.filePath());
+    return all;
+}
+
+}  // namespace
+
+// PDFに保存 onto one of the program's own files, or a link to one, is
+// refused with a message that names it, and every file keeps its bytes.
+TEST(PrintDialog, SavingAsPdfNeverReplacesTheProgramsFiles) {
+    試験環境 env;
+    const アプリ文脈& c = *env.c;
+    const QString link = env.app.filePath("link.pdf"), hard = env.app.filePath("hard.pdf");
+    QFile::link(c.データパス, link);
+    ASSERT_EQ(
+        ::link(QFile::encodeName(c.データパス).constData(), QFile::encodeName(hard).constData()),
+        0);
+    struct Case {
+        QString path;
+        QString says;
+    };
+    const Case cases[] = {
+        {c.データパス, "児童データファイル「" + c.データパス + "」と同じファイルです"},
+        {link, "児童データファイル"},
+        {hard, "児童データファイル"},
+        {c.印刷設定パス, "印刷設定ファイル"},
+        {c.共通入力パス, "共通入力ファイル"},
+        {c.設定.ファイル(), "設定ファイル「"},
+    };
+    frm印刷 d(*env.c, env.対話先);
+    d.lst児童->item(1)->setSelected(true);
+    for (const Case& k : cases) {
+        const auto before = 中身({env.app.path(), env.config.path()});
+        env.対話先.件数.clear();
+        d.PDF保存先 = [&] { return k.path; };
+        d.cmdPDF保存_Click();
+        EXPECT_EQ(env.対話先.件数.size(), 1u) << k.path.toStdString();
+        const QString said = env.対話先.件数.empty() ? QString() : env.対話先.件数[0].本文;
+        EXPECT_TRUE(said.contains(k.says)) << said.toStdString();
+        EXPECT_TRUE(中身({env.app.path(), env.config.path()}) == before) << k.path.toStdString();
+    }
+}
+
+// A save that fails after it started leaves the report that was there
+// before as it was, leaves no temp file, and says why.
+TEST(PrintDialog, AFailedSaveKeepsTheEarlierReport) {
+    struct Case {
+        const char* what;
+        std::function<void(試験環境&)> 準備;
+        QString says;
+        rlim_t fileLimit = 0;
+    };
+    const Case cases[] = {
+        {"a setting that is no number",
+         [](試験環境& env) {
+             env.c->PrintSettingsFile.SetString("Shift_X", "1cm", QStringLiteral("児童の氏名"));
+         },
+         "プリンタに問題があります。印刷設定「児童の氏名」の Shift_X"},
+        {"a full disk", [](試験環境&) {},
+         "書き込みに失敗しました: " + fileio::エラー文(EFBIG) + "元のファイルはそのままです。",
+         20000},
+        {"a pupil gone from the file",
+         [](試験環境& env) {
+             // Another program removes the second pupil of the list.
+             const QByteArray key = env.c->リスト[1].キー生;
+             QByteArray kept;
+             for (const QByteArray& line : readBytes(env.データパス()).split('\n'))
+                 if (!line.isEmpty() && !line.startsWith('"' + key + '"')) kept += line + '\n';
+             writeBytes(env.データパス(), kept);
+         },
+         "がデータファイルにありません"},
+    };
+    for (const Case& k : cases) {
+        試験環境 env;
+        frm印刷 d(*env.c, env.対話先);
+        d.cbo印刷学年->setCurrentIndex(6);
+        for (int i = 0; i < 6; ++i) d.lst児童->item(i)->setSelected(true);
+        k.準備(env);
+        QTemporaryDir out;
+        const QString report = out.filePath("様式1.pdf");
+        writeBytes(report, "%PDF-1.4 the report of last year");
+        const auto before = 中身({out.path(), env.app.path()});
+        d.PDF保存先 = [&] { return report; };
+        {
+            std::optional<ファイル上限> limit;
+            if (k.fileLimit) limit.emplace(k.fileLimit);
+            d.cmdPDF保存_Click();
+        }
+        EXPECT_EQ(env.対話先.件数.size(), 1u) << k.what;
+        const QString said = env.対話先.件数.empty() ? QString() : env.対話先.件数[0].本文;
+        EXPECT_TRUE(said.contains(k.says)) << k.what << ": " << said.toStdString();
+        EXPECT_TRUE(中身({out.path(), env.app.path()}) == before) << k.what;
+    }
 }
 
 TEST(PrintButton, StoresTheEditsFirstAndRestoresTheWindowAfterwards) {

@@ -1,12 +1,21 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <csignal>
+#include <map>
 
+#include "AppSettings.h"
+#include "CIniFile.h"
+#include "FileIo.h"
 #include "TestUtil.h"
 #include "ToolCommands.h"
 
@@ -128,4 +137,183 @@ TEST(Tool, StderrHoldsOnlyTheToolsOwnMessagesWithoutADesktopSession) {
         EXPECT_EQ(tool.readAllStandardError().toStdString(), c.err.toStdString()) << what;
     }
     EXPECT_GT(QFileInfo(pdf).size(), 0);
+}
+
+namespace {
+
+// A class folder as the program leaves it: the data file, the print
+// settings, the common input, an earlier report, and the user's settings
+// (which remember the common input) in a settings folder of its own.
+struct 印刷フォルダ {
+    QTemporaryDir dir;
+    QString data = copyFixture(dir, "class-35.csv", "児童データ.csv");
+    QString printSettings = copyFixture(dir, "印刷設定.ini");
+    QString common = copyFixture(dir, "共通入力.cfg");
+    QString report = dir.filePath("前の様式1.pdf");
+    QString config = dir.filePath("config");
+    QString settingsFile;
+    QTemporaryDir runtime;  // where the tool may make its runtime folder
+    印刷フォルダ() {
+        writeBytes(report, "%PDF-1.4 an earlier report");
+        AppSettings settings(config + "/" + AppSettings::アプリ名);
+        settings.保存("FileCommonInput", common);
+        settingsFile = settings.ファイル();
+    }
+    // Every file of the folder by name, with its bytes (links as their text).
+    std::map<QString, QByteArray> 中身() const {
+        std::map<QString, QByteArray> all;
+        QDirIterator it(dir.path(),
+                        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            struct stat st {};
+            ::lstat(QFile::encodeName(path).constData(), &st);
+            all[path] = S_ISLNK(st.st_mode)   ? QFileInfo(path).symLinkTarget().toUtf8()
+                        : S_ISREG(st.st_mode) ? readBytes(path)
+                                              : QByteArray::number(st.st_mode);
+        }
+        return all;
+    }
+};
+
+// The built tool, run as a user runs it, with the settings folder of the
+// class folder and at most fileLimit bytes in any file it writes (0: no limit).
+Result runTool(const 印刷フォルダ& f, const QStringList& args, rlim_t fileLimit = 0) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", f.config);
+    env.insert("TMPDIR", f.runtime.path());
+    env.remove("QT_QPA_PLATFORM");
+    QProcess tool;
+    tool.setProcessEnvironment(env);
+    tool.setWorkingDirectory(f.dir.path());
+    if (fileLimit > 0)
+        tool.setChildProcessModifier([fileLimit] {
+            // A write past the limit fails with EFBIG, as on a full disk,
+            // rather than killing the process.
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{fileLimit, fileLimit};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+    tool.start(QStringLiteral(MIZOREA_TOOL), args);
+    if (!tool.waitForFinished(30000)) {
+        tool.kill();
+        tool.waitForFinished();
+        return {-1, {}, "timed out"};
+    }
+    return {tool.exitCode(), QString::fromUtf8(tool.readAllStandardOutput()),
+            QString::fromUtf8(tool.readAllStandardError())};
+}
+
+QStringList printArgs(const QString& data, const QString& pdf, const QString& grade = "4") {
+    return {"print", data, "--pattern", "1", "--grade", grade, "--pdf", pdf};
+}
+
+// A class folder with what a hostile output path may name.
+struct 悪い出力先 : 印刷フォルダ {
+    QString sub = dir.filePath("sub");
+    QString fifo = dir.filePath("fifo.pdf");
+    QString badSettings = copyFixture(dir, "印刷設定.ini", "bad.ini");
+    QString empty = copyFixture(dir, "edge/empty.csv");
+    悪い出力先() {
+        QDir().mkdir(sub);
+        QFile::link(data, dir.filePath("link.csv"));
+        ::link(QFile::encodeName(data).constData(),
+               QFile::encodeName(dir.filePath("hard.csv")).constData());
+        ::mkfifo(QFile::encodeName(fifo).constData(), 0600);
+        CIniFile bad;
+        bad.setFile(badSettings);
+        bad.SetString("Shift_X", "1cm", QStringLiteral("児童の氏名"));
+    }
+
+    struct Case {
+        const char* what;
+        QStringList args;
+        QString says;
+        rlim_t fileLimit = 0;
+    };
+    std::vector<Case> cases() const {
+        const QString withSettings = "--print-settings";
+        return {
+            {"onto the data file", printArgs(data, data), "児童データファイル「" + data},
+            {"onto a link to it", printArgs(data, dir.filePath("link.csv")), "児童データファイル"},
+            {"onto a hard link to it", printArgs(data, "hard.csv"), "児童データファイル"},
+            {"onto the data file by another name",
+             printArgs(data, dir.path() + "/sub/../児童データ.csv"), "児童データファイル"},
+            {"onto the print settings",
+             printArgs(data, printSettings) << withSettings << printSettings, "印刷設定ファイル"},
+            {"onto the settings file", printArgs(data, settingsFile), "設定ファイル"},
+            {"onto the common input the settings name", printArgs(data, common),
+             "共通入力ファイル"},
+            {"into a missing folder", printArgs(data, dir.filePath("none/x.pdf")),
+             "フォルダ「" + dir.filePath("none") + "」がありません"},
+            {"onto a folder", printArgs(data, sub), "そこにあるのはフォルダです"},
+            {"under a file", printArgs(data, report + "/x.pdf"),
+             "「" + report + "」はフォルダではありません"},
+            {"onto a device", printArgs(data, "/dev/null"), "そこにあるのはデバイスです"},
+            {"onto a FIFO", printArgs(data, fifo), "名前付きパイプ"},
+            {"a run that fails on a setting",
+             printArgs(data, report) << withSettings << badSettings, "Shift_X"},
+            {"a class without pupils", printArgs(empty, report), "1ページも印刷されませんでした"},
+            {"a full disk", printArgs(data, report, "全"),
+             "書き込みに失敗しました: " + fileio::エラー文(EFBIG), 20000},
+        };
+    }
+};
+
+}  // namespace
+
+// Whatever the output path names, a failed run leaves every file of the
+// folder as it was (no file lost, none changed, no temp file left behind),
+// exits 1, names no output and says why.
+TEST(ToolPrint, AnOutputThatCannotBeWrittenLeavesEveryFileAsItWas) {
+    const size_t count = 悪い出力先().cases().size();
+    for (size_t i = 0; i < count; ++i) {
+        const 悪い出力先 f;
+        const auto c = f.cases()[i];
+        const auto before = f.中身();
+        const Result r = runTool(f, c.args, c.fileLimit);
+        EXPECT_EQ(r.status, 1) << c.what;
+        EXPECT_TRUE(r.err.contains(c.says)) << c.what << ": " << r.err.toStdString();
+        EXPECT_EQ(r.out.toStdString(), "") << c.what;
+        EXPECT_TRUE(f.中身() == before) << c.what;
+    }
+
+    // A default that prints no item ends the run before its first page.
+    印刷フォルダ f;
+    AppSettings(f.config + "/" + AppSettings::アプリ名).保存("DefPrint", "0");
+    const auto before = f.中身();
+    const Result none = runTool(f, printArgs(f.data, f.report));
+    EXPECT_EQ(none.status, 1);
+    EXPECT_TRUE(none.err.contains("1ページも印刷されませんでした")) << none.err.toStdString();
+    EXPECT_TRUE(f.中身() == before);
+
+    if (::geteuid() != 0) {  // root writes into any folder
+        const QString locked = f.dir.filePath("locked");
+        QDir().mkdir(locked);
+        QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
+        const Result r = runTool(f, printArgs(f.data, locked + "/x.pdf"));
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(r.err.contains("フォルダ「" + locked + "」に書き込む権限がありません"))
+            << r.err.toStdString();
+        QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+}
+
+// A run that succeeds replaces an earlier report whole, through a link
+// to it the link stays and the report it names is replaced, and the line
+// on stdout names a file that exists.
+TEST(ToolPrint, ASuccessfulRunReplacesTheReportThroughItsLink) {
+    印刷フォルダ f;
+    const QString link = f.dir.filePath("最新.pdf");
+    QFile::link(f.report, link);
+    const QByteArray data = readBytes(f.data);
+    const Result r = runTool(f, printArgs(f.data, link));
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, link + "\n");
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(readBytes(f.report).startsWith("%PDF-"));
+    EXPECT_GT(readBytes(f.report).size(), 1000);
+    EXPECT_EQ(readBytes(f.data), data);
+    EXPECT_EQ(QDir(f.dir.path()).entryList(QDir::Hidden | QDir::Files).filter(".前の").size(), 0);
 }

@@ -1,12 +1,9 @@
 #include "ToolPrint.h"
 
-#include <QFile>
-#include <QPdfWriter>
-
 #include "AppSettings.h"
 #include "CIniFile.h"
 #include "NumberText.h"
-#include "PainterSurface.h"
+#include "PdfOutput.h"
 #include "PrintRun.h"
 
 namespace {
@@ -57,26 +54,24 @@ bool PDF印刷(const 印刷指定& 指定, QString* why) {
     ini.setFile(指定.印刷設定);
     PupilRecord record;
     印刷文脈 context{ini, defaults, static_cast<int16_t>(指定.学年), shiftX, shiftY, record};
-    bool ok = true;
-    {
-        QPdfWriter writer(指定.PDF);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        writer.setResolution(1200);
-        writer.setTitle(QStringLiteral("Mizorea"));
-        PainterSurface surface(&writer);
-        try {
-            印刷実行(surface, context, record, data, *list, lines,
-                     static_cast<印刷パターン>(指定.パターン));
-        } catch (const 印刷エラー& e) {
-            *why = QStringLiteral("プリンタに問題があります。") + e.説明;
-            ok = false;
-        }
-    }
-    if (!報告.件.isEmpty()) {
-        *why = 報告.件.join(u'\n');
-        ok = false;
-    }
-    if (!ok) QFile::remove(指定.PDF);
-    return ok;
+    // The files the run reads, and those the program keeps where it was
+    // last used: a report saved over one of them would lose it.
+    const std::vector<保護ファイル> 保護{
+        {QStringLiteral("児童データファイル"), 指定.データ},
+        {QStringLiteral("印刷設定ファイル"), 指定.印刷設定},
+        {QStringLiteral("児童データファイル"), settings.値("FileData")},
+        {QStringLiteral("印刷設定ファイル"), settings.値("FilePrint")},
+        {QStringLiteral("共通入力ファイル"), settings.値("FileCommonInput")},
+        {QStringLiteral("設定ファイル"), settings.ファイル()},
+    };
+    const auto failed = PDF保存(指定.PDF, 保護, [&](PrintSurface& surface) {
+        印刷実行(surface, context, record, data, *list, lines,
+                 static_cast<印刷パターン>(指定.パターン));
+        // A pupil left out would leave the PDF a page short.
+        if (!報告.件.isEmpty())
+            throw 実行エラー(QStringLiteral("読み込めない児童がいたため、PDFは保存していません。"));
+    });
+    if (!failed) return true;
+    *why = 報告.件.isEmpty() ? *failed : 報告.件.join(u'\n') + u'\n' + *failed;
+    return false;
 }

@@ -14,5 +14,6 @@ struct 印刷指定 {
     QString 印刷設定;  // print settings file; none means every default
 };
 
-// Needs a QGuiApplication (fonts). On failure sets why and writes no file.
+// Needs a QGuiApplication (fonts). On failure sets why and leaves whatever
+// was at the PDF path as it was; a run that prints no page is a failure.
 bool PDF印刷(const 印刷指定& 指定, QString* why);
