@@ -146,7 +146,9 @@ std::optional<QString> PDF保存(const QString& path, const std::vector<保護�
     const bool existed = ::stat(target.constData(), &old) == 0;
     // A read-only report stays as it is, as an in-place write would leave it.
     if (existed && ::access(target.constData(), W_OK) != 0)
-        return 保存不可(path, fileio::エラー文(errno));
+        return 保存不可(path, errno == EACCES
+                                  ? QStringLiteral("上書きが許されていないファイルです。")
+                                  : fileio::エラー文(errno));
 
     一時ファイル temp;
     temp.パス = native(folder) + "/." + native(targetInfo.fileName()) + ".XXXXXX";

@@ -297,6 +297,14 @@ TEST(ToolPrint, AnOutputThatCannotBeWrittenLeavesEveryFileAsItWas) {
         EXPECT_TRUE(r.err.contains("フォルダ「" + locked + "」に書き込む権限がありません"))
             << r.err.toStdString();
         QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        // A read-only report stays read-only, and stays as it was.
+        QFile::setPermissions(f.report, QFile::ReadOwner);
+        const QByteArray report = readBytes(f.report);
+        const Result ro = runTool(f, printArgs(f.data, f.report));
+        EXPECT_EQ(ro.status, 1);
+        EXPECT_TRUE(ro.err.contains("上書きが許されていないファイルです")) << ro.err.toStdString();
+        EXPECT_EQ(readBytes(f.report), report);
     }
 }
 
