@@ -2,6 +2,7 @@
 
 #include "CIniFile.h"
 #include "NumberText.h"
+#include "科目.h"
 
 namespace {
 
@@ -173,19 +174,16 @@ void 様式2表印刷(印刷文脈& c, PrintSurface& s) {
     const PrintItemSettings number = 設定(c, QStringLiteral("様式2表の整理番号"));
     学年行(c, s, number, number.間隔X, r.整理番号, 7600, 1200);
 
-    struct 科目 {
-        const char16_t* 名前;
-        int 先頭, 数;
-        double y;
-    };
-    const 科目 subjects[] = {
-        {u"国語", 0, 5, 2320},       {u"社会", 5, 4, 3940},   {u"算数", 9, 4, 5290},
-        {u"理科", 13, 4, 6670},      {u"生活", 17, 3, 8070},  {u"音楽", 20, 4, 9100},
-        {u"図画工作", 24, 4, 10450}, {u"家庭", 28, 4, 11800}, {u"体育", 32, 4, 13180}};
-    for (const 科目& k : subjects)
-        格子(c, s, QStringLiteral("観点別学習状況 ") + QString::fromUtf16(k.名前), 4600, k.y, k.数,
+    // Each subject's rows stand at their place on the form; the subjects and
+    // their viewpoints are those of the screen.
+    const double subjectY[科目::観点科目一覧.size()] = {2320, 3940,  5290,  6670, 8070,
+                                                        9100, 10450, 11800, 13180};
+    for (size_t i = 0; i < 科目::観点科目一覧.size(); ++i) {
+        const 科目::観点科目& k = 科目::観点科目一覧[i];
+        格子(c, s, QStringLiteral("観点別学習状況 ") + 科目::文字(k.名前), 4600, subjectY[i], k.数,
              学年数, true,
              [&](int row, int g) { return std::pair<QString, int>(r.観点別[g][k.先頭 + row], g); });
+    }
     格子(c, s, QStringLiteral("評定"), 1900, 15000, 4, 評定数, false,
          [&](int row, int k) { return std::pair<QString, int>(r.評定[row + 2][k], row + 2); });
     const double studyY[4] = {2300, 4450, 6600, 8750};

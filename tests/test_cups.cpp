@@ -87,7 +87,7 @@ TEST(CupsPrinting, ThreePupilsOnThreePagesWithEveryTextWhereTheLayoutPutsIt) {
     std::vector<PupilRecord> pupils(3);
     記録報告 quiet;
     for (int i = 0; i < 3; ++i)
-        PupilDataFile(env.データパス(), quiet).児童データ検索(env.c->リスト, i + 1, pupils[i]);
+        PupilDataFile(env.データパス(), quiet).児童データ検索(dialog.リスト(), i + 1, pupils[i]);
     QPrinter printer(QPrinterInfo::printerInfo(queue), QPrinter::HighResolution);
     printer.setFullPage(false);
     const QRectF area = printer.pageLayout().paintRect(QPageLayout::Point);

@@ -44,7 +44,7 @@ TEST(PrintDialog, ListsPupilsAndPrintsOnlyWhatIsSelected) {
     text.start("pdftotext", {pdf, "-"});
     text.waitForFinished();
     const QString all = QString::fromUtf8(text.readAllStandardOutput());
-    EXPECT_LT(all.indexOf("青木"), all.indexOf(env.c->リスト[3].児童_氏名.left(2)));
+    EXPECT_LT(all.indexOf("青木"), all.indexOf(d.リスト()[3].児童_氏名.left(2)));
 
     // Changing the order year clears the selection.
     d.cboソート学年選択->setCurrentIndex(0);
@@ -143,23 +143,23 @@ TEST(PrintDialog, SavingAsPdfNeverReplacesTheProgramsFiles) {
 TEST(PrintDialog, AFailedSaveKeepsTheEarlierReport) {
     struct Case {
         const char* what;
-        std::function<void(試験環境&)> 準備;
+        std::function<void(試験環境&, const frm印刷&)> 準備;
         QString says;
         rlim_t fileLimit = 0;
     };
     const Case cases[] = {
         {"a setting that is no number",
-         [](試験環境& env) {
+         [](試験環境& env, const frm印刷&) {
              env.c->PrintSettingsFile.SetString("Shift_X", "1cm", QStringLiteral("児童の氏名"));
          },
          "プリンタに問題があります。印刷設定「児童の氏名」の Shift_X"},
-        {"a full disk", [](試験環境&) {},
+        {"a full disk", [](試験環境&, const frm印刷&) {},
          "書き込みに失敗しました: " + fileio::エラー文(EFBIG) + "元のファイルはそのままです。",
          20000},
         {"a pupil gone from the file",
-         [](試験環境& env) {
+         [](試験環境& env, const frm印刷& d) {
              // Another program removes the second pupil of the list.
-             const QByteArray key = env.c->リスト[1].キー生;
+             const QByteArray key = d.リスト()[1].キー生;
              QByteArray kept;
              for (const QByteArray& line : readBytes(env.データパス()).split('\n'))
                  if (!line.isEmpty() && !line.startsWith('"' + key + '"')) kept += line + '\n';
@@ -172,7 +172,7 @@ TEST(PrintDialog, AFailedSaveKeepsTheEarlierReport) {
         frm印刷 d(*env.c, env.対話先);
         d.cbo印刷学年->setCurrentIndex(6);
         for (int i = 0; i < 6; ++i) d.lst児童->item(i)->setSelected(true);
-        k.準備(env);
+        k.準備(env, d);
         QTemporaryDir out;
         const QString report = out.filePath("様式1.pdf");
         writeBytes(report, "%PDF-1.4 the report of last year");
@@ -190,7 +190,7 @@ TEST(PrintDialog, AFailedSaveKeepsTheEarlierReport) {
     }
 }
 
-TEST(PrintButton, StoresTheEditsFirstAndRestoresTheWindowAfterwards) {
+TEST(PrintButton, StoresTheEditsFirstAndLeavesTheWindowsPupilAlone) {
     試験環境 env(QStringLiteral("class-35.csv"), QStringLiteral("4"));
     auto* w = new frmメイン(*env.c, env.対話先);
     w->show();
@@ -199,6 +199,7 @@ TEST(PrintButton, StoresTheEditsFirstAndRestoresTheWindowAfterwards) {
     const QString key = env.c->リスト[5].児童キー;
     w->page1->txt進学先->setText(QStringLiteral("印刷前の編集"));
     bool seen = false;
+    const QString lineBefore = w->lst児童->item(5)->text();
     w->印刷ダイアログ = [&] {
         // What the dialog reads is the file: the edit is already there.
         記録報告 quiet;
@@ -210,11 +211,18 @@ TEST(PrintButton, StoresTheEditsFirstAndRestoresTheWindowAfterwards) {
                 f.児童データ検索(list, static_cast<int>(i), r);
                 seen = r.進学先 == "印刷前の編集";
             }
-        // The dialog reorders the shared list and leaves another pupil in the record.
-        整理番号順ソート(env.c->リスト, 0, 0, 0);
-        f.児童データ検索(env.c->リスト, 0, env.c->児童);
+        // The real dialog, sorted by another year and printed from, works on
+        // a list and a record of its own.
+        frm印刷 d(*env.c, env.対話先, w);
+        d.cboソート学年選択->setCurrentIndex(0);
+        emit d.cboソート学年選択->activated(0);
+        d.lst児童->item(0)->setSelected(true);
+        QTemporaryDir dir;
+        d.PDF保存先 = [&] { return dir.filePath("x.pdf"); };
+        d.cmdPDF保存_Click();
+        EXPECT_EQ(env.c->リスト[5].児童キー, key);
+        EXPECT_EQ(env.c->児童.児童キー, key);
     };
-    const QString lineBefore = w->lst児童->item(5)->text();
     w->cmd印刷->click();
     EXPECT_TRUE(seen);
     EXPECT_EQ(w->選択行(), 5);

@@ -155,24 +155,30 @@ void frm印刷::ボタン状態() {
     cmdPDF保存->setEnabled(any);
 }
 
+PupilDataFile frm印刷::データファイル() {
+    // The dialog reads the file for itself: what the main window last read
+    // of it (and its edits) is none of the print run's business.
+    return PupilDataFile(c_.データパス, 対話_);
+}
+
 void frm印刷::印刷児童リスト表示() {
     lst児童->clear();
     読込みエラー why;
-    auto list = c_.データファイル(対話_).児童リスト読込み(&why);
+    auto list = データファイル().児童リスト読込み(&why);
     if (!list) {
         // Never print from a half-read list: say why and offer nothing.
-        c_.リスト = {PupilListEntry{}};
+        リスト_ = {PupilListEntry{}};
         対話_.警告(QStringLiteral("警告"),
                    QStringLiteral("児童データ読込みに失敗しました。\r") + why.文());
         ボタン状態();
         return;
     }
-    c_.リスト = std::move(*list);
+    リスト_ = std::move(*list);
     const int g = cboソート学年選択->currentIndex();
-    const int n = static_cast<int>(c_.リスト.size()) - 1;
-    if (n > 0) 整理番号順ソート(c_.リスト, g, 0, 0);
+    const int n = static_cast<int>(リスト_.size()) - 1;
+    if (n > 0) 整理番号順ソート(リスト_, g, 0, 0);
     for (int i = 0; i < n; ++i) {
-        const PupilListEntry& e = c_.リスト[i];
+        const PupilListEntry& e = リスト_[i];
         const double number = e.整理番号値[g];
         const QString head =
             number == 0 ? QStringLiteral("   |") : 桁揃え(数値::数値文字列(number), 3) + u'|';
@@ -209,8 +215,8 @@ void frm印刷::実行本体(PrintSurface& surface) {
     印刷文脈 context{
         c_.PrintSettingsFile, 印刷既定値{c_.既定フォント, c_.既定フォントサイズ, c_.既定印刷},
         c_.印刷学年,          c_.全体シフトX,
-        c_.全体シフトY,       c_.児童};
-    印刷実行(surface, context, c_.児童, c_.データファイル(対話_), c_.リスト, rows,
+        c_.全体シフトY,       児童_};
+    印刷実行(surface, context, 児童_, データファイル(), リスト_, rows,
              static_cast<印刷パターン>(cbo印刷オプション->currentIndex()));
 }
 

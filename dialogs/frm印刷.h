@@ -41,10 +41,16 @@ class frm印刷 : public QDialog {
     // One run on a surface, with the dialog's choices; reports failures.
     bool 実行(PrintSurface& surface);
     std::vector<int> 選択行() const;
+    // The pupils as listed, in the dialog's order.
+    const 児童リスト& リスト() const { return リスト_; }
 
   private:
     void 実行本体(PrintSurface& surface);  // throws 印刷エラー
     bool 設定準備(印刷文脈*& out);
+    PupilDataFile データファイル();
     アプリ文脈& c_;
     対話& 対話_;
+    // The dialog's own list and record: the main window's stay as they are.
+    児童リスト リスト_{PupilListEntry{}};
+    PupilRecord 児童_;
 };
