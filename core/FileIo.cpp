@@ -69,6 +69,19 @@ bool isTempName(const QByteArray& entry, const QByteArray& name) {
     return true;
 }
 
+// Why a path that names no regular file cannot be read, by what it names.
+QString 通常ファイルでない理由(mode_t mode) {
+    if (S_ISDIR(mode)) return エラー文(EISDIR);
+    const auto what = [](const char16_t* kind) {
+        return QStringLiteral("通常のファイルではなく、%1です。").arg(QStringView(kind));
+    };
+    if (S_ISFIFO(mode)) return what(u"名前付きパイプ（FIFO）");
+    if (S_ISCHR(mode)) return what(u"文字デバイス");
+    if (S_ISBLK(mode)) return what(u"ブロックデバイス");
+    if (S_ISSOCK(mode)) return what(u"ソケット");
+    return QStringLiteral("通常のファイルではありません。");
+}
+
 }  // namespace
 
 QString エラー文(int errnum) {
@@ -100,18 +113,33 @@ QString エラー文(int errnum) {
 }
 
 std::optional<QByteArray> ファイル読込み(const QString& path, QString* error) {
-    const int fd = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC);
+    const QByteArray name = native(path);
+    // Opening a FIFO blocks until a writer comes, and a device may never end:
+    // only a regular file is read, and what is there is said by its kind.
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0) {
+        setError(error, errno);
+        return std::nullopt;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        if (error) *error = 通常ファイルでない理由(st.st_mode);
+        return std::nullopt;
+    }
+    // Swapped for a FIFO since the look, the file must not block the open either.
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         setError(error, errno);
         return std::nullopt;
     }
-    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const int e = S_ISDIR(st.st_mode) ? EISDIR : (errno ? errno : EINVAL);
+        const QString why =
+            S_ISREG(st.st_mode) ? エラー文(errno) : 通常ファイルでない理由(st.st_mode);
         ::close(fd);
-        setError(error, e);
+        if (error) *error = why;
         return std::nullopt;
     }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     QByteArray data;
     data.reserve(static_cast<qsizetype>(st.st_size));
     char buffer[65536];

@@ -13,7 +13,9 @@ namespace fileio {
 // The system's description of an error number, in Japanese where we know it.
 QString エラー文(int errnum);
 
-// Reads the whole file. On failure returns nothing and sets error.
+// Reads the whole file. On failure returns nothing and sets error. Anything
+// but a regular file (a FIFO, a device, a folder) is refused without being
+// read, and error says what it is.
 std::optional<QByteArray> ファイル読込み(const QString& path, QString* error);
 
 // Writes the complete content to a temp file beside the target, flushes it to

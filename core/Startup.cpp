@@ -6,11 +6,10 @@
 
 #include <QDir>
 #include <QFile>
-#include <cmath>
 
 #include "AppContext.h"
 #include "FileIo.h"
-#include "NumberText.h"
+#include "SettingsTable.h"
 
 起動ロック::~起動ロック() {
     if (fd_ >= 0) ::close(fd_);
@@ -33,40 +32,21 @@ namespace {
 
 // The remembered path of a working file, or the default file in the
 // application folder when the remembered one is gone.
-QString 作業ファイル(アプリ文脈& c, const QString& key, const QString& name) {
-    const QString fallback = c.アプリフォルダ + u'/' + name;
-    QString path = c.設定.値(key);
+QString 作業ファイル(アプリ文脈& c, QStringView key) {
+    const 設定項目& item = 設定(key);
+    const QString name = item.キー.toString();
+    const QString fallback = c.アプリフォルダ + u'/' + item.既定.toString();
+    QString path = c.設定.値(name);
     if (path.isEmpty()) {
         path = fallback;
-        c.設定.保存(key, path);
+        c.設定.保存(name, path);
     }
     if (!fileio::ファイル存在(path)) {
         path = fallback;
         if (!fileio::ファイル存在(path)) fileio::空ファイル作成(path, nullptr);
-        c.設定.保存(key, path);
+        c.設定.保存(name, path);
     }
     return path;
-}
-
-QString 既定値(アプリ文脈& c, const QString& key, const QString& def) {
-    QString v = c.設定.値(key);
-    if (v.isEmpty()) {
-        v = def;
-        c.設定.保存(key, v);
-    }
-    return v;
-}
-
-double 実数(const QString& text, double def) { return 数値::数値変換(text).value_or(def); }
-
-// A whole number as the settings hold it, rounded half to even; the default
-// when the text is no number or outside lo..hi.
-int16_t 整数(const QString& text, int16_t def, int lo, int hi) {
-    const auto v = 数値::数値変換(text);
-    if (!v) return def;
-    const double r = std::nearbyint(*v);
-    if (r < lo || r > hi) return def;
-    return static_cast<int16_t>(r);
 }
 
 }  // namespace
@@ -88,7 +68,7 @@ int16_t 整数(const QString& text, int16_t def, int lo, int hi) {
                       .arg(c.設定.ファイル(), why));
         return 起動結果::設定読込み不可;
     }
-    c.データパス = 作業ファイル(c, QStringLiteral("FileData"), QStringLiteral("児童データ.csv"));
+    c.データパス = 作業ファイル(c, u"FileData");
     switch (c.データロック.取得(c.データパス)) {
         case データファイルロック::結果::使用中:
             報告.警告(QStringLiteral("警告"),
@@ -104,17 +84,19 @@ int16_t 整数(const QString& text, int16_t def, int lo, int hi) {
             break;  // a read-only folder: nothing can be written there anyway
     }
     c.一時パス = c.アプリフォルダ + QStringLiteral("/児童データ.tmp");
-    c.印刷設定パス = 作業ファイル(c, QStringLiteral("FilePrint"), QStringLiteral("印刷設定.ini"));
+    c.印刷設定パス = 作業ファイル(c, u"FilePrint");
     c.PrintSettingsFile.setFile(c.印刷設定パス);
-    c.共通入力パス =
-        作業ファイル(c, QStringLiteral("FileCommonInput"), QStringLiteral("共通入力.cfg"));
+    c.共通入力パス = 作業ファイル(c, u"FileCommonInput");
     c.CommonInputFile.setFile(c.共通入力パス);
 
-    c.既定フォント = 既定値(c, QStringLiteral("DefFont"), QStringLiteral("ＭＳ ゴシック"));
-    c.既定フォントサイズ = 実数(既定値(c, QStringLiteral("DefFontSize"), QStringLiteral("10")), 10);
-    c.全体シフトX = 実数(既定値(c, QStringLiteral("XX_Shift"), QStringLiteral("0")), 0);
-    c.全体シフトY = 実数(既定値(c, QStringLiteral("YY_Shift"), QStringLiteral("0")), 0);
-    c.既定印刷 = 整数(既定値(c, QStringLiteral("DefPrint"), QStringLiteral("1")), 1, 0, 1);
-    c.既定学年 = 整数(既定値(c, QStringLiteral("DefGakunen"), QStringLiteral("1")), 1, 1, 6);
+    // Readable, as checked above; a value the table does not accept leaves
+    // its default in memory and its text in the file.
+    const auto d = 利用者既定値読込み(c.設定, true).value_or(利用者既定値{});
+    c.既定フォント = d.フォント;
+    c.既定フォントサイズ = d.フォントサイズ;
+    c.全体シフトX = d.シフトX;
+    c.全体シフトY = d.シフトY;
+    c.既定印刷 = d.印刷;
+    c.既定学年 = d.学年;
     return 起動結果::成功;
 }
