@@ -45,6 +45,12 @@ class 行走査 {
     bool done_ = false;
 };
 
+// Whether a quoted field that 行走査 gave for the line lost its closing
+// quote: the line has none after it, or the quote taken for it is followed by
+// more than blanks before the next "," (as a rule the opening quote of the
+// next field, so every field after it stands one place off).
+bool 引用符未閉(QByteArrayView line, QByteArrayView raw);
+
 // The text of a field: decoded, with "&Wquate&" and "&WquateZen&" undone,
 // and in a multi-line field "&vbCrLf&" as CR LF.
 QString 項目文字列(QByteArrayView raw, bool multiLine);

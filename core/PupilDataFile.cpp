@@ -336,6 +336,13 @@ std::optional<児童リスト> PupilDataFile::児童リスト解析(QByteArrayVi
                 ok = false;
         };
         if (const auto key = s.次()) {
+            // Every field after it would be read one place off.
+            if (引用符未閉(line, *key)) {
+                if (error)
+                    *error = 読込みエラー{
+                        lineNo, 1, QStringLiteral("児童キーの引用符「\"」が閉じていません。")};
+                return std::nullopt;
+            }
             e.キー生 = key->toByteArray();
             e.児童キー = 項目文字列(*key, false);
         }
