@@ -654,15 +654,6 @@ bool PupilDataFile::書き換え(const 児童リスト& list, int a, const Pupil
     return true;
 }
 
-void 整理番号順ソート(児童リスト& list, int g, int low, int high) {
-    // low 0 is the first entry already
-    if (high == 0) high = static_cast<int>(list.size()) - 2;
-    if (low >= high) return;
-    for (int j = high; j >= low + 1; --j)
-        for (int i = low; i <= j - 1; ++i)
-            if (list[i].整理番号値[g] >= list[i + 1].整理番号値[g]) std::swap(list[i], list[i + 1]);
-}
-
 QString 桁揃え(const QString& value, int width) {
     const int w = cp932::表示幅(value);
     if (w >= width) return value;
