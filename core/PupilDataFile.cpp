@@ -486,6 +486,13 @@ std::optional<保存不可文字> PupilDataFile::保存不可文字検査(const 
 bool PupilDataFile::児童データ新規登録(const QString& key, const QString& name,
                                        CIniFile& common) const {
     const QString 見出し = QStringLiteral("児童データ新規登録に失敗しました。");
+    // A new pupil takes the school and the yearly themes from the common
+    // input file; read as empty, they would be missing without a word.
+    if (QString why; !common.読込み可能(&why)) {
+        失敗(見出し,
+             QStringLiteral("共通入力ファイル %1 を読み込めません。\r%2").arg(common.File(), why));
+        return false;
+    }
     PupilListEntry e;
     e.児童_氏名 = name;
     PupilRecord r;

@@ -2,10 +2,13 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <cerrno>
+#include <optional>
 
 #include "AppContext.h"
 #include "FileIo.h"
@@ -31,22 +34,35 @@ bool 起動ロック::取得(const QString& settingsFolder) {
 namespace {
 
 // The remembered path of a working file, or the default file in the
-// application folder when the remembered one is gone.
-QString 作業ファイル(アプリ文脈& c, QStringView key) {
+// application folder when the remembered one is gone. A remembered file
+// that cannot be looked at (a folder without permission, a share that does
+// not answer) is no missing file: nothing is returned and the setting stays,
+// so that the teacher is never switched to another class file unawares. The
+// caller saves the setting (rewrite) once it may.
+std::optional<QString> 作業ファイル(アプリ文脈& c, QStringView key, bool& rewrite, QString& why) {
     const 設定項目& item = 設定(key);
-    const QString name = item.キー.toString();
     const QString fallback = c.アプリフォルダ + u'/' + item.既定.toString();
-    QString path = c.設定.値(name);
-    if (path.isEmpty()) {
+    QString path = c.設定.値(item.キー.toString());
+    rewrite = path.isEmpty();
+    if (rewrite) path = fallback;
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+        if (errno != ENOENT && errno != ENOTDIR) {
+            why = QStringLiteral("%1\r%2").arg(path, fileio::エラー文(errno));
+            return std::nullopt;
+        }
+        if (path != fallback) rewrite = true;
         path = fallback;
-        c.設定.保存(name, path);
-    }
-    if (!fileio::ファイル存在(path)) {
+    } else if (!S_ISREG(st.st_mode) && path != fallback) {
+        rewrite = true;
         path = fallback;
-        if (!fileio::ファイル存在(path)) fileio::空ファイル作成(path, nullptr);
-        c.設定.保存(name, path);
     }
+    if (!fileio::ファイル存在(path)) fileio::空ファイル作成(path, nullptr);
     return path;
+}
+
+void 作業ファイル保存(アプリ文脈& c, QStringView key, const QString& path) {
+    c.設定.保存(設定(key).キー.toString(), path);
 }
 
 }  // namespace
@@ -68,9 +84,21 @@ QString 作業ファイル(アプリ文脈& c, QStringView key) {
                       .arg(c.設定.ファイル(), why));
         return 起動結果::設定読込み不可;
     }
-    c.データパス = 作業ファイル(c, u"FileData");
+    auto cannotOpen = [&](const QString& what) {
+        報告.警告(QStringLiteral("警告"),
+                  QStringLiteral("覚えている%1を開けないため、起動できません。\r%2\r"
+                                 "ファイルを開けるようにしてから、もう一度起動してください。")
+                      .arg(what, why));
+        return 起動結果::作業ファイル不可;
+    };
+    bool rewrite = false;
+    const auto data = 作業ファイル(c, u"FileData", rewrite, why);
+    if (!data) return cannotOpen(QStringLiteral("データファイル"));
+    c.データパス = *data;
     switch (c.データロック.取得(c.データパス)) {
         case データファイルロック::結果::使用中:
+            // Refused before anything is saved: this copy's settings keep
+            // whatever they held.
             報告.警告(QStringLiteral("警告"),
                       QStringLiteral("データファイル %1 は、ほかに起動している Mizorea "
                                      "で開かれています。\r同じファイルを二つの Mizorea "
@@ -83,10 +111,17 @@ QString 作業ファイル(アプリ文脈& c, QStringView key) {
         case データファイルロック::結果::ロックなし:
             break;  // a read-only folder: nothing can be written there anyway
     }
+    if (rewrite) 作業ファイル保存(c, u"FileData", c.データパス);
     c.一時パス = c.アプリフォルダ + QStringLiteral("/児童データ.tmp");
-    c.印刷設定パス = 作業ファイル(c, u"FilePrint");
+    const auto print = 作業ファイル(c, u"FilePrint", rewrite, why);
+    if (!print) return cannotOpen(QStringLiteral("印刷設定ファイル"));
+    c.印刷設定パス = *print;
+    if (rewrite) 作業ファイル保存(c, u"FilePrint", c.印刷設定パス);
     c.PrintSettingsFile.setFile(c.印刷設定パス);
-    c.共通入力パス = 作業ファイル(c, u"FileCommonInput");
+    const auto common = 作業ファイル(c, u"FileCommonInput", rewrite, why);
+    if (!common) return cannotOpen(QStringLiteral("共通入力ファイル"));
+    c.共通入力パス = *common;
+    if (rewrite) 作業ファイル保存(c, u"FileCommonInput", c.共通入力パス);
     c.CommonInputFile.setFile(c.共通入力パス);
 
     // Readable, as checked above; a value the table does not accept leaves

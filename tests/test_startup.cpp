@@ -214,3 +214,30 @@ TEST_F(StartupTest, DefaultsOutsideTheirRangeTakeTheDefaultAndStayStored) {
     }
     EXPECT_TRUE(報告.件数.empty());
 }
+
+// A remembered file that cannot be looked at is not a missing one: the start
+// stops and the setting keeps naming it, so the teacher is never switched to
+// another class file unawares.
+TEST_F(StartupTest, ARememberedFileThatCannotBeLookedAtStopsTheStart) {
+    // A link that points at itself cannot be looked at, even by root.
+    const QString loop = elsewhere.filePath("児童データ.csv");
+    ASSERT_TRUE(QFile::link(loop, loop));
+    AppSettings(config.path()).保存("FileData", loop);
+    アプリ文脈 c(app.path(), config.path());
+    EXPECT_EQ(start(c), 起動結果::作業ファイル不可);
+    ASSERT_EQ(報告.件数.size(), 1u);
+    EXPECT_TRUE(報告.件数[0].本文.contains(loop)) << 報告.件数[0].本文.toStdString();
+    EXPECT_EQ(AppSettings(config.path()).値("FileData"), loop);
+    EXPECT_FALSE(QFile::exists(app.filePath("児童データ.csv")));
+}
+
+// A copy refused because another one has the data file open saves nothing.
+TEST_F(StartupTest, ACopyRefusedForTheDataFileSavesNoSetting) {
+    アプリ文脈 first(app.path(), config.path());
+    起動ロック firstLock;
+    ASSERT_EQ(起動処理(first, firstLock, 報告), 起動結果::成功);
+    QTemporaryDir otherConfig;
+    アプリ文脈 second(app.path(), otherConfig.path());
+    EXPECT_EQ(start(second), 起動結果::データ使用中);
+    EXPECT_EQ(AppSettings(otherConfig.path()).値("FileData"), QString());
+}
