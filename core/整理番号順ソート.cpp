@@ -166,9 +166,18 @@ void 整理番号順ソート(児童リスト& list, int g, int low, int high) {
     key.reserve(static_cast<size_t>(high - low + 1));
     for (int i = low; i <= high; ++i) key.push_back(list[i].整理番号値[g]);
     const std::vector<int> order = 並び順(key);
-    // Each entry moves once.
-    児童リスト sorted;
-    sorted.reserve(order.size());
-    for (int from : order) sorted.push_back(std::move(list[low + from]));
-    std::move(sorted.begin(), sorted.end(), list.begin() + low);
+    // Each entry moves once, along the cycles of the permutation.
+    std::vector<bool> placed(order.size(), false);
+    for (size_t start = 0; start < order.size(); ++start) {
+        if (placed[start] || order[start] == static_cast<int>(start)) continue;
+        PupilListEntry first = std::move(list[low + start]);
+        size_t at = start;
+        while (static_cast<size_t>(order[at]) != start) {
+            list[low + at] = std::move(list[low + order[at]]);
+            placed[at] = true;
+            at = static_cast<size_t>(order[at]);
+        }
+        list[low + at] = std::move(first);
+        placed[at] = true;
+    }
 }
