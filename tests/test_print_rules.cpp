@@ -51,8 +51,9 @@ const QString kName = QStringLiteral("青木 悠真");
     if (起動処理(c, lock, 対話先) != 起動結果::成功) return {"start-up failed", {}};
     frm印刷 d(c, 対話先);
     d.cbo印刷学年->setCurrentIndex(3);
-    for (size_t i = 0; i + 1 < c.リスト.size(); ++i)
-        if (c.リスト[i].児童_氏名 == kName) d.lst児童->item(static_cast<int>(i))->setSelected(true);
+    for (size_t i = 0; i + 1 < d.リスト().size(); ++i)
+        if (d.リスト()[i].児童_氏名 == kName)
+            d.lst児童->item(static_cast<int>(i))->setSelected(true);
     const QString pdf = e.root.filePath("dialog.pdf");
     d.PDF保存先 = [&] { return pdf; };
     d.cmdPDF保存_Click();
