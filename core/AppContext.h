@@ -36,6 +36,12 @@ struct アプリ文脈 {
     int16_t 既定印刷 = 1;
     int16_t 既定学年 = 1;
 
+    // What an opener hands to the per-item print settings dialog: the item
+    // (the dialog strips a "共通設定 " prefix in place) and whether it has
+    // pitch keys (the dialog clears it on OK and キャンセル).
+    QString EditedPrintItem;
+    bool ItemSpacingFlag = false;
+
     CBase64 Base64;
 
     PupilRecord 児童;

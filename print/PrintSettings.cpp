@@ -52,6 +52,11 @@ double 数(const QString& item, const char* key, const QString& text) {
 
 bool 間隔グループ(const QString& item) { return 既定(item) != nullptr; }
 
+std::optional<std::pair<double, double>> 標準間隔(const QString& item) {
+    if (const 既定間隔* p = 既定(item)) return std::pair{p->x, p->y};
+    return std::nullopt;
+}
+
 int16_t 座標丸め(double twips) {
     const double r = std::nearbyint(twips);  // the default rounding mode: halves to even
     if (!(r >= -32768 && r <= 32767))

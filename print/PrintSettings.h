@@ -3,6 +3,7 @@
 #include <QString>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "SettingsTable.h"
 
@@ -35,6 +36,8 @@ struct 印刷既定値 {
 // Items whose section governs a row or grid of cells: always 8 points, with
 // default pitches.
 bool 間隔グループ(const QString& item);
+// The pitches (x, y) such an item prints with while its pitch keys are empty.
+std::optional<std::pair<double, double>> 標準間隔(const QString& item);
 
 // Looks an item up in the print settings file. Throws 印刷エラー for a value
 // that is no number, a switch outside 16 bits, a font size (of an item that

@@ -16,6 +16,7 @@
 #include "frm個人認証パスワード変更.h"
 #include "frm児童追加.h"
 #include "frm印刷.h"
+#include "印刷設定コマンド.h"
 #include "学籍ページ.h"
 #include "所見ページ.h"
 #include "指導Aページ.h"
@@ -38,6 +39,7 @@ frmメイン::frmメイン(アプリ文脈& c, 対話& 対話先) : c_(c), 対�
         frm児童追加 dialog(c_, 対話_, &QDateTime::currentDateTime, this);
         dialog.exec();
     };
+    印刷設定ダイアログ = [this] { 印刷設定コマンド::ダイアログ実行(c_, 対話_, *this); };
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(4, 0, 4, 4);
     メニューを作る();
@@ -50,6 +52,7 @@ frmメイン::frmメイン(アプリ文脈& c, 対話& 対話先) : c_(c), 対�
     body->addWidget(right, 1);
     一覧を作る(left);
     右側を作る(right);
+    印刷設定コマンド::スイッチ接続(*this, c_);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         resize(std::min(area.width(), 1280), std::min(area.height(), 860));
@@ -203,15 +206,17 @@ void frmメイン::右側を作る(QWidget* right) {
     hg->addWidget(lbl整理番号1, 2, 0);
     lbl整理番号表示 = value(QStringLiteral("lbl整理番号表示"));
     hg->addWidget(lbl整理番号表示, 2, 1);
-    hg->addWidget(uikit::出力設定ラベル(QStringLiteral("児童氏名"),
-                                        QStringLiteral("様式2表の児童氏名"), pic指導記録ヘッダ),
-                  0, 2);
+    auto* lbl出力設定0 = uikit::出力設定ラベル(
+        QStringLiteral("児童氏名"), QStringLiteral("様式2表の児童氏名"), pic指導記録ヘッダ);
+    lbl出力設定0->setObjectName(QStringLiteral("lbl出力設定(0)"));
+    hg->addWidget(lbl出力設定0, 0, 2);
     lbl児童氏名表示0 = value(QStringLiteral("lbl児童氏名表示(0)"));
     lbl児童氏名表示0->setMinimumWidth(220);
     hg->addWidget(lbl児童氏名表示0, 0, 3);
-    hg->addWidget(uikit::出力設定ラベル(QStringLiteral("学 校 名"),
-                                        QStringLiteral("様式2表の学校名"), pic指導記録ヘッダ),
-                  1, 2);
+    auto* lbl出力設定1 = uikit::出力設定ラベル(
+        QStringLiteral("学 校 名"), QStringLiteral("様式2表の学校名"), pic指導記録ヘッダ);
+    lbl出力設定1->setObjectName(QStringLiteral("lbl出力設定(1)"));
+    hg->addWidget(lbl出力設定1, 1, 2);
     lbl学校名表示 = value(QStringLiteral("lbl学校名表示"));
     hg->addWidget(lbl学校名表示, 1, 3);
     lbl学級表示->setAccessibleName(QStringLiteral("学級"));

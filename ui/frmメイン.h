@@ -54,6 +54,9 @@ class frmメイン : public QWidget {
     std::function<void()> 児童追加ダイアログ;
     // Runs the print dialog; a test may put its own in its place.
     std::function<void()> 印刷ダイアログ;
+    // Runs the print settings dialog of a blue caption for the item the
+    // context holds; a test may put its own in its place.
+    std::function<void()> 印刷設定ダイアログ;
 
     int 現在タブ() const { return tab児童Data->currentIndex() + 1; }
     int 現在学年() const { return cbo学年選択->currentIndex(); }

@@ -13,8 +13,18 @@ using namespace 部品;
 using uikit::出力設定ラベル;
 
 namespace {
-QLabel* 青(const QString& caption, const QString& item, QWidget* p) {
-    return 出力設定ラベル(caption, item, p);
+// A switch of the control array lbl出力設定.
+QLabel* 青(const QString& caption, const QString& item, QWidget* p, int index) {
+    QLabel* label = 出力設定ラベル(caption, item, p);
+    label->setObjectName(配列名(QStringLiteral("lbl出力設定"), index));
+    return label;
+}
+// The 年, 月 and 日 switches of a date row, in that order.
+void 日付名(const std::array<QLineEdit*, 3>& row, std::array<int, 3> indexes) {
+    int i = 0;
+    for (QLabel* l : row[0]->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        if (!uikit::印刷項目(l).isEmpty() && i < 3)
+            l->setObjectName(配列名(QStringLiteral("lbl出力設定"), indexes[i++]));
 }
 QString 児(const char16_t* s) { return QString::fromUtf16(s); }
 
@@ -50,9 +60,10 @@ QWidget* 学年欄(QLineEdit*& target, const QString& name, const QString& acces
         grid->addWidget(見出し(QStringLiteral("区分＼学年"), this), 0, 0);
         for (int g = 0; g < 学年数; ++g)
             grid->addWidget(見出し(QString::number(g + 1), this), 0, g + 1, Qt::AlignCenter);
-        auto* lbl学級 = 青(QStringLiteral("学級"), QStringLiteral("児童の学級"), this);
+        auto* lbl学級 = 出力設定ラベル(QStringLiteral("学級"), QStringLiteral("児童の学級"), this);
         lbl学級->setObjectName(QStringLiteral("lbl学級(0)"));
-        auto* lbl整理番号 = 青(QStringLiteral("整理番号"), QStringLiteral("児童の整理番号"), this);
+        auto* lbl整理番号 =
+            出力設定ラベル(QStringLiteral("整理番号"), QStringLiteral("児童の整理番号"), this);
         lbl整理番号->setObjectName(QStringLiteral("lbl整理番号(0)"));
         grid->addWidget(lbl学級, 1, 0);
         grid->addWidget(lbl整理番号, 2, 0);
@@ -73,17 +84,17 @@ QWidget* 学年欄(QLineEdit*& target, const QString& name, const QString& acces
     {
         auto* box = 枠(QStringLiteral("児童"), this);
         auto* grid = new QGridLayout(box);
-        grid->addWidget(青(QStringLiteral("性別"), QStringLiteral("児童の性別"), box), 0, 0);
+        grid->addWidget(青(QStringLiteral("性別"), QStringLiteral("児童の性別"), box, 2), 0, 0);
         cbo児童_性別 =
             選択欄(QStringLiteral("cbo児童_性別"), QStringLiteral("児童 性別"),
                    {QStringLiteral(" "), QStringLiteral("男"), QStringLiteral("女")}, false, box);
         grid->addWidget(cbo児童_性別, 0, 1, Qt::AlignLeft);
-        grid->addWidget(青(QStringLiteral("ふりがな"), QStringLiteral("児童のふりがな"), box), 1,
+        grid->addWidget(青(QStringLiteral("ふりがな"), QStringLiteral("児童のふりがな"), box, 3), 1,
                         0);
         txt児童_ふりがな =
             入力欄(QStringLiteral("txt児童_ふりがな"), QStringLiteral("児童 ふりがな"), box);
         grid->addWidget(txt児童_ふりがな, 1, 1);
-        grid->addWidget(青(QStringLiteral("氏名"), QStringLiteral("児童の氏名"), box), 2, 0);
+        grid->addWidget(青(QStringLiteral("氏名"), QStringLiteral("児童の氏名"), box, 4), 2, 0);
         txt児童_氏名 = 入力欄(QStringLiteral("txt児童_氏名"), QStringLiteral("児童 氏名"), box);
         grid->addWidget(txt児童_氏名, 2, 1);
         grid->addWidget(見出し(QStringLiteral("生年月日"), box), 3, 0);
@@ -102,12 +113,12 @@ QWidget* 学年欄(QLineEdit*& target, const QString& name, const QString& acces
                                          QStringLiteral("児童 生年月日 ") + units[i], birth, 34);
             uikit::日付欄(txt児童_生年月日[i]);
             h->addWidget(txt児童_生年月日[i]);
-            h->addWidget(青(units[i], items[i], birth));
+            h->addWidget(青(units[i], items[i], birth, std::array{5, 15, 16}[i]));
         }
         h->addWidget(見出し(QStringLiteral("生"), birth));
         h->addStretch();
         grid->addWidget(birth, 3, 1);
-        grid->addWidget(青(QStringLiteral("現住所"), QStringLiteral("児童の現住所"), box), 4, 0);
+        grid->addWidget(青(QStringLiteral("現住所"), QStringLiteral("児童の現住所"), box, 6), 4, 0);
         txt児童_現住所 =
             入力欄(QStringLiteral("txt児童_現住所"), QStringLiteral("児童 現住所"), box);
         grid->addWidget(txt児童_現住所, 4, 1);
@@ -117,16 +128,18 @@ QWidget* 学年欄(QLineEdit*& target, const QString& name, const QString& acces
     {
         auto* box = 枠(QStringLiteral("保護者"), this);
         auto* grid = new QGridLayout(box);
-        grid->addWidget(青(QStringLiteral("ふりがな"), QStringLiteral("保護者のふりがな"), box), 0,
-                        0);
+        grid->addWidget(青(QStringLiteral("ふりがな"), QStringLiteral("保護者のふりがな"), box, 7),
+                        0, 0);
         txt保護者_ふりがな =
             入力欄(QStringLiteral("txt保護者_ふりがな"), QStringLiteral("保護者 ふりがな"), box);
         grid->addWidget(txt保護者_ふりがな, 0, 1);
-        grid->addWidget(青(QStringLiteral("保護者名"), QStringLiteral("保護者の氏名"), box), 1, 0);
+        grid->addWidget(青(QStringLiteral("保護者名"), QStringLiteral("保護者の氏名"), box, 8), 1,
+                        0);
         txt保護者_氏名 =
             入力欄(QStringLiteral("txt保護者_氏名"), QStringLiteral("保護者 氏名"), box);
         grid->addWidget(txt保護者_氏名, 1, 1);
-        grid->addWidget(青(QStringLiteral("現住所"), QStringLiteral("保護者の現住所"), box), 2, 0);
+        grid->addWidget(青(QStringLiteral("現住所"), QStringLiteral("保護者の現住所"), box, 9), 2,
+                        0);
         txt保護者_現住所 =
             入力欄(QStringLiteral("txt保護者_現住所"), QStringLiteral("保護者 現住所"), box);
         grid->addWidget(txt保護者_現住所, 2, 1);
@@ -140,28 +153,28 @@ QWidget* 学年欄(QLineEdit*& target, const QString& name, const QString& acces
         auto* h = new QHBoxLayout(line);
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(2);
-        h->addWidget(青(QStringLiteral("入学前の経歴"), QStringLiteral("入学前の経歴"), line));
+        h->addWidget(青(QStringLiteral("入学前の経歴"), QStringLiteral("入学前の経歴"), line, 10));
         auto part = [&](QLineEdit*& target, const QString& name, const QString& acc,
-                        const QString& unit, const QString& item) {
+                        const QString& unit, const QString& item, int index) {
             target = 入力欄(name, acc, line, 34);
             uikit::日付欄(target);
             h->addWidget(target);
-            h->addWidget(青(unit, item, line));
+            h->addWidget(青(unit, item, line, index));
         };
         h->addWidget(見出し(QStringLiteral("平成"), line));
         part(txt入学前の経歴_YY_S, QStringLiteral("txt入学前の経歴_YY_S"),
              QStringLiteral("入学前の経歴 開始年"), QStringLiteral("年"),
-             QStringLiteral("入学前の経歴の開始年"));
+             QStringLiteral("入学前の経歴の開始年"), 17);
         part(txt入学前の経歴_MM_S, QStringLiteral("txt入学前の経歴_MM_S"),
              QStringLiteral("入学前の経歴 開始月"), QStringLiteral("月"),
-             QStringLiteral("入学前の経歴の開始月"));
+             QStringLiteral("入学前の経歴の開始月"), 21);
         h->addWidget(見出し(QStringLiteral("～ 平成"), line));
         part(txt入学前の経歴_YY_E, QStringLiteral("txt入学前の経歴_YY_E"),
              QStringLiteral("入学前の経歴 終了年"), QStringLiteral("年"),
-             QStringLiteral("入学前の経歴の終了年"));
+             QStringLiteral("入学前の経歴の終了年"), 22);
         part(txt入学前の経歴_MM_E, QStringLiteral("txt入学前の経歴_MM_E"),
              QStringLiteral("入学前の経歴 終了月"), QStringLiteral("月"),
-             QStringLiteral("入学前の経歴の終了月"));
+             QStringLiteral("入学前の経歴の終了月"), 27);
         h->addStretch();
         v->addWidget(line);
         txt入学前の経歴 = uikit::複数行欄(QStringLiteral("txt入学前の経歴"), 3975, 990, box);
@@ -176,22 +189,24 @@ QWidget* 学年欄(QLineEdit*& target, const QString& name, const QString& acces
         grid->addWidget(見出し(QStringLiteral("入学年月日"), box), 0, 0);
         txt入学YMD = 日付行(grid, 0, 1, QStringLiteral("txt入学YMD"), QStringLiteral("入学年月日"),
                             QStringLiteral("入学年月日"), box);
+        日付名(txt入学YMD, {29, 32, 33});
         grid->addWidget(見出し(QStringLiteral("第1学年入学"), box), 0, 2);
         grid->addWidget(見出し(QStringLiteral("編入年月日"), box), 1, 0);
         txt編入YMD = 日付行(grid, 1, 1, QStringLiteral("txt編入YMD"), QStringLiteral("編入年月日"),
                             QStringLiteral("編入年月日"), box);
+        日付名(txt編入YMD, {34, 35, 36});
         auto* grade = new QWidget(box);
         auto* h = new QHBoxLayout(grade);
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(2);
-        h->addWidget(青(QStringLiteral("第"), QStringLiteral("編入学年"), grade));
+        h->addWidget(青(QStringLiteral("第"), QStringLiteral("編入学年"), grade, 37));
         txt編入_学年 =
             入力欄(QStringLiteral("txt編入_学年"), QStringLiteral("編入 学年"), grade, 28);
         uikit::日付欄(txt編入_学年);
         h->addWidget(txt編入_学年);
-        h->addWidget(青(QStringLiteral("学年編入"), QStringLiteral("編入学年"), grade));
+        h->addWidget(青(QStringLiteral("学年編入"), QStringLiteral("編入学年"), grade, 38));
         grid->addWidget(grade, 1, 2);
-        grid->addWidget(青(QStringLiteral("備考"), QStringLiteral("編入学 備考"), box), 2, 0);
+        grid->addWidget(青(QStringLiteral("備考"), QStringLiteral("編入学 備考"), box, 26), 2, 0);
         txt編入学_備考 = uikit::複数行欄(QStringLiteral("txt編入学_備考"), 3735, 465, box);
         txt編入学_備考->setAccessibleName(QStringLiteral("入学・編入学等 備考"));
         grid->addWidget(txt編入学_備考, 2, 1, 1, 2);
@@ -206,17 +221,18 @@ QWidget* 学年欄(QLineEdit*& target, const QString& name, const QString& acces
         grid->addWidget(見出し(QStringLiteral("転入学年月日"), box), 0, 0);
         txt転入YMD = 日付行(grid, 0, 1, QStringLiteral("txt転入YMD"),
                             QStringLiteral("転入学年月日"), QStringLiteral("転入年月日"), box);
-        grid->addWidget(青(QStringLiteral("転入学年"), QStringLiteral("転入学年"), box), 1, 0);
+        日付名(txt転入YMD, {39, 40, 41});
+        grid->addWidget(青(QStringLiteral("転入学年"), QStringLiteral("転入学年"), box, 18), 1, 0);
         grid->addWidget(
             学年欄(txt転入_学年, QStringLiteral("txt転入_学年"), QStringLiteral("転入学年"), box),
             1, 1);
-        grid->addWidget(青(QStringLiteral("転入前在学校名"), QStringLiteral("転入前在学校名"), box),
-                        2, 0);
+        grid->addWidget(
+            青(QStringLiteral("転入前在学校名"), QStringLiteral("転入前在学校名"), box, 19), 2, 0);
         txt転入前在学校名 =
             入力欄(QStringLiteral("txt転入前在学校名"), QStringLiteral("転入前在学校名"), box);
         grid->addWidget(txt転入前在学校名, 2, 1);
-        grid->addWidget(青(QStringLiteral("同上所在地"), QStringLiteral("転入前在学校所在地"), box),
-                        3, 0);
+        grid->addWidget(
+            青(QStringLiteral("同上所在地"), QStringLiteral("転入前在学校所在地"), box, 20), 3, 0);
         txt転入前在学校所在地 = 入力欄(QStringLiteral("txt転入前在学校所在地"),
                                        QStringLiteral("転入前在学校 所在地"), box);
         grid->addWidget(txt転入前在学校所在地, 3, 1);
@@ -230,29 +246,32 @@ QWidget* 学年欄(QLineEdit*& target, const QString& name, const QString& acces
         txt転学YMD = 日付行(grid, 0, 1, QStringLiteral("txt転学YMD"),
                             QStringLiteral("転学するため学校を去った年月日"),
                             QStringLiteral("転学年月日"), box);
+        日付名(txt転学YMD, {42, 43, 44});
         grid->addWidget(見出し(QStringLiteral("転学先の学校が受け\n入れた年月日の前日"), box), 1,
                         0);
         txt転学先YMD = 日付行(grid, 1, 1, QStringLiteral("txt転学先YMD"),
                               QStringLiteral("転学先の学校が受け入れた年月日の前日"),
                               QStringLiteral("転学先年月日"), box);
-        grid->addWidget(青(QStringLiteral("転学先学校名"), QStringLiteral("転学先学校名"), box), 2,
-                        0);
+        日付名(txt転学先YMD, {45, 46, 47});
+        grid->addWidget(青(QStringLiteral("転学先学校名"), QStringLiteral("転学先学校名"), box, 23),
+                        2, 0);
         txt転学先学校名 =
             入力欄(QStringLiteral("txt転学先学校名"), QStringLiteral("転学先学校名"), box);
         grid->addWidget(txt転学先学校名, 2, 1);
-        grid->addWidget(青(QStringLiteral("同上所在地"), QStringLiteral("転学先学校所在地"), box),
-                        3, 0);
+        grid->addWidget(
+            青(QStringLiteral("同上所在地"), QStringLiteral("転学先学校所在地"), box, 24), 3, 0);
         txt転学先学校所在地 =
             入力欄(QStringLiteral("txt転学先学校所在地"), QStringLiteral("転学先学校 所在地"), box);
         grid->addWidget(txt転学先学校所在地, 3, 1);
-        grid->addWidget(青(QStringLiteral("転学学年"), QStringLiteral("転学学年"), box), 4, 0);
+        grid->addWidget(青(QStringLiteral("転学学年"), QStringLiteral("転学学年"), box, 25), 4, 0);
         grid->addWidget(
             学年欄(txt転学_学年, QStringLiteral("txt転学_学年"), QStringLiteral("転学学年"), box),
             4, 1);
         grid->addWidget(見出し(QStringLiteral("退学等年月日"), box), 5, 0);
         txt退学等YMD = 日付行(grid, 5, 1, QStringLiteral("txt退学等YMD"),
                               QStringLiteral("退学等年月日"), QStringLiteral("退学等年月日"), box);
-        grid->addWidget(青(QStringLiteral("備考"), QStringLiteral("退学等 備考"), box), 6, 0);
+        日付名(txt退学等YMD, {48, 49, 50});
+        grid->addWidget(青(QStringLiteral("備考"), QStringLiteral("退学等 備考"), box, 61), 6, 0);
         txt退学等_備考 = uikit::複数行欄(QStringLiteral("txt退学等_備考"), 2295, 465, box);
         txt退学等_備考->setAccessibleName(QStringLiteral("転学・退学等 備考"));
         grid->addWidget(txt退学等_備考, 6, 1);
@@ -265,33 +284,34 @@ QWidget* 学年欄(QLineEdit*& target, const QString& name, const QString& acces
         grid->addWidget(見出し(QStringLiteral("卒業年月日"), box), 0, 0);
         txt卒業YMD = 日付行(grid, 0, 1, QStringLiteral("txt卒業YMD"), QStringLiteral("卒業年月日"),
                             QStringLiteral("卒業年月日"), box);
+        日付名(txt卒業YMD, {51, 52, 53});
         right->addWidget(box);
     }
     auto pair =
         [&](const QString& frame,
-            std::initializer_list<std::tuple<QLineEdit**, QString, QString, QString>> rows) {
+            std::initializer_list<std::tuple<QLineEdit**, QString, QString, QString, int>> rows) {
             auto* box = 枠(frame, this);
             auto* grid = new QGridLayout(box);
             int row = 0;
-            for (const auto& [target, caption, item, name] : rows) {
-                grid->addWidget(青(caption, item, box), row, 0);
+            for (const auto& [target, caption, item, name, index] : rows) {
+                grid->addWidget(青(caption, item, box, index), row, 0);
                 *target = 入力欄(name, caption, box);
                 grid->addWidget(*target, row++, 1);
             }
             right->addWidget(box);
         };
     pair(QStringLiteral("進学先"), {{&txt進学先, QStringLiteral("進学先"), QStringLiteral("進学先"),
-                                     QStringLiteral("txt進学先")}});
+                                     QStringLiteral("txt進学先"), 28}});
     pair(QStringLiteral("学校名及び所在地"),
          {{&txt学校名, QStringLiteral("学校名"), QStringLiteral("学校名"),
-           QStringLiteral("txt学校名")},
+           QStringLiteral("txt学校名"), 11},
           {&txt学校所在地, QStringLiteral("所在地"), QStringLiteral("学校の所在地"),
-           QStringLiteral("txt学校所在地")}});
+           QStringLiteral("txt学校所在地"), 12}});
     pair(QStringLiteral("分校名・所在地等"),
          {{&txt分校名, QStringLiteral("分校名"), QStringLiteral("分校名"),
-           QStringLiteral("txt分校名")},
+           QStringLiteral("txt分校名"), 13},
           {&txt分校所在地, QStringLiteral("所在地"), QStringLiteral("分校の所在地"),
-           QStringLiteral("txt分校所在地")}});
+           QStringLiteral("txt分校所在地"), 14}});
     txt学校所在地->setAccessibleName(QStringLiteral("学校 所在地"));
     txt分校所在地->setAccessibleName(QStringLiteral("分校 所在地"));
     right->addStretch();

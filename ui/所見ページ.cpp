@@ -9,6 +9,7 @@
 
 #include "NumberText.h"
 #include "UiKit.h"
+#include "出力設定スイッチ.h"
 #include "科目.h"
 #include "部品.h"
 
@@ -20,6 +21,13 @@ namespace {
 // Spaces before the mark, and the mark, of each summary row (生活 has none).
 constexpr int kSpaces[9] = {2, 4, 4, 4, -1, 4, 4, 4, 4};
 constexpr int kMark[9] = {0, 1, 2, 3, -1, 4, 5, 6, 7};
+
+// A switch of the control array lbl出力設定.
+QLabel* 青(const QString& caption, const QString& item, QWidget* parent, int index) {
+    QLabel* label = 出力設定ラベル(caption, item, parent);
+    label->setObjectName(配列名(QStringLiteral("lbl出力設定"), index));
+    return label;
+}
 
 class 離脱通知 final : public QObject {
   public:
@@ -84,7 +92,7 @@ QWidget* 定型文欄(const QString& area, const QString& title, auto& buttons, 
     fv->setContentsMargins(0, 0, 0, 0);
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(
-        出力設定ラベル(QStringLiteral("児童氏名"), QStringLiteral("様式2裏の児童氏名"), findings));
+        青(QStringLiteral("児童氏名"), QStringLiteral("様式2裏の児童氏名"), findings, 31));
     lbl児童氏名表示1 = new QLabel(findings);
     lbl児童氏名表示1->setObjectName(QStringLiteral("lbl児童氏名表示(1)"));
     nameRow->addWidget(lbl児童氏名表示1, 1);
@@ -92,6 +100,7 @@ QWidget* 定型文欄(const QString& area, const QString& title, auto& buttons, 
     lbl総合所見 = 出力設定ラベル(QStringLiteral("総合所見及び指導上参考となる諸事情"),
                                  QStringLiteral("総合所見 1学年"), findings);
     lbl総合所見->setObjectName(QStringLiteral("lbl総合所見"));
+    uikit::学年付き項目(lbl総合所見, QStringLiteral("総合所見"));
     fv->addWidget(lbl総合所見);
     txt総合所見 = uikit::複数行欄(QStringLiteral("txt総合所見"), 4755, 3195, findings);
     txt総合所見->setAccessibleName(QStringLiteral("総合所見及び指導上参考となる諸事情"));
@@ -108,28 +117,26 @@ QWidget* 定型文欄(const QString& area, const QString& title, auto& buttons, 
     auto* ag = new QGridLayout(attendance);
     ag->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     ag->addWidget(見出し(QStringLiteral("学年＼区分"), attendance), 0, 0);
-    ag->addWidget(
-        出力設定ラベル(QStringLiteral("授業日数"), QStringLiteral("授業日数"), attendance), 0, 1);
-    auto twoLines = [&](const QString& a, const QString& b, const QString& item) {
+    ag->addWidget(青(QStringLiteral("授業日数"), QStringLiteral("授業日数"), attendance, 54), 0, 1);
+    // Both lines of a two-line heading open the same item.
+    auto twoLines = [&](const QString& a, const QString& b, const QString& item, int index) {
         auto* w = new QWidget(attendance);
         auto* v = new QVBoxLayout(w);
         v->setContentsMargins(0, 0, 0, 0);
         v->setSpacing(0);
-        v->addWidget(出力設定ラベル(a, item, w));
-        v->addWidget(出力設定ラベル(b, item, w));
+        v->addWidget(青(a, item, w, index));
+        v->addWidget(青(b, item, w, index + 1));
         return w;
     };
     ag->addWidget(twoLines(QStringLiteral("出席停止・"), QStringLiteral("忌引等の日数"),
-                           QStringLiteral("出席停止・忌引等の日数")),
+                           QStringLiteral("出席停止・忌引等の日数"), 55),
                   0, 2);
     ag->addWidget(twoLines(QStringLiteral("出席しなければ"), QStringLiteral("ならない日数"),
-                           QStringLiteral("出席しなければならない日数")),
+                           QStringLiteral("出席しなければならない日数"), 57),
                   0, 3);
-    ag->addWidget(
-        出力設定ラベル(QStringLiteral("欠席日数"), QStringLiteral("欠席日数"), attendance), 0, 4);
-    ag->addWidget(
-        出力設定ラベル(QStringLiteral("出席日数"), QStringLiteral("出席日数"), attendance), 0, 5);
-    ag->addWidget(出力設定ラベル(QStringLiteral("備考"), QStringLiteral("備考"), attendance), 2, 0);
+    ag->addWidget(青(QStringLiteral("欠席日数"), QStringLiteral("欠席日数"), attendance, 59), 0, 4);
+    ag->addWidget(青(QStringLiteral("出席日数"), QStringLiteral("出席日数"), attendance, 60), 0, 5);
+    ag->addWidget(青(QStringLiteral("備考"), QStringLiteral("備考"), attendance, 30), 2, 0);
     lbl学年_出席の記録 = new QLabel(attendance);
     lbl学年_出席の記録->setObjectName(QStringLiteral("lbl学年_出席の記録"));
     lbl学年_出席の記録->setAlignment(Qt::AlignCenter);

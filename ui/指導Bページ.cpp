@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "UiKit.h"
+#include "出力設定スイッチ.h"
 #include "科目.h"
 #include "部品.h"
 
@@ -28,6 +29,7 @@ const char16_t* const kStudy[3] = {u"学習活動", u"観点", u"評価"};
         lbl総合学習記録[i] =
             uikit::出力設定ラベル(caption, caption + QStringLiteral(" 1学年"), study);
         lbl総合学習記録[i]->setObjectName(配列名(QStringLiteral("lbl総合学習記録"), i));
+        uikit::学年付き項目(lbl総合学習記録[i], caption);
         *boxes[i] = uikit::複数行欄(QStringLiteral("txt") + caption, widths[i], 2235, study);
         (*boxes[i])->setAccessibleName(QStringLiteral("総合的な学習の時間 ") + caption);
         sg->addWidget(lbl総合学習記録[i], 0, i, Qt::AlignCenter);
