@@ -1,24 +1,267 @@
-// The core's hot paths: the look-ups of a print run and the full scans that
-// every pupil command makes.
+// The pupil commands on classes of 40, 1,000 and 10,000 pupils, each beside
+// the cost of copying the same file once (read it, write the same bytes
+// atomically): every rewrite pays that copy anyway, so the ratio is what the
+// code adds on top of the disk. The table at the end prints the ratios.
 #include <benchmark/benchmark.h>
 
-#include <QFile>
+#include <QDateTime>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <random>
+#include <string>
 
 #include "CIniFile.h"
+#include "Cp932.h"
+#include "DataLine.h"
+#include "FileIo.h"
 #include "PupilDataFile.h"
 
 namespace {
+
+[[noreturn]] void 中止(const std::string& why) {
+    std::fprintf(stderr, "bench_core: %s\n", why.c_str());
+    std::fflush(stderr);
+    std::abort();
+}
 
 QString fixture(const char* name) {
     return QStringLiteral(MIZOREA_FIXTURES) + u'/' + QString::fromUtf8(name);
 }
 
+QByteArray 読込み(const QString& path) {
+    QString why;
+    auto content = fileio::ファイル読込み(path, &why);
+    if (!content) 中止(path.toStdString() + ": " + why.toStdString());
+    return *content;
+}
+
+void 書込み(const QString& path, QByteArrayView content) {
+    QString why;
+    if (!fileio::ファイル置換(path, content, &why))
+        中止(path.toStdString() + ": " + why.toStdString());
+}
+
+// A routine that fails must stop the run: a failure is fast, and its time
+// would read as a good figure.
+struct 失敗で中止 final : 報告先 {
+    void 警告(const QString& 題, const QString& 本文) override {
+        中止((題 + u' ' + 本文).toStdString());
+    }
+};
+
+QByteArray 引用(QByteArrayView raw) { return '"' + raw.toByteArray() + '"'; }
+
+QByteArray sjis(const QString& text) {
+    auto bytes = cp932::encode(text);
+    if (!bytes) 中止("cannot encode " + text.toStdString());
+    return *bytes;
+}
+
+// Pupils made from the fixture's lines: each takes the fields of one of the
+// 35, under a new key, a new name and the numbers of a school where classes
+// are listed together. The numbers run 1 to 35 within each class, so every
+// number appears once per class, and about one pupil in twenty has none in
+// a grade (transferred in later, or not yet numbered).
+QByteArray 生成(const std::vector<std::vector<QByteArray>>& templates, int count) {
+    static const char16_t* const 姓[] = {u"佐藤",   u"鈴木", u"高橋", u"田中", u"伊藤", u"渡辺",
+                                         u"山本",   u"中村", u"小林", u"加藤", u"吉田", u"山田",
+                                         u"佐々木", u"山口", u"松本", u"井上", u"木村", u"林",
+                                         u"斎藤",   u"清水", u"山崎", u"森",   u"池田", u"橋本"};
+    static const char16_t* const 名[] = {u"蓮",   u"陽葵", u"湊",   u"凛",   u"蒼",   u"結菜",
+                                         u"樹",   u"芽依", u"大翔", u"紬",   u"悠真", u"葵",
+                                         u"律",   u"心春", u"朝陽", u"美月", u"颯",   u"結衣",
+                                         u"奏太", u"咲良", u"陸",   u"莉子", u"新",   u"澪"};
+    std::mt19937 random(20080403);
+    const QDateTime start(QDate(2008, 4, 3), QTime(9, 0));
+    QByteArray out;
+    for (int k = 0; k < count; ++k) {
+        std::vector<QByteArray> f = templates[static_cast<size_t>(k) % templates.size()];
+        const QString name = QString::fromUtf16(姓[random() % std::size(姓)]) + u' ' +
+                             QString::fromUtf16(名[random() % std::size(名)]);
+        const QString key = start.addSecs(37LL * k).toString(QStringLiteral("yyyyMMddhhmmss"));
+        f[0] = sjis(key + name);
+        f[3] = sjis(name);
+        const int klass = k / 35 + 1;
+        for (int g = 0; g < 学年数; ++g) {
+            f[9 + g] = QByteArray::number(klass);
+            f[15 + g] = random() % 20 == 0 ? QByteArray() : QByteArray::number(k % 35 + 1);
+        }
+        for (size_t i = 0; i < f.size(); ++i) {
+            if (i) out += ',';
+            out += 引用(f[i]);
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+// The fields of each fixture line, checked to give the line back when
+// joined again, so the generated lines are written as the program writes.
+std::vector<std::vector<QByteArray>> 雛形() {
+    const QByteArray content = 読込み(fixture("class-35.csv"));
+    std::vector<std::vector<QByteArray>> lines;
+    for (QByteArrayView line : 行分割(content)) {
+        行走査 s(line);
+        std::vector<QByteArray> fields;
+        QByteArray again;
+        while (const auto raw = s.次()) {
+            if (!again.isEmpty()) again += ',';
+            again += 引用(*raw);
+            fields.push_back(raw->toByteArray());
+        }
+        if (again != line || fields.size() < 21) 中止("unexpected line in class-35.csv");
+        lines.push_back(std::move(fields));
+    }
+    if (lines.size() != 35) 中止("class-35.csv does not hold 35 pupils");
+    return lines;
+}
+
+struct 学級 {
+    QString path;
+    int pupils = 0;
+};
+
+// The generated classes, made once before the first benchmark runs.
+struct 入力 {
+    QTemporaryDir dir;
+    std::map<int, 学級> classes;
+    QString common = fixture("共通入力.cfg");
+
+    入力() {
+        if (!dir.isValid()) 中止("cannot create a temporary folder");
+        if (!fileio::ファイル存在(common)) 中止(common.toStdString() + " is missing");
+        const auto templates = 雛形();
+        for (int n : {40, 1000, 10000}) {
+            const QString path = dir.filePath(QStringLiteral("class-%1.csv").arg(n));
+            書込み(path, 生成(templates, n));
+            失敗で中止 abort;
+            読込みエラー why;
+            const auto list = PupilDataFile(path, abort).児童リスト読込み(&why);
+            if (!list) 中止(path.toStdString() + ": " + why.文().toStdString());
+            if (list->size() != static_cast<size_t>(n) + 1)
+                中止(path.toStdString() + " does not read back as the pupils written");
+            classes[n] = 学級{path, n};
+        }
+    }
+    const 学級& of(const benchmark::State& state) const {
+        const auto it = classes.find(static_cast<int>(state.range(0)));
+        if (it == classes.end()) 中止("no class of that size");
+        return it->second;
+    }
+};
+
+入力* input = nullptr;
+
+// A working copy of a class, so that writes never touch the others.
+struct 作業 {
+    QString path;
+    QByteArray original;
+    失敗で中止 abort;
+    データ版 版;
+    PupilDataFile file;
+    児童リスト list;
+
+    explicit 作業(const 学級& c)
+        : path(input->dir.filePath(QStringLiteral("work.csv"))),
+          original(読込み(c.path)),
+          file(path, abort, &版) {
+        reset();
+        読込みエラー why;
+        auto read = file.児童リスト読込み(&why);
+        if (!read) 中止(why.文().toStdString());
+        list = std::move(*read);
+    }
+    // The class as it was, and the stamp of having read it.
+    void reset() {
+        書込み(path, original);
+        版 = データ版::内容から(original);
+    }
+    int last() const { return static_cast<int>(list.size()) - 2; }
+};
+
+void Copy(benchmark::State& state) {
+    const 学級& c = input->of(state);
+    const QString target = input->dir.filePath(QStringLiteral("copy.csv"));
+    for (auto _ : state) {
+        QString why;
+        auto content = fileio::ファイル読込み(c.path, &why);
+        if (!content || !fileio::ファイル置換(target, *content, &why)) 中止(why.toStdString());
+    }
+}
+
+void ListAndSort(benchmark::State& state) {
+    const 学級& c = input->of(state);
+    失敗で中止 abort;
+    データ版 版;
+    const PupilDataFile f(c.path, abort, &版);
+    for (auto _ : state) {
+        auto list = f.児童リスト読込み();
+        if (!list) 中止("the list did not read");
+        整理番号順ソート(*list, 3, 0, 0);
+        benchmark::DoNotOptimize(list);
+    }
+}
+
+// The last line: the search scans the whole file.
+void LoadLast(benchmark::State& state) {
+    作業 w(input->of(state));
+    for (auto _ : state) {
+        PupilRecord r;
+        if (!w.file.児童データ検索(w.list, w.last(), r)) 中止("search failed");
+        benchmark::DoNotOptimize(r);
+    }
+}
+
+// Load, change one text, write the file back: what leaving a pupil costs.
+void Update(benchmark::State& state) {
+    作業 w(input->of(state));
+    const int a = w.last() / 2;
+    PupilRecord r;
+    if (!w.file.児童データ検索(w.list, a, r)) 中止("search failed");
+    int n = 0;
+    for (auto _ : state) {
+        r.総合所見[3] = QStringLiteral("所見の書き直し %1 回目").arg(++n);
+        if (!w.file.児童データ更新(w.list, a, r)) 中止("update failed");
+    }
+}
+
+void Delete(benchmark::State& state) {
+    作業 w(input->of(state));
+    const int a = w.last() / 2;
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.reset();
+        state.ResumeTiming();
+        if (!w.file.児童データ削除(w.list, a)) 中止("delete failed");
+    }
+}
+
+void Append(benchmark::State& state) {
+    作業 w(input->of(state));
+    CIniFile common;
+    common.setFile(input->common);
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.reset();
+        const QString name = QStringLiteral("新入 %1").arg(++n);
+        state.ResumeTiming();
+        if (!w.file.児童データ新規登録(QStringLiteral("20120110083012") + name, name, common))
+            中止("append failed");
+    }
+}
+
 // A print run asks for every item's settings, thousands of times a class.
 void IniLookup(benchmark::State& state) {
+    const QString path = fixture("印刷設定.ini");
+    if (!fileio::ファイル存在(path)) 中止(path.toStdString() + " is missing");
     CIniFile ini;
-    ini.setFile(fixture("印刷設定.ini"));
+    ini.setFile(path);
     const QString section = QStringLiteral("総合所見 4学年");
+    if (ini.GetString(QStringLiteral("Font"), QString(), section).isEmpty())
+        中止(path.toStdString() + " has no font for " + section.toStdString());
     for (auto _ : state) {
         benchmark::DoNotOptimize(
             ini.GetString(QStringLiteral("Font"), QStringLiteral("x"), section));
@@ -29,48 +272,81 @@ void IniLookup(benchmark::State& state) {
 }
 BENCHMARK(IniLookup);
 
-void PupilList(benchmark::State& state) {
-    報告なし quiet;
-    PupilDataFile f(fixture("class-35.csv"), quiet);
-    for (auto _ : state) {
-        auto list = f.児童リスト読込み();
-        整理番号順ソート(*list, 3, 0, 0);
-        benchmark::DoNotOptimize(list);
-    }
+void sizes(benchmark::internal::Benchmark* b) {
+    b->Arg(40)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 }
-BENCHMARK(PupilList);
+BENCHMARK(Copy)->Apply(sizes);
+BENCHMARK(ListAndSort)->Apply(sizes);
+BENCHMARK(LoadLast)->Apply(sizes);
+BENCHMARK(Update)->Apply(sizes);
+BENCHMARK(Delete)->Apply(sizes);
+BENCHMARK(Append)->Apply(sizes);
 
-void LoadPupil(benchmark::State& state) {
-    報告なし quiet;
-    PupilDataFile f(fixture("class-35.csv"), quiet);
-    const auto list = *f.児童リスト読込み();
-    for (auto _ : state) {
-        PupilRecord r;
-        f.児童データ検索(list, 30, r);
-        benchmark::DoNotOptimize(r);
+// Keeps each run's time per iteration for the table of ratios.
+class 比較表 : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred ||
+                run.run_name.args.empty())
+                continue;
+            const std::string name = run.run_name.function_name;
+            const int size = std::atoi(run.run_name.args.c_str());
+            ms_[name][size] = run.GetAdjustedRealTime() *
+                              benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
+                              benchmark::GetTimeUnitMultiplier(run.time_unit);
+            order_.emplace(name, order_.size());
+        }
+        ConsoleReporter::ReportRuns(runs);
     }
-}
-BENCHMARK(LoadPupil);
 
-// Load, change, write the whole file back atomically (flushed to disk).
-void UpdatePupil(benchmark::State& state) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("児童データ.csv");
-    QFile::copy(fixture("class-35.csv"), path);
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    報告なし quiet;
-    PupilDataFile f(path, quiet);
-    const auto list = *f.児童リスト読込み();
-    PupilRecord r;
-    f.児童データ検索(list, 30, r);
-    int n = 0;
-    for (auto _ : state) {
-        r.総合所見[3] = QString::number(++n);
-        f.児童データ更新(list, 30, r);
+    void 表示() const {
+        const auto copy = ms_.find("Copy");
+        std::printf("\n%-12s", "pupils");
+        for (int n : {40, 1000, 10000}) std::printf("%18d", n);
+        std::printf("\n%-12s", "");
+        for (int i = 0; i < 3; ++i) std::printf("%18s", "ms  (x copy)");
+        std::printf("\n");
+        std::vector<std::string> names(order_.size());
+        for (const auto& [name, at] : order_) names[at] = name;
+        for (const std::string& name : names) {
+            if (name.empty()) continue;
+            std::printf("%-12s", name.c_str());
+            for (int n : {40, 1000, 10000}) {
+                const auto& row = ms_.at(name);
+                const auto it = row.find(n);
+                if (it == row.end()) {
+                    std::printf("%18s", "-");
+                    continue;
+                }
+                char cell[32];
+                if (copy != ms_.end() && copy->second.count(n) && copy->second.at(n) > 0)
+                    std::snprintf(cell, sizeof cell, "%.3f (%.2f)", it->second,
+                                  it->second / copy->second.at(n));
+                else
+                    std::snprintf(cell, sizeof cell, "%.3f", it->second);
+                std::printf("%18s", cell);
+            }
+            std::printf("\n");
+        }
     }
-}
-BENCHMARK(UpdatePupil);
+
+  private:
+    std::map<std::string, std::map<int, double>> ms_;
+    std::map<std::string, size_t> order_;
+};
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    入力 generated;
+    input = &generated;
+    比較表 reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.表示();
+    benchmark::Shutdown();
+    input = nullptr;
+    return 0;
+}

@@ -68,6 +68,16 @@ bool 行走査::読み飛ばし(int n) {
     return true;
 }
 
+bool 引用符未閉(QByteArrayView line, QByteArrayView raw) {
+    const qsizetype start = raw.data() - line.data();
+    if (start <= 0 || line[start - 1] != '"') return false;
+    qsizetype p = start + raw.size();
+    if (p >= line.size()) return true;
+    for (++p; p < line.size() && line[p] != ','; ++p)
+        if (!isBlank(line[p])) return true;
+    return false;
+}
+
 QString 項目文字列(QByteArrayView raw, bool multiLine) {
     QString s = cp932::decode(raw);
     if (!s.contains(u'&')) return s;

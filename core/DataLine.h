@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -16,6 +17,43 @@
 // Every reader and the copy of untouched lines split with this one routine,
 // so that they agree on where a pupil's line stops.
 std::vector<QByteArrayView> 行分割(QByteArrayView content);
+
+// The lines of 行分割 for a file read in pieces, so that a reader keeps no
+// more than one line besides the piece: each line goes to take once its end
+// has been read, the last one at 終了. A line is valid during the call only.
+class 逐次行分割 {
+  public:
+    template <class F>
+    void 追加(QByteArrayView piece, F&& take) {
+        const char* p = piece.data();
+        const char* const end = p + piece.size();
+        while (p < end) {
+            const auto* lf =
+                static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(end - p)));
+            if (!lf) break;
+            if (rest_.isEmpty()) {
+                take(行末除去(QByteArrayView(p, lf - p)));
+            } else {
+                rest_.append(p, lf - p);
+                take(行末除去(rest_));
+                rest_.clear();
+            }
+            p = lf + 1;
+        }
+        rest_.append(p, end - p);
+    }
+    template <class F>
+    void 終了(F&& take) {
+        if (!rest_.isEmpty()) take(行末除去(rest_));
+        rest_.clear();
+    }
+
+  private:
+    static QByteArrayView 行末除去(QByteArrayView line) {
+        return line.endsWith('\r') ? line.chopped(1) : line;
+    }
+    QByteArray rest_;
+};
 
 // A line that holds nothing but blanks is no record.
 bool 空行(QByteArrayView line);
@@ -44,6 +82,12 @@ class 行走査 {
     int count_ = 0;
     bool done_ = false;
 };
+
+// Whether a quoted field that 行走査 gave for the line lost its closing
+// quote: the line has none after it, or the quote taken for it is followed by
+// more than blanks before the next "," (as a rule the opening quote of the
+// next field, so every field after it stands one place off).
+bool 引用符未閉(QByteArrayView line, QByteArrayView raw);
 
 // The text of a field: decoded, with "&Wquate&" and "&WquateZen&" undone,
 // and in a multi-line field "&vbCrLf&" as CR LF.

@@ -69,6 +69,19 @@ bool isTempName(const QByteArray& entry, const QByteArray& name) {
     return true;
 }
 
+// Why a path that names no regular file cannot be read, by what it names.
+QString 通常ファイルでない理由(mode_t mode) {
+    if (S_ISDIR(mode)) return エラー文(EISDIR);
+    const auto what = [](const char16_t* kind) {
+        return QStringLiteral("通常のファイルではなく、%1です。").arg(QStringView(kind));
+    };
+    if (S_ISFIFO(mode)) return what(u"名前付きパイプ（FIFO）");
+    if (S_ISCHR(mode)) return what(u"文字デバイス");
+    if (S_ISBLK(mode)) return what(u"ブロックデバイス");
+    if (S_ISSOCK(mode)) return what(u"ソケット");
+    return QStringLiteral("通常のファイルではありません。");
+}
+
 }  // namespace
 
 QString エラー文(int errnum) {
@@ -99,19 +112,67 @@ QString エラー文(int errnum) {
     }
 }
 
-std::optional<QByteArray> ファイル読込み(const QString& path, QString* error) {
-    const int fd = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC);
+namespace {
+
+// The descriptor of a regular file opened for reading, or -1 with error set.
+int 通常ファイルを開く(const QString& path, struct stat& st, QString* error) {
+    const QByteArray name = native(path);
+    // Opening a FIFO blocks until a writer comes, and a device may never end:
+    // only a regular file is read, and what is there is said by its kind.
+    if (::stat(name.constData(), &st) != 0) {
+        setError(error, errno);
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        if (error) *error = 通常ファイルでない理由(st.st_mode);
+        return -1;
+    }
+    // Swapped for a FIFO since the look, the file must not block the open either.
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         setError(error, errno);
-        return std::nullopt;
+        return -1;
     }
-    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const int e = S_ISDIR(st.st_mode) ? EISDIR : (errno ? errno : EINVAL);
+        const QString why =
+            S_ISREG(st.st_mode) ? エラー文(errno) : 通常ファイルでない理由(st.st_mode);
         ::close(fd);
-        setError(error, e);
-        return std::nullopt;
+        if (error) *error = why;
+        return -1;
     }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
+}  // namespace
+
+bool ファイル逐次読込み(const QString& path, const std::function<void(QByteArrayView)>& take,
+                        QString* error) {
+    struct stat st {};
+    const int fd = 通常ファイルを開く(path, st, error);
+    if (fd < 0) return false;
+    QByteArray buffer(qsizetype(1) << 18, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer.data(), static_cast<size_t>(buffer.size()));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int e = errno;
+            ::close(fd);
+            setError(error, e);
+            return false;
+        }
+        if (n == 0) break;
+        take(QByteArrayView(buffer.constData(), n));
+    }
+    ::close(fd);
+    return true;
+}
+
+std::optional<QByteArray> ファイル読込み(const QString& path, QString* error) {
+    struct stat st {};
+    const int fd = 通常ファイルを開く(path, st, error);
+    if (fd < 0) return std::nullopt;
     QByteArray data;
     data.reserve(static_cast<qsizetype>(st.st_size));
     char buffer[65536];

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // Whole-file reading and atomic replacement. Every file the program rewrites
@@ -13,8 +14,16 @@ namespace fileio {
 // The system's description of an error number, in Japanese where we know it.
 QString エラー文(int errnum);
 
-// Reads the whole file. On failure returns nothing and sets error.
+// Reads the whole file. On failure returns nothing and sets error. Anything
+// but a regular file (a FIFO, a device, a folder) is refused without being
+// read, and error says what it is.
 std::optional<QByteArray> ファイル読込み(const QString& path, QString* error);
+
+// Reads the file as ファイル読込み does, handing it to take piece after piece
+// (each valid during the call only), for a reader that keeps less than the
+// whole. On failure returns false and sets error; take may have seen a part.
+bool ファイル逐次読込み(const QString& path, const std::function<void(QByteArrayView)>& take,
+                        QString* error);
 
 // Writes the complete content to a temp file beside the target, flushes it to
 // disk and renames it over the target. A path that is a symbolic link (or a

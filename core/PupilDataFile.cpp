@@ -1,12 +1,12 @@
 #include "PupilDataFile.h"
 
-#include <QHashFunctions>
 #include <type_traits>
 
 #include "CIniFile.h"
 #include "DataLine.h"
 #include "FileIo.h"
 #include "NumberText.h"
+#include "内容ハッシュ.h"
 
 namespace {
 
@@ -221,13 +221,61 @@ class 行照合 {
     std::optional<鍵照合> text_;
 };
 
+// The test of UTF8ファイルか over a file read in pieces: valid UTF-8 with at
+// least one multi-byte character, or a byte order mark. Code page 932 text
+// breaks the UTF-8 rules at its first double-byte character, so the test is
+// over early on the files the program expects.
+class UTF8検査 {
+  public:
+    void 追加(QByteArrayView piece) {
+        const auto* p = reinterpret_cast<const unsigned char*>(piece.data());
+        const auto* const end = p + piece.size();
+        for (qsizetype i = 0; seen_ < 3 && i < piece.size(); ++i, ++seen_)
+            if (piece[i] != "\xEF\xBB\xBF"[seen_]) bomOff_ = true;
+        if (broken_) return;
+        for (; p < end; ++p) {
+            const unsigned char b = *p;
+            if (need_ > 0) {
+                if ((b & 0xC0) != 0x80 || b < low_ || b > high_) return stop();
+                low_ = 0x80;
+                high_ = 0xBF;
+                --need_;
+                continue;
+            }
+            if (b < 0x80) continue;
+            // The first trail byte's range rules out overlong forms and surrogates.
+            if (b >= 0xC2 && b <= 0xDF)
+                need_ = 1;
+            else if (b >= 0xE0 && b <= 0xEF)
+                need_ = 2;
+            else if (b >= 0xF0 && b <= 0xF4)
+                need_ = 3;
+            else
+                return stop();
+            low_ = b == 0xE0 ? 0xA0 : b == 0xF0 ? 0x90 : 0x80;
+            high_ = b == 0xED ? 0x9F : b == 0xF4 ? 0x8F : 0xBF;
+            wide_ = true;
+        }
+    }
+    bool 結果() const { return (seen_ == 3 && !bomOff_) || (!broken_ && need_ == 0 && wide_); }
+
+  private:
+    void stop() { broken_ = true; }
+    int seen_ = 0;  // bytes compared with the byte order mark
+    bool bomOff_ = false;
+    bool broken_ = false, wide_ = false;
+    int need_ = 0;  // trail bytes still to come
+    unsigned char low_ = 0x80, high_ = 0xBF;
+};
+
+QString UTF8の文(const QString& path) {
+    return QStringLiteral("%1 は UTF-8 で保存されています（Shift_JIS のはずです）。").arg(path);
+}
+
 }  // namespace
 
 データ版 データ版::内容から(QByteArrayView content) {
-    return データ版{
-        content.size(),
-        static_cast<quint64>(qHashBits(content.data(), static_cast<size_t>(content.size()), 0)),
-        true};
+    return データ版{content.size(), 内容ハッシュ::一括(content), true};
 }
 
 bool データ版::同じ内容(QByteArrayView content) const {
@@ -235,38 +283,9 @@ bool データ版::同じ内容(QByteArrayView content) const {
 }
 
 bool PupilDataFile::UTF8ファイルか(QByteArrayView content) {
-    if (content.startsWith("\xEF\xBB\xBF")) return true;
-    // Valid UTF-8 with at least one multi-byte character. Code page 932 text
-    // breaks the UTF-8 rules at its first double-byte character, so this
-    // stops early on the files the program expects.
-    bool wide = false;
-    const auto* p = reinterpret_cast<const unsigned char*>(content.data());
-    const auto* const end = p + content.size();
-    while (p < end) {
-        const unsigned char b = *p;
-        if (b < 0x80) {
-            ++p;
-            continue;
-        }
-        int n;
-        if (b >= 0xC2 && b <= 0xDF)
-            n = 1;
-        else if (b >= 0xE0 && b <= 0xEF)
-            n = 2;
-        else if (b >= 0xF0 && b <= 0xF4)
-            n = 3;
-        else
-            return false;
-        if (end - p <= n) return false;
-        for (int i = 1; i <= n; ++i)
-            if ((p[i] & 0xC0) != 0x80) return false;
-        if ((b == 0xE0 && p[1] < 0xA0) || (b == 0xED && p[1] >= 0xA0) ||
-            (b == 0xF0 && p[1] < 0x90) || (b == 0xF4 && p[1] >= 0x90))
-            return false;  // overlong forms and surrogates
-        wide = true;
-        p += n + 1;
-    }
-    return wide;
+    UTF8検査 test;
+    test.追加(content);
+    return test.結果();
 }
 
 std::optional<QByteArray> PupilDataFile::内容読込み(QString* why) const {
@@ -274,9 +293,7 @@ std::optional<QByteArray> PupilDataFile::内容読込み(QString* why) const {
     if (content && UTF8ファイルか(*content)) {
         // Read as code page 932 it would show garbled names, and a write
         // would mix two encodings in one file.
-        if (why)
-            *why = QStringLiteral("%1 は UTF-8 で保存されています（Shift_JIS のはずです）。")
-                       .arg(path_);
+        if (why) *why = UTF8の文(path_);
         return std::nullopt;
     }
     return content;
@@ -304,16 +321,139 @@ QString 項目情報::表示名() const {
     return s;
 }
 
+namespace {
+
+// One line of the file into the list: an entry for a pupil's line, nothing
+// for a blank one; false with error set when the line stops the list.
+bool 一覧行解析(QByteArrayView line, int lineNo, 児童リスト& list, 読込みエラー* error,
+                std::vector<読込みエラー>* 注意) {
+    if (空行(line)) return true;
+    行走査 s(line);
+    PupilListEntry e;
+    bool ok = true;
+    auto read = [&](const 項目情報&, QString& target) {
+        if (!ok) return;
+        if (auto raw = s.次())
+            target = 項目文字列(*raw, false);
+        else
+            ok = false;
+    };
+    if (const auto key = s.次()) {
+        // Every field after it would be read one place off.
+        if (引用符未閉(line, *key)) {
+            if (error)
+                *error = 読込みエラー{lineNo, 1,
+                                      QStringLiteral("児童キーの引用符「\"」が閉じていません。")};
+            return false;
+        }
+        e.キー生 = key->toByteArray();
+        e.児童キー = 項目文字列(*key, false);
+    }
+    見出し項目巡回(e, read);
+    if (ok) ok = s.読み飛ばし(学年数);
+    for (int g = 0; ok && g < 学年数; ++g) {
+        const auto raw = s.次();
+        if (!raw) {
+            ok = false;
+            break;
+        }
+        const QString text = 項目文字列(*raw, false);
+        if (text.isEmpty()) continue;
+        const auto value = 数値::数値変換(text);
+        if (!value && 注意) {
+            // The window lists the pupil among those without a number, so
+            // that the teacher can reach the record and mend it.
+            注意->push_back(読込みエラー{
+                lineNo, s.読んだ数(),
+                QStringLiteral("「%1」の整理番号（%2学年）「%3」が数値ではありません。")
+                    .arg(e.児童_氏名)
+                    .arg(g + 1)
+                    .arg(text)});
+            continue;
+        }
+        if (!value) {
+            if (error)
+                *error =
+                    読込みエラー{lineNo, s.読んだ数(),
+                                 QStringLiteral("整理番号（%1学年）「%2」が数値ではありません。")
+                                     .arg(g + 1)
+                                     .arg(text)};
+            return false;
+        }
+        e.整理番号値[g] = *value;
+    }
+    if (!ok) {
+        if (error) *error = 読込みエラー{lineNo, 項目番号(s), 行切れ(項目番号(s))};
+        return false;
+    }
+    // A CR on its own ends no line, so a file whose lines end in CR alone
+    // reads as one long line. Shown as its first pupil, the others would
+    // go with it at the next delete: refuse it instead.
+    if (line.contains('\r')) {
+        while (s.次()) {
+        }
+        if (s.読んだ数() > 項目数) {
+            if (error)
+                *error = 読込みエラー{
+                    lineNo, 0,
+                    QStringLiteral("項目が %1 あります（多くても %2 項目のはずです）。行の途中に "
+                                   "CR だけの改行があります。行末を CR LF "
+                                   "にして保存し直してください。")
+                        .arg(s.読んだ数())
+                        .arg(項目数)};
+            return false;
+        }
+    }
+    const auto& d = e.児童_生年月日;
+    e.生年月日表示 = e.児童_生年月日_年号 + d[0] + u'年' + d[1] + u'月' + d[2] + u'日';
+    list.push_back(std::move(e));
+    return true;
+}
+
+}  // namespace
+
 std::optional<児童リスト> PupilDataFile::児童リスト読込み(読込みエラー* error,
                                                           std::vector<読込みエラー>* 注意) const {
+    // Read piece by piece: the list keeps a few fields of each line, a small
+    // part of a file that holds every pupil's whole record.
+    児童リスト list;
+    std::optional<読込みエラー> stopped;
+    std::vector<読込みエラー> notes;
+    int lineNo = 0;
+    auto parse = [&](QByteArrayView line) {
+        if (stopped) return;
+        読込みエラー why;
+        if (!一覧行解析(line, ++lineNo, list, &why, 注意 ? &notes : nullptr)) stopped = why;
+    };
+    逐次行分割 lines;
+    内容ハッシュ hash;
+    qint64 size = 0;
+    UTF8検査 utf8;
     QString why;
-    const auto content = 内容読込み(&why);
-    if (!content) {
-        if (error) *error = 読込みエラー{0, 0, why};
+    const bool read = fileio::ファイル逐次読込み(
+        path_,
+        [&](QByteArrayView piece) {
+            // The stamp and the encoding are of the whole file, past a line
+            // that stops the list too.
+            hash.追加(piece);
+            size += piece.size();
+            utf8.追加(piece);
+            if (!stopped) lines.追加(piece, parse);
+        },
+        &why);
+    if (read && !stopped) lines.終了(parse);
+    if (!read || utf8.結果()) {
+        if (error) *error = 読込みエラー{0, 0, read ? UTF8の文(path_) : why};
         return std::nullopt;
     }
-    版記録(*content);
-    return 児童リスト解析(*content, error, 注意);
+    if (版_) *版_ = データ版{size, hash.値(), true};
+    if (注意) 注意->insert(注意->end(), notes.begin(), notes.end());
+    if (stopped) {
+        if (error) *error = *stopped;
+        return std::nullopt;
+    }
+    list.emplace_back();
+    return list;
 }
 
 std::optional<児童リスト> PupilDataFile::児童リスト解析(QByteArrayView content, 読込みエラー* error,
@@ -322,83 +462,8 @@ std::optional<児童リスト> PupilDataFile::児童リスト解析(QByteArrayVi
     const auto lines = 行分割(content);
     list.reserve(lines.size() + 1);
     int lineNo = 0;
-    for (QByteArrayView line : lines) {
-        ++lineNo;
-        if (空行(line)) continue;
-        行走査 s(line);
-        PupilListEntry e;
-        bool ok = true;
-        auto read = [&](const 項目情報&, QString& target) {
-            if (!ok) return;
-            if (auto raw = s.次())
-                target = 項目文字列(*raw, false);
-            else
-                ok = false;
-        };
-        if (const auto key = s.次()) {
-            e.キー生 = key->toByteArray();
-            e.児童キー = 項目文字列(*key, false);
-        }
-        見出し項目巡回(e, read);
-        if (ok) ok = s.読み飛ばし(学年数);
-        for (int g = 0; ok && g < 学年数; ++g) {
-            const auto raw = s.次();
-            if (!raw) {
-                ok = false;
-                break;
-            }
-            const QString text = 項目文字列(*raw, false);
-            if (text.isEmpty()) continue;
-            const auto value = 数値::数値変換(text);
-            if (!value && 注意) {
-                // The window lists the pupil among those without a number, so
-                // that the teacher can reach the record and mend it.
-                注意->push_back(読込みエラー{
-                    lineNo, s.読んだ数(),
-                    QStringLiteral("「%1」の整理番号（%2学年）「%3」が数値ではありません。")
-                        .arg(e.児童_氏名)
-                        .arg(g + 1)
-                        .arg(text)});
-                continue;
-            }
-            if (!value) {
-                if (error)
-                    *error = 読込みエラー{
-                        lineNo, s.読んだ数(),
-                        QStringLiteral("整理番号（%1学年）「%2」が数値ではありません。")
-                            .arg(g + 1)
-                            .arg(text)};
-                return std::nullopt;
-            }
-            e.整理番号値[g] = *value;
-        }
-        if (!ok) {
-            if (error) *error = 読込みエラー{lineNo, 項目番号(s), 行切れ(項目番号(s))};
-            return std::nullopt;
-        }
-        // A CR on its own ends no line, so a file whose lines end in CR alone
-        // reads as one long line. Shown as its first pupil, the others would
-        // go with it at the next delete: refuse it instead.
-        if (line.contains('\r')) {
-            while (s.次()) {
-            }
-            if (s.読んだ数() > 項目数) {
-                if (error)
-                    *error = 読込みエラー{
-                        lineNo, 0,
-                        QStringLiteral(
-                            "項目が %1 あります（多くても %2 項目のはずです）。行の途中に "
-                            "CR だけの改行があります。行末を CR LF "
-                            "にして保存し直してください。")
-                            .arg(s.読んだ数())
-                            .arg(項目数)};
-                return std::nullopt;
-            }
-        }
-        const auto& d = e.児童_生年月日;
-        e.生年月日表示 = e.児童_生年月日_年号 + d[0] + u'年' + d[1] + u'月' + d[2] + u'日';
-        list.push_back(std::move(e));
-    }
+    for (QByteArrayView line : lines)
+        if (!一覧行解析(line, ++lineNo, list, error, 注意)) return std::nullopt;
     list.emplace_back();
     return list;
 }
@@ -479,6 +544,13 @@ std::optional<保存不可文字> PupilDataFile::保存不可文字検査(const 
 bool PupilDataFile::児童データ新規登録(const QString& key, const QString& name,
                                        CIniFile& common) const {
     const QString 見出し = QStringLiteral("児童データ新規登録に失敗しました。");
+    // A new pupil takes the school and the yearly themes from the common
+    // input file; read as empty, they would be missing without a word.
+    if (QString why; !common.読込み可能(&why)) {
+        失敗(見出し,
+             QStringLiteral("共通入力ファイル %1 を読み込めません。\r%2").arg(common.File(), why));
+        return false;
+    }
     PupilListEntry e;
     e.児童_氏名 = name;
     PupilRecord r;
@@ -645,15 +717,6 @@ bool PupilDataFile::書き換え(const 児童リスト& list, int a, const Pupil
     版記録(out);
     if (結果) *結果 = 書込結果::成功;
     return true;
-}
-
-void 整理番号順ソート(児童リスト& list, int g, int low, int high) {
-    // low 0 is the first entry already
-    if (high == 0) high = static_cast<int>(list.size()) - 2;
-    if (low >= high) return;
-    for (int j = high; j >= low + 1; --j)
-        for (int i = low; i <= j - 1; ++i)
-            if (list[i].整理番号値[g] >= list[i + 1].整理番号値[g]) std::swap(list[i], list[i + 1]);
 }
 
 QString 桁揃え(const QString& value, int width) {

@@ -55,6 +55,21 @@ auto 項目一覧(R& r) {
 
 }  // namespace
 
+bool 編集あり(const PupilRecord& 読込時, const PupilRecord& 今) {
+    const auto before = 項目一覧(読込時);
+    const auto now = 項目一覧(今);
+    for (size_t i = 0; i < now.size(); ++i) {
+        const bool same = std::visit(
+            [&](auto* value) {
+                using T = std::remove_pointer_t<decltype(value)>;
+                return *value == *std::get<T*>(before[i]);
+            },
+            now[i]);
+        if (!same) return true;
+    }
+    return false;
+}
+
 void 編集を重ねる(const PupilRecord& 読込時, const PupilRecord& 編集後, PupilRecord& 新) {
     const auto before = 項目一覧(読込時);
     const auto after = 項目一覧(編集後);

@@ -121,6 +121,8 @@ struct PupilRecord {
 // included) that the teacher changed between 読込時 and 編集後; the other
 // fields keep what the file holds now.
 void 編集を重ねる(const PupilRecord& 読込時, const PupilRecord& 編集後, PupilRecord& 新);
+// Whether any field (the header included) differs between the two.
+bool 編集あり(const PupilRecord& 読込時, const PupilRecord& 今);
 
 // Empties every field but the two keys, and forgets the bytes they were read
 // from.

@@ -2,15 +2,17 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
-#include <cmath>
+#include <cerrno>
+#include <optional>
 
 #include "AppContext.h"
 #include "FileIo.h"
-#include "NumberText.h"
+#include "SettingsTable.h"
 
 起動ロック::~起動ロック() {
     if (fd_ >= 0) ::close(fd_);
@@ -32,41 +34,35 @@ bool 起動ロック::取得(const QString& settingsFolder) {
 namespace {
 
 // The remembered path of a working file, or the default file in the
-// application folder when the remembered one is gone.
-QString 作業ファイル(アプリ文脈& c, const QString& key, const QString& name) {
-    const QString fallback = c.アプリフォルダ + u'/' + name;
-    QString path = c.設定.値(key);
-    if (path.isEmpty()) {
+// application folder when the remembered one is gone. A remembered file
+// that cannot be looked at (a folder without permission, a share that does
+// not answer) is no missing file: nothing is returned and the setting stays,
+// so that the teacher is never switched to another class file unawares. The
+// caller saves the setting (rewrite) once it may.
+std::optional<QString> 作業ファイル(アプリ文脈& c, QStringView key, bool& rewrite, QString& why) {
+    const 設定項目& item = 設定(key);
+    const QString fallback = c.アプリフォルダ + u'/' + item.既定.toString();
+    QString path = c.設定.値(item.キー.toString());
+    rewrite = path.isEmpty();
+    if (rewrite) path = fallback;
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+        if (errno != ENOENT && errno != ENOTDIR) {
+            why = QStringLiteral("%1\r%2").arg(path, fileio::エラー文(errno));
+            return std::nullopt;
+        }
+        if (path != fallback) rewrite = true;
         path = fallback;
-        c.設定.保存(key, path);
-    }
-    if (!fileio::ファイル存在(path)) {
+    } else if (!S_ISREG(st.st_mode) && path != fallback) {
+        rewrite = true;
         path = fallback;
-        if (!fileio::ファイル存在(path)) fileio::空ファイル作成(path, nullptr);
-        c.設定.保存(key, path);
     }
+    if (!fileio::ファイル存在(path)) fileio::空ファイル作成(path, nullptr);
     return path;
 }
 
-QString 既定値(アプリ文脈& c, const QString& key, const QString& def) {
-    QString v = c.設定.値(key);
-    if (v.isEmpty()) {
-        v = def;
-        c.設定.保存(key, v);
-    }
-    return v;
-}
-
-double 実数(const QString& text, double def) { return 数値::数値変換(text).value_or(def); }
-
-// A whole number as the settings hold it, rounded half to even; the default
-// when the text is no number or outside lo..hi.
-int16_t 整数(const QString& text, int16_t def, int lo, int hi) {
-    const auto v = 数値::数値変換(text);
-    if (!v) return def;
-    const double r = std::nearbyint(*v);
-    if (r < lo || r > hi) return def;
-    return static_cast<int16_t>(r);
+void 作業ファイル保存(アプリ文脈& c, QStringView key, const QString& path) {
+    c.設定.保存(設定(key).キー.toString(), path);
 }
 
 }  // namespace
@@ -88,9 +84,21 @@ int16_t 整数(const QString& text, int16_t def, int lo, int hi) {
                       .arg(c.設定.ファイル(), why));
         return 起動結果::設定読込み不可;
     }
-    c.データパス = 作業ファイル(c, QStringLiteral("FileData"), QStringLiteral("児童データ.csv"));
+    auto cannotOpen = [&](const QString& what) {
+        報告.警告(QStringLiteral("警告"),
+                  QStringLiteral("覚えている%1を開けないため、起動できません。\r%2\r"
+                                 "ファイルを開けるようにしてから、もう一度起動してください。")
+                      .arg(what, why));
+        return 起動結果::作業ファイル不可;
+    };
+    bool rewrite = false;
+    const auto data = 作業ファイル(c, u"FileData", rewrite, why);
+    if (!data) return cannotOpen(QStringLiteral("データファイル"));
+    c.データパス = *data;
     switch (c.データロック.取得(c.データパス)) {
         case データファイルロック::結果::使用中:
+            // Refused before anything is saved: this copy's settings keep
+            // whatever they held.
             報告.警告(QStringLiteral("警告"),
                       QStringLiteral("データファイル %1 は、ほかに起動している Mizorea "
                                      "で開かれています。\r同じファイルを二つの Mizorea "
@@ -103,18 +111,27 @@ int16_t 整数(const QString& text, int16_t def, int lo, int hi) {
         case データファイルロック::結果::ロックなし:
             break;  // a read-only folder: nothing can be written there anyway
     }
+    if (rewrite) 作業ファイル保存(c, u"FileData", c.データパス);
     c.一時パス = c.アプリフォルダ + QStringLiteral("/児童データ.tmp");
-    c.印刷設定パス = 作業ファイル(c, QStringLiteral("FilePrint"), QStringLiteral("印刷設定.ini"));
+    const auto print = 作業ファイル(c, u"FilePrint", rewrite, why);
+    if (!print) return cannotOpen(QStringLiteral("印刷設定ファイル"));
+    c.印刷設定パス = *print;
+    if (rewrite) 作業ファイル保存(c, u"FilePrint", c.印刷設定パス);
     c.PrintSettingsFile.setFile(c.印刷設定パス);
-    c.共通入力パス =
-        作業ファイル(c, QStringLiteral("FileCommonInput"), QStringLiteral("共通入力.cfg"));
+    const auto common = 作業ファイル(c, u"FileCommonInput", rewrite, why);
+    if (!common) return cannotOpen(QStringLiteral("共通入力ファイル"));
+    c.共通入力パス = *common;
+    if (rewrite) 作業ファイル保存(c, u"FileCommonInput", c.共通入力パス);
     c.CommonInputFile.setFile(c.共通入力パス);
 
-    c.既定フォント = 既定値(c, QStringLiteral("DefFont"), QStringLiteral("ＭＳ ゴシック"));
-    c.既定フォントサイズ = 実数(既定値(c, QStringLiteral("DefFontSize"), QStringLiteral("10")), 10);
-    c.全体シフトX = 実数(既定値(c, QStringLiteral("XX_Shift"), QStringLiteral("0")), 0);
-    c.全体シフトY = 実数(既定値(c, QStringLiteral("YY_Shift"), QStringLiteral("0")), 0);
-    c.既定印刷 = 整数(既定値(c, QStringLiteral("DefPrint"), QStringLiteral("1")), 1, 0, 1);
-    c.既定学年 = 整数(既定値(c, QStringLiteral("DefGakunen"), QStringLiteral("1")), 1, 1, 6);
+    // Readable, as checked above; a value the table does not accept leaves
+    // its default in memory and its text in the file.
+    const auto d = 利用者既定値読込み(c.設定, true).value_or(利用者既定値{});
+    c.既定フォント = d.フォント;
+    c.既定フォントサイズ = d.フォントサイズ;
+    c.全体シフトX = d.シフトX;
+    c.全体シフトY = d.シフトY;
+    c.既定印刷 = d.印刷;
+    c.既定学年 = d.学年;
     return 起動結果::成功;
 }

@@ -24,7 +24,7 @@ class 起動ロック {
     int fd_ = -1;
 };
 
-enum class 起動結果 { 成功, 多重起動, 設定読込み不可, データ使用中 };
+enum class 起動結果 { 成功, 多重起動, 設定読込み不可, データ使用中, 作業ファイル不可 };
 
 // Everything before the first window: refuses a second copy, stops when the
 // settings file exists but cannot be read (the defaults would replace the

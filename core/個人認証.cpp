@@ -22,8 +22,8 @@ bool timingSafeEqual(const QByteArray& a, const QByteArray& b) {
 }
 
 // A stored hash asks for no more work than is sensible on the window's
-// thread: well above what 個人認証パス登録 sets, far below the minutes of work
-// and gigabytes of memory that a hand-edited value can ask for.
+// thread: four times what 個人認証パス登録 sets (a second or two), far below the
+// minutes of work and gigabytes of memory that a hand-edited value can ask for.
 bool 個人認証パスハッシュ妥当(const QString& stored) {
     // $argon2id$v=19$m=65536,t=2,p=1$salt$hash (memory in KiB)
     const QStringList parts = stored.split(u'$');
@@ -40,8 +40,8 @@ bool 個人認証パスハッシュ妥当(const QString& stored) {
     };
     const auto m = cost(0, u"m="), t = cost(1, u"t="), p = cost(2, u"p=");
     if (!m || !t || !p) return false;
-    return *m <= 4ULL * crypto_pwhash_MEMLIMIT_MODERATE / 1024 &&
-           *t <= 4ULL * crypto_pwhash_OPSLIMIT_MODERATE && *p >= 1 && *p <= 4;
+    return *m <= 4ULL * crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024 &&
+           *t <= 4ULL * crypto_pwhash_OPSLIMIT_INTERACTIVE && *p >= 1 && *p <= 4;
 }
 
 }  // namespace

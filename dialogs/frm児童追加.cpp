@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "AppContext.h"
+#include "Cp932.h"
 #include "UiKit.h"
 
 frm児童追加::frm児童追加(アプリ文脈& c, 対話& 対話先, 時計 clock, QWidget* parent)
@@ -56,8 +57,15 @@ void frm児童追加::cmd児童追加_Click() {
                    QStringLiteral("\r[氏名]が入力されていません。"));
         return;
     }
-    // A name the data file cannot hold is refused by the routine, which says
-    // which character; the name stays in the box to be corrected.
+    // A name the data file cannot hold is refused, named as the box is; the
+    // name stays in the box to be corrected.
+    if (const auto bad = cp932::未対応文字検査(name)) {
+        対話_.警告(QStringLiteral("警告"),
+                   QStringLiteral("児童データ新規登録に失敗しました。\r「氏名」にデータファイルに"
+                                  "保存できない文字 %1 があります。")
+                       .arg(bad->説明()));
+        return;
+    }
     if (!c_.データファイル(対話_).児童データ新規登録(児童キー作成(clock_(), name), name,
                                                      c_.CommonInputFile))
         return;

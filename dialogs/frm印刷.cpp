@@ -206,11 +206,9 @@ bool frm印刷::実行(PrintSurface& surface) {
 
 void frm印刷::実行本体(PrintSurface& surface) {
     const std::vector<int> rows = 選択行();
-    const auto x = 数値::数値変換(c_.設定.値(QStringLiteral("XX_Shift")));
-    const auto y = 数値::数値変換(c_.設定.値(QStringLiteral("YY_Shift")));
-    if (!x || !y) throw 印刷エラー(QStringLiteral("全体の印字位置の設定が数値ではありません。"));
-    c_.全体シフトX = *x;
-    c_.全体シフトY = *y;
+    const 全体シフト shift = 印刷前確認(c_.PrintSettingsFile, c_.設定);
+    c_.全体シフトX = shift.x;
+    c_.全体シフトY = shift.y;
     c_.印刷学年 = static_cast<int16_t>(cbo印刷学年->currentIndex());
     印刷文脈 context{
         c_.PrintSettingsFile, 印刷既定値{c_.既定フォント, c_.既定フォントサイズ, c_.既定印刷},

@@ -1,9 +1,13 @@
 #include "PrintSettings.h"
 
+#include <QFileInfo>
 #include <cmath>
 
 #include "CIniFile.h"
+#include "FileIo.h"
 #include "NumberText.h"
+#include "PrintRun.h"
+#include "PupilDataFile.h"
 
 namespace {
 
@@ -76,7 +80,17 @@ PrintItemSettings 印刷設定取得(CIniFile& file, const QString& item, const 
     s.フォント名 = font.isEmpty() ? defaults.フォント : font;
     s.フォントサイズ = size.isEmpty() ? defaults.フォントサイズ : 数(item, "FontSize", size);
     const 既定間隔* pitch = 既定(item);
-    if (pitch) s.フォントサイズ = 8;
+    if (pitch) {
+        s.フォントサイズ = 8;
+    } else if (!size.isEmpty() && !(s.フォントサイズ >= 最小フォントサイズ &&
+                                    s.フォントサイズ <= 最大フォントサイズ)) {
+        // A size no box of the forms can hold would fill the page with a few
+        // characters, or overflow the font's own size type.
+        throw 印刷エラー(QStringLiteral("印刷設定「%1」の FontSize の値「%2」が範囲（%3 から %4 "
+                                        "ポイントまで）を超えています。")
+                             .arg(item, size, 数値::数値文字列(最小フォントサイズ),
+                                  数値::数値文字列(最大フォントサイズ)));
+    }
     if (print.isEmpty()) {
         s.印刷 = defaults.印刷;
     } else {
@@ -97,4 +111,26 @@ PrintItemSettings 印刷設定取得(CIniFile& file, const QString& item, const 
         s.間隔Y = 数(item, "項目間隔_Y", py);
     }
     return s;
+}
+
+std::optional<QString> 印刷設定ファイル検査(const CIniFile& file) {
+    const QString path = file.File();
+    if (path.isEmpty() || !QFileInfo::exists(path)) return {};
+    QString why;
+    const auto content = fileio::ファイル読込み(path, &why);
+    if (!content) return QStringLiteral("印刷設定ファイル %1 を読み込めません。%2").arg(path, why);
+    if (PupilDataFile::UTF8ファイルか(*content))
+        return QStringLiteral(
+                   "印刷設定ファイル %1 は UTF-8 で保存されています（Shift_JIS "
+                   "のはずです）。Shift_JIS で保存し直してください。")
+            .arg(path);
+    return {};
+}
+
+全体シフト 印刷前確認(const CIniFile& file, AppSettings& settings) {
+    if (const auto bad = 印刷設定ファイル検査(file)) throw 実行エラー(*bad);
+    QString why;
+    const auto shift = 全体シフト読込み(settings, &why);
+    if (!shift) throw 印刷エラー(why);
+    return *shift;
 }

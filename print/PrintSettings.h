@@ -5,6 +5,9 @@
 #include <stdexcept>
 #include <utility>
 
+#include "SettingsTable.h"
+
+class AppSettings;
 class CIniFile;
 
 // A failure that stops a print run; its text is the description shown after
@@ -37,8 +40,22 @@ bool 間隔グループ(const QString& item);
 std::optional<std::pair<double, double>> 標準間隔(const QString& item);
 
 // Looks an item up in the print settings file. Throws 印刷エラー for a value
-// that is no number, a switch outside 16 bits, or one pitch key without the other.
+// that is no number, a switch outside 16 bits, a font size (of an item that
+// prints in its own size) outside what a form can hold, or one pitch key
+// without the other.
 PrintItemSettings 印刷設定取得(CIniFile& file, const QString& item, const 印刷既定値& defaults);
+
+// Why the print settings file cannot serve a run: it exists but cannot be
+// read, or it was saved as UTF-8, where no section name would match and every
+// item would silently print with the defaults. Nothing when it serves, and
+// when there is no file (every item then takes the defaults).
+std::optional<QString> 印刷設定ファイル検査(const CIniFile& file);
+
+// What every print run reads afresh before its first page, the print
+// dialog's and the tool's alike: the overall shift from the settings store,
+// by the rules of the settings table. Throws 印刷エラー when a shift is
+// refused, and 実行エラー when the print settings file cannot serve.
+全体シフト 印刷前確認(const CIniFile& file, AppSettings& settings);
 
 // Rounds half to even into 16 bits; throws 印刷エラー on overflow.
 int16_t 座標丸め(double twips);

@@ -17,7 +17,12 @@ remembered() {
     v="$(grep -i -m1 "^$1=" "$settings" 2>/dev/null | cut -d= -f2- | tr -d '\r' || true)"
     if [ -n "$v" ] && [ -f "$v" ]; then echo "$v"; else echo "$prefix/$2"; fi
 }
+if grep -qi -m1 '^UserPass=.' "$settings" 2>/dev/null; then
+    password="the password prompt asks for the password set in the program"
+else
+    password="no password is set yet: press OK at the prompt"
+fi
 echo "Mizorea: data file $(remembered FileData 児童データ.csv)," \
     "print settings $(remembered FilePrint 印刷設定.ini), settings $settings;" \
-    "no password is set on the first start: press OK at the prompt."
+    "$password."
 exec "$prefix/mizorea" "$@"

@@ -3,6 +3,8 @@
 // A main window on a copy of a data file, driven as a teacher drives it.
 #include <gtest/gtest.h>
 
+#include <QPointer>
+
 #include "PupilDataFile.h"
 #include "UiTestUtil.h"
 #include "frmメイン.h"
@@ -52,10 +54,12 @@ struct EditTest : ::testing::Test {
         emit w->cbo学年選択->activated(n - 1);
         QApplication::processEvents();
     }
+    // The window deletes itself once closed.
     void closeWindow() {
+        const QPointer<frmメイン> alive(w);
         w->close();
         QApplication::processEvents();
-        if (!w->isVisible()) w = nullptr;
+        if (!alive || !alive->isVisible()) w = nullptr;
     }
     PupilRecord stored(const QString& key) const {
         記録報告 quiet;

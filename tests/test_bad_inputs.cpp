@@ -260,11 +260,13 @@ TEST(BadInputs, EveryEntryPointReadsOrRefusesAndLosesNothing) {
         QTextStream os(&out), es(&err);
         const int status = ツール実行({"check", run.path}, os, es);
         os.flush();
+        es.flush();
         if (QByteArray(c.check).isEmpty()) {
             EXPECT_EQ(status, 0) << out.toStdString();
         } else {
+            // A file no command reads is refused on stderr, a problem of a line reported on stdout.
             EXPECT_EQ(status, 1);
-            EXPECT_TRUE(out.contains(QString::fromUtf8(c.check))) << out.toStdString();
+            EXPECT_TRUE((out + err).contains(QString::fromUtf8(c.check))) << out.toStdString();
         }
     }
 }

@@ -3,6 +3,7 @@
 // locked out, nothing the other program wrote is reverted.
 #include "Cp932.h"
 #include "MainWindowFixture.h"
+#include "frm児童追加.h"
 #include "学籍ページ.h"
 #include "所見ページ.h"
 
@@ -149,4 +150,58 @@ TEST_F(ConflictTest, UndecodableBytesInAnUntouchedFieldBlockNothing) {
     EXPECT_TRUE(original.contains("\x86\xA0"));
     closeWindow();
     EXPECT_EQ(w, nullptr);
+}
+
+// Nothing typed, nothing to write: a file another program changed is taken
+// as it is, without a word.
+TEST_F(ConflictTest, LookingAtPupilsAfterAnOutsideChangeSaysNothing) {
+    open();
+    click(lineOf("青木 悠真"));
+    otherProgramSets(kAoki,
+                     [](PupilRecord& r) { r.進学先 = QStringLiteral("鈴鳴市立第二中学校"); });
+    const QByteArray changed = bytes();
+    tab(4);
+    click(lineOf("石井 蒼"));
+    EXPECT_TRUE(env->対話先.件数.empty());
+    EXPECT_EQ(bytes(), changed);
+}
+
+// The file turned unreadable while the teacher typed: the edit stays on
+// screen and closing asks before it is given up.
+TEST_F(ConflictTest, AFileThatTurnedUnreadableStillAsksBeforeClosing) {
+    open();
+    click(lineOf("青木 悠真"));
+    w->page1->txt保護者_氏名->setText(QStringLiteral("青木 一郎"));
+    writeBytes(env->データパス(), bytes() + "\"cut\",\"short\"\r\n");
+    click(lineOf("石井 蒼"));
+    EXPECT_EQ(w->lst児童->count(), 0);
+    EXPECT_EQ(w->page1->txt保護者_氏名->text(), "青木 一郎");
+    env->対話先.答え = {false};
+    w->close();
+    QApplication::processEvents();
+    ASSERT_TRUE(w->isVisible());
+    EXPECT_EQ(env->対話先.件数.back().題, "終了の確認");
+}
+
+// A new pupil takes the school from the common input file; when that file
+// cannot be read, nothing is added rather than a pupil without a school.
+TEST_F(ConflictTest, AddingAPupilNeedsAReadableCommonInputFile) {
+    open();
+    const auto lines = crlfLines(bytes()).size();
+    const QString common = env->c->共通入力パス;
+    QFile::remove(common);
+    QDir().mkdir(common);  // cannot be read as a file, even by root
+    w->児童追加ダイアログ = [this] {
+        frm児童追加 d(
+            *env->c, env->対話先, [] { return QDateTime(QDate(2024, 4, 5), QTime(9, 30, 15)); }, w);
+        d.show();
+        入力(d.txt児童_氏名, QStringLiteral("山田 花子"));
+        d.cmd児童追加->click();
+        EXPECT_TRUE(d.isVisible());
+        d.reject();
+    };
+    w->cmd児童追加->click();
+    EXPECT_EQ(crlfLines(bytes()).size(), lines);
+    ASSERT_FALSE(env->対話先.件数.empty());
+    EXPECT_TRUE(env->対話先.件数.back().本文.contains(common));
 }

@@ -141,6 +141,23 @@ TEST_F(EditTest, LineBreaksNeverReachAOneLineField) {
     w->cmd児童追加->click();
     EXPECT_EQ(crlfLines(bytes()).size(), lines + 1);
     EXPECT_EQ(w->page1->txt児童_氏名->text(), "山田花子");
+
+    // A character the file cannot hold is named by the box's label.
+    w->児童追加ダイアログ = [this] {
+        frm児童追加 d(
+            *env->c, env->対話先, [] { return QDateTime(QDate(2024, 4, 5), QTime(9, 30, 16)); }, w);
+        d.show();
+        入力(d.txt児童_氏名, QStringLiteral("𠮷田 花子"));
+        d.cmd児童追加->click();
+        EXPECT_TRUE(d.isVisible());
+        d.reject();
+    };
+    w->cmd児童追加->click();
+    EXPECT_EQ(crlfLines(bytes()).size(), lines + 1);
+    ASSERT_FALSE(env->対話先.件数.empty());
+    EXPECT_TRUE(
+        env->対話先.件数.back().本文.contains("「氏名」にデータファイルに保存できない文字 𠮷"))
+        << env->対話先.件数.back().本文.toStdString();
 }
 
 // The number boxes hold only what the list reads back as a number, typed or
@@ -151,9 +168,19 @@ TEST_F(EditTest, NumberBoxesKeepTheListReadable) {
         bool paste;
         const char* stored;
     } cases[] = {
-        {".", false, ""},         {"1.", false, "1."},  {".5", false, ".5"},
-        {"1.2.3", false, "1.23"}, {"1.2.3", true, "7"},  // a paste that is no number is refused
-        {"", false, ""},          {"１２", true, "12"}, {"３．５", true, "3.5"},
+        {".", false, ""},
+        {"1.", false, "1."},
+        {".5", false, ".5"},
+        {"1.2.3", false, "1.23"},
+        {"1.2.3", true, "7"},  // a paste that is no number is refused
+        {"", false, ""},
+        {"１２", true, "12"},
+        {"３．５", true, "3.5"},
+        {"99999999999999999999999999999999999999999999999999999999999999999999999999999999"
+         "99999999999999999999999999999999999999999999999999999999999999999999999999999999"
+         "99999999999999999999999999999999999999999999999999999999999999999999999999999999"
+         "99999999999999999999999999999999999999999999999999999999999999999999999999999999",
+         true, "7"},  // too long to read back as a number
     };
     open();
     for (const Case& c : cases) {

@@ -74,15 +74,16 @@ TEST(Password, AStoredHashAskingForFarMoreWorkThanOursIsRefusedWithoutRunningIt)
         bool opens;
     };
     const Case cases[] = {
-        // Both hash "ひみつ"; four times the moderate work is the most we run.
-        {"$argon2id$v=19$m=8,t=12,p=1$rDlXqF4OWF0sog1wYMZ8jg$"
-         "crfI2mS5q+O9p6Md47kBQm5rp5PudDbB0o5GLNDUIL0",
+        // Both hash "ひみつ"; four times the work the program sets is the most
+        // we run.
+        {"$argon2id$v=19$m=8,t=8,p=1$kpae49dGNY7XwmqlVKibVg$"
+         "udpKUH0KMCh+DssrMNsWT9VTX8B+g7SvCShCL8W9JxQ",
          true},
-        {"$argon2id$v=19$m=8,t=13,p=1$0VYHt8rGrxFm6fy5CUta7g$"
-         "SSTfIwY902+Mrv2fbTehz673aqG43Tf7XS93jR2tfNg",
+        {"$argon2id$v=19$m=8,t=9,p=1$A61Kml7tbUJyrABtDzP07w$"
+         "aSnupb2/yGAW5fN7cFUJ1lDfwMAV0v14bsHHNFdn1BI",
          false},
-        // Just over four times the moderate memory: 1 GiB would be filled.
-        {"$argon2id$v=19$m=1048577,t=1,p=1$rDlXqF4OWF0sog1wYMZ8jg$"
+        // Just over four times the memory the program sets: 256 MiB would be filled.
+        {"$argon2id$v=19$m=262145,t=1,p=1$rDlXqF4OWF0sog1wYMZ8jg$"
          "crfI2mS5q+O9p6Md47kBQm5rp5PudDbB0o5GLNDUIL0",
          false},
         {"$argon2id$v=19$m=8,t=2,p=64$rDlXqF4OWF0sog1wYMZ8jg$"

@@ -177,3 +177,67 @@ TEST_F(StartupTest, TempFilesOfAKilledSaveGoAtTheNextStart) {
     EXPECT_EQ(readBytes(data), before);
     EXPECT_TRUE(QFileInfo(link).isSymLink());
 }
+
+// Every default goes through the one table of settings: a whole number is
+// rounded half to even, and a value the program does not accept (never cast
+// into the integer it would overflow) leaves the default in memory and the
+// user's text in the file.
+TEST_F(StartupTest, DefaultsOutsideTheirRangeTakeTheDefaultAndStayStored) {
+    struct Case {
+        const char* key;
+        const char* text;
+        double expected;
+    };
+    const Case cases[] = {
+        {"DefPrint", "65536", 1},       {"DefPrint", "1e30", 1},     {"DefPrint", "0.5", 0},
+        {"DefPrint", "0.7", 1},         {"DefPrint", "1.5", 1},      {"DefPrint", "-0.4", 0},
+        {"DefGakunen", "2.5", 2},       {"DefGakunen", "3.5", 4},    {"DefGakunen", "6.4", 6},
+        {"DefGakunen", "7", 1},         {"DefGakunen", "-1e300", 1}, {"DefFontSize", "1e308", 10},
+        {"DefFontSize", "0", 10},       {"DefFontSize", "72", 72},   {"DefFontSize", "72.5", 10},
+        {"DefFontSize", "10.5", 10.5},  {"XX_Shift", "1e6", 0},      {"YY_Shift", "abc", 0},
+        {"YY_Shift", "-32768", -32768},
+    };
+    for (const Case& k : cases) {
+        const std::string what = std::string(k.key) + "=" + k.text;
+        QTemporaryDir settings;
+        AppSettings(settings.path()).保存(k.key, k.text);
+        アプリ文脈 c(app.path(), settings.path());
+        ASSERT_EQ(start(c), 起動結果::成功) << what;
+        const QString key = QString::fromUtf8(k.key);
+        const double held = key == "DefPrint"      ? c.既定印刷
+                            : key == "DefGakunen"  ? c.既定学年
+                            : key == "DefFontSize" ? c.既定フォントサイズ
+                            : key == "XX_Shift"    ? c.全体シフトX
+                                                   : c.全体シフトY;
+        EXPECT_EQ(held, k.expected) << what;
+        EXPECT_EQ(AppSettings(settings.path()).値(key), k.text) << what;
+    }
+    EXPECT_TRUE(報告.件数.empty());
+}
+
+// A remembered file that cannot be looked at is not a missing one: the start
+// stops and the setting keeps naming it, so the teacher is never switched to
+// another class file unawares.
+TEST_F(StartupTest, ARememberedFileThatCannotBeLookedAtStopsTheStart) {
+    // A link that points at itself cannot be looked at, even by root.
+    const QString loop = elsewhere.filePath("児童データ.csv");
+    ASSERT_TRUE(QFile::link(loop, loop));
+    AppSettings(config.path()).保存("FileData", loop);
+    アプリ文脈 c(app.path(), config.path());
+    EXPECT_EQ(start(c), 起動結果::作業ファイル不可);
+    ASSERT_EQ(報告.件数.size(), 1u);
+    EXPECT_TRUE(報告.件数[0].本文.contains(loop)) << 報告.件数[0].本文.toStdString();
+    EXPECT_EQ(AppSettings(config.path()).値("FileData"), loop);
+    EXPECT_FALSE(QFile::exists(app.filePath("児童データ.csv")));
+}
+
+// A copy refused because another one has the data file open saves nothing.
+TEST_F(StartupTest, ACopyRefusedForTheDataFileSavesNoSetting) {
+    アプリ文脈 first(app.path(), config.path());
+    起動ロック firstLock;
+    ASSERT_EQ(起動処理(first, firstLock, 報告), 起動結果::成功);
+    QTemporaryDir otherConfig;
+    アプリ文脈 second(app.path(), otherConfig.path());
+    EXPECT_EQ(start(second), 起動結果::データ使用中);
+    EXPECT_EQ(AppSettings(otherConfig.path()).値("FileData"), QString());
+}

@@ -1,11 +1,13 @@
 #include "ToolCommands.h"
 
-#include "Cp932.h"
+#include <QFileInfo>
+#include <cerrno>
+
 #include "DataLine.h"
 #include "FileIo.h"
-#include "NumberText.h"
 #include "PupilDataFile.h"
 #include "RecordJson.h"
+#include "ToolCheck.h"
 #include "ToolPrint.h"
 
 namespace {
@@ -24,11 +26,32 @@ struct 行 {
     QByteArrayView 内容;
 };
 
+// Every command reads the data file through here, so that each refuses
+// the same files with the same words: what is no regular file, and a file
+// saved as UTF-8, whose names would come out garbled and whose keys would
+// match nothing.
 std::optional<QByteArray> 読込み(const QString& path, QTextStream& err) {
     QString why;
     auto content = fileio::ファイル読込み(path, &why);
+    if (content && PupilDataFile::UTF8ファイルか(*content)) {
+        content.reset();
+        why = QStringLiteral(
+            "UTF-8 で保存されたファイルです（Shift_JIS で保存されているはずです）。"
+            "Shift_JIS（CP932）で保存し直してください。");
+    }
     if (!content) err << path << ": " << why << "\n";
     return content;
+}
+
+// The problem of a line that every command meets first: field 1 without its
+// closing quote leaves every field after it one place off.
+std::optional<読込みエラー> 先頭項目の問題(const 行& line) {
+    行走査 s(line.内容);
+    const auto key = s.次();
+    if (key && 引用符未閉(line.内容, *key))
+        return 読込みエラー{line.番号, 1,
+                            QStringLiteral("児童キーの引用符「\"」が閉じていません。")};
+    return std::nullopt;
 }
 
 std::vector<行> 記録行(const QByteArray& content) {
@@ -62,9 +85,10 @@ int list(const QStringList& args, QTextStream& out, QTextStream& err) {
             return 2;
         }
     }
-    報告なし quiet;
+    const auto content = 読込み(args[1], err);
+    if (!content) return 1;
     読込みエラー why;
-    auto entries = PupilDataFile(args[1], quiet).児童リスト読込み(&why);
+    auto entries = PupilDataFile::児童リスト解析(*content, &why);
     if (!entries) {
         err << args[1] << ": " << why.文() << "\n";
         return 1;
@@ -89,6 +113,10 @@ int show(const QStringList& args, QTextStream& out, QTextStream& err) {
         if (項目文字列(*s.次(), false) != args[2]) continue;
         PupilRecord r;
         読込みエラー why;
+        if (const auto bad = 先頭項目の問題(line)) {
+            err << args[1] << ": " << bad->文() << "\n";
+            return 1;
+        }
         if (!PupilDataFile::行読込み(line.内容, r, &why)) {
             why.行 = line.番号;
             err << args[1] << ": " << why.文() << "\n";
@@ -116,86 +144,17 @@ int exportAll(const QStringList& args, QTextStream& out, QTextStream& err) {
     for (const 行& line : 記録行(*content)) {
         PupilRecord r;
         読込みエラー why;
-        if (!PupilDataFile::行読込み(line.内容, r, &why)) {
-            why.行 = line.番号;
-            err << args[1] << ": " << why.文() << "\n";
-            status = 1;
+        if (const auto bad = 先頭項目の問題(line)) {
+            why = *bad;
+        } else if (PupilDataFile::行読込み(line.内容, r, &why)) {
+            out << QString::fromUtf8(記録JSON(r, 年号(line.内容), false)) << "\n";
             continue;
         }
-        out << QString::fromUtf8(記録JSON(r, 年号(line.内容), false)) << "\n";
+        why.行 = line.番号;
+        err << args[1] << ": " << why.文() << "\n";
+        status = 1;
     }
     return status;
-}
-
-QString 十六進(QByteArrayView bytes) {
-    QStringList parts;
-    for (char c : bytes)
-        parts << QStringLiteral("%1")
-                     .arg(static_cast<unsigned char>(c), 2, 16, QChar(u'0'))
-                     .toUpper();
-    return parts.join(u' ');
-}
-
-// The problems of one line, each as a sentence that names the field.
-QStringList 行の問題(QByteArrayView line) {
-    QStringList problems;
-    qsizetype bad = 0;
-    if (!cp932::isValid(line, &bad)) {
-        int field = 1;
-        for (qsizetype i = 0; i < bad; ++i)
-            if (line[i] == ',') ++field;  // close enough for a pointer: quotes never hold ","
-        problems << QStringLiteral(
-                        "%1番目の項目あたり（行頭から%2バイト目）に Shift_JIS "
-                        "として読めないバイト列 %3 があります。")
-                        .arg(field)
-                        .arg(bad + 1)
-                        .arg(十六進(line.sliced(bad, std::min<qsizetype>(2, line.size() - bad))));
-    }
-    if (const qsizetype nul = line.indexOf('\0'); nul >= 0)
-        problems << QStringLiteral(
-                        "行頭から%1バイト目に NUL "
-                        "バイトがあります（テキストファイルにはないはずの文字です）。")
-                        .arg(nul + 1);
-    行走査 s(line);
-    QString last;
-    int count = 0;
-    const auto isNumberField = [](int field) -> QString {
-        if (field >= 16 && field <= 21) return QStringLiteral("整理番号（%1学年）").arg(field - 15);
-        if (field >= 学年ブロック先頭 && field < 学年ブロック先頭 + 学年数 * 学年ブロック長) {
-            const int offset = (field - 学年ブロック先頭) % 学年ブロック長;
-            const int g = (field - 学年ブロック先頭) / 学年ブロック長;
-            static const char16_t* const names[] = {u"授業日数", u"出席停止・忌引等の日数",
-                                                    u"欠席日数"};
-            if (offset >= 62 && offset <= 64)
-                return QStringLiteral("出欠の記録 %1（%2学年）")
-                    .arg(QString::fromUtf16(names[offset - 62]))
-                    .arg(g + 1);
-        }
-        return {};
-    };
-    while (auto raw = s.次()) {
-        ++count;
-        last = 項目文字列(*raw, false);
-        const QString what = isNumberField(count);
-        if (!what.isEmpty() && !last.isEmpty() && !数値::数値変換(last))
-            problems << QStringLiteral(
-                            "%1番目の項目 %2 が数値ではありません: "
-                            "「%3」（数字と小数点だけのはずです）。")
-                            .arg(count)
-                            .arg(what, last);
-    }
-    if (last != 終端マーク)
-        problems << QStringLiteral(
-                        "行末に「最終カラム」がありません（項目数 %1、%2 "
-                        "項目で「最終カラム」で終わるはずです）。")
-                        .arg(count)
-                        .arg(項目数);
-    else if (count != 項目数 && count != 旧項目数)
-        problems << QStringLiteral("項目数が %1 です（%2、または古い形式の %3 のはずです）。")
-                        .arg(count)
-                        .arg(項目数)
-                        .arg(旧項目数);
-    return problems;
 }
 
 int check(const QStringList& args, QTextStream& out, QTextStream& err) {
@@ -205,35 +164,7 @@ int check(const QStringList& args, QTextStream& out, QTextStream& err) {
     }
     const auto content = 読込み(args[1], err);
     if (!content) return 1;
-    if (PupilDataFile::UTF8ファイルか(*content)) {
-        out << args[1] << ": UTF-8 で保存されたファイルです（Shift_JIS で保存されているはずです）。"
-            << "Shift_JIS（CP932）で保存し直してください。\n";
-        return 1;
-    }
-    int found = 0;
-    int lineNo = 0;
-    const QByteArray& c = *content;
-    qsizetype pos = 0;
-    for (QByteArrayView line : 行分割(c)) {
-        ++lineNo;
-        pos = line.data() - c.constData() + line.size();
-        QStringList problems;
-        if (!空行(line))
-            problems = 行の問題(line);
-        else
-            problems << QStringLiteral("空の行です（児童の行ではありません）。");
-        if (pos < c.size() && !(c[pos] == '\r' && pos + 1 < c.size() && c[pos + 1] == '\n'))
-            problems << QStringLiteral("行末が CR LF ではありません（%1 だけです）。")
-                            .arg(c[pos] == '\n' ? QStringLiteral("LF") : QStringLiteral("CR"));
-        for (const QString& p : problems) out << lineNo << "行目: " << p << "\n";
-        found += static_cast<int>(problems.size());
-    }
-    if (found == 0) {
-        out << args[1] << ": 問題はありません（" << lineNo << " 行）。\n";
-        return 0;
-    }
-    out << args[1] << ": " << found << " 件の問題があります。\n";
-    return 1;
+    return データ検査(args[1], *content, out);
 }
 
 int print(const QStringList& args, QTextStream& out, QTextStream& err) {
@@ -274,6 +205,13 @@ int print(const QStringList& args, QTextStream& out, QTextStream& err) {
         err << "--pattern は 1 から 3、--grade は 1 から 6 か 全、--pdf は必ず指定してください。\n"
             << kUsage;
         return 2;
+    }
+    // Refused here as every other command refuses it, before any output.
+    if (!読込み(指定.データ, err)) return 1;
+    // A misspelt name would print every item with the defaults.
+    if (!指定.印刷設定.isEmpty() && !QFileInfo::exists(指定.印刷設定)) {
+        err << 指定.印刷設定 << ": " << fileio::エラー文(ENOENT) << "\n";
+        return 1;
     }
     QString why;
     if (!PDF印刷(指定, &why)) {

@@ -2,7 +2,6 @@
 
 #include "AppSettings.h"
 #include "CIniFile.h"
-#include "NumberText.h"
 #include "PdfOutput.h"
 #include "PrintRun.h"
 
@@ -41,19 +40,22 @@ bool PDF印刷(const 印刷指定& 指定, QString* why) {
         }
     }
 
-    // The user's defaults and overall shift, where they have been set.
+    // The user's defaults as start-up takes them; the overall shift is read
+    // in the run, as the print dialog reads it.
     AppSettings settings;
-    印刷既定値 defaults;
-    if (const QString f = settings.値("DefFont"); !f.isEmpty()) defaults.フォント = f;
-    if (auto v = 数値::数値変換(settings.値("DefFontSize"))) defaults.フォントサイズ = *v;
-    if (auto v = 数値::数値変換(settings.値("DefPrint"))) defaults.印刷 = static_cast<int16_t>(*v);
-    const double shiftX = 数値::数値変換(settings.値("XX_Shift")).value_or(0);
-    const double shiftY = 数値::数値変換(settings.値("YY_Shift")).value_or(0);
+    QString unreadable;
+    const auto user = 利用者既定値読込み(settings, false, &unreadable);
+    if (!user) {
+        *why = QStringLiteral("設定ファイル %1 を読み込めません。%2")
+                   .arg(settings.ファイル(), unreadable);
+        return false;
+    }
+    const 印刷既定値 defaults{user->フォント, user->フォントサイズ, user->印刷};
 
     CIniFile ini;
     ini.setFile(指定.印刷設定);
     PupilRecord record;
-    印刷文脈 context{ini, defaults, static_cast<int16_t>(指定.学年), shiftX, shiftY, record};
+    印刷文脈 context{ini, defaults, static_cast<int16_t>(指定.学年), 0, 0, record};
     // The files the run reads, and those the program keeps where it was
     // last used: a report saved over one of them would lose it.
     const std::vector<保護ファイル> 保護{
@@ -65,6 +67,9 @@ bool PDF印刷(const 印刷指定& 指定, QString* why) {
         {QStringLiteral("設定ファイル"), settings.ファイル()},
     };
     const auto failed = PDF保存(指定.PDF, 保護, [&](PrintSurface& surface) {
+        const 全体シフト shift = 印刷前確認(ini, settings);
+        context.XX_Shift = shift.x;
+        context.YY_Shift = shift.y;
         印刷実行(surface, context, record, data, *list, lines,
                  static_cast<印刷パターン>(指定.パターン));
         // A pupil left out would leave the PDF a page short.

@@ -301,9 +301,9 @@ int frmメイン::児童リスト表示() {
         for (const QString& p : fresh) 報告済み注意_.insert(p);
         対話_.注意(QStringLiteral("児童データの確認"),
                    QStringLiteral("児童データに読めない値があります。\r") + fresh.join(u'\r') +
-                       QStringLiteral("\rこの児童は整理番号のない児童として一覧の上に"
-                                      "表示しています。「学籍の記録」タブの整理番号を消して、"
-                                      "数字で入力し直してください。"));
+                       QStringLiteral("\rその学年の整理番号順では、番号のない児童として"
+                                      "一覧の上に表示します。「学籍の記録」タブの整理番号を"
+                                      "消して、数字で入力し直してください。"));
     }
     return 0;
 }
@@ -333,6 +333,7 @@ void 見出し写し(const PupilListEntry& from, PupilListEntry& to) {
 void frmメイン::児童読込み(int pos) {
     if (pos < 0 || pos + 1 >= static_cast<int>(c_.リスト.size())) return;
     c_.データファイル(対話_).児童データ検索(c_.リスト, pos, c_.児童);
+    保存できない編集_ = false;
     読込時_ = c_.児童;
     見出し写し(c_.リスト[pos], 読込時_.見出し);
 }
@@ -346,13 +347,20 @@ void frmメイン::他で変更後(int position) {
     見出し写し(entry, edited.見出し);
     if (児童リスト表示() != 0) {
         // The file can no longer be read (its failure was shown): nothing is
-        // loaded, and what is typed stays on screen to be copied out.
+        // loaded, and what is typed stays on screen to be copied out; closing
+        // asks first.
         LoadedPupilIndex = -1;
+        保存できない編集_ = true;
         return;
     }
     int pos = 位置(entry);
     if (pos < 0) {
-        if (対話_.確認(QStringLiteral("児童データの確認"),
+        const auto bad = PupilDataFile::保存不可文字検査(entry, edited);
+        if (bad)
+            対話_.警告(QStringLiteral("警告"),
+                       QStringLiteral("児童データ更新に失敗しました。\r") + 保存不可の説明(*bad));
+        if (!bad &&
+            対話_.確認(QStringLiteral("児童データの確認"),
                        QStringLiteral("この児童はほかのプログラムによってデータファイルから"
                                       "削除されています。\r入力中の内容でこの児童をデータファイル"
                                       "に戻しますか？\r（「いいえ」で入力中の内容を捨てます。）"),
@@ -500,6 +508,14 @@ bool frmメイン::WritePupilBack(int position) {
                    QStringLiteral("児童データ更新に失敗しました。\r") + 保存不可の説明(*bad));
         if (QWidget* w = 欄(bad->項目); w && w->isVisible()) w->setFocus();
         return false;
+    }
+    // Nothing typed since the pupil was read or last written: there is
+    // nothing to write, and a file another program changed meanwhile is no
+    // reason to stop the teacher.
+    {
+        PupilRecord now = c_.児童;
+        見出し写し(c_.リスト[position], now.見出し);
+        if (!編集あり(読込時_, now)) return true;
     }
     // A failed update (read-only file, full disk) keeps the pupil and the
     // edits on screen; the command that asked for it stops.
@@ -661,12 +677,13 @@ void frmメイン::cmd児童削除_Click() {
 void frmメイン::closeEvent(QCloseEvent* event) {
     // A close never loses typed text without asking, and never traps the
     // teacher: when the pupil cannot be written back, the teacher chooses.
-    if (lst児童->count() > 0 && !WritePupilBack(書戻し位置()) &&
-        !対話_.確認(QStringLiteral("終了の確認"),
-                    QStringLiteral("この児童の変更を保存できませんでした。\r"
-                                   "保存せずに終了しますか？\r"
-                                   "（「いいえ」で画面に戻り、入力を直せます。）"),
-                    対話::種類::注意)) {
+    const bool refused =
+        (lst児童->count() > 0 && !WritePupilBack(書戻し位置())) || 保存できない編集_;
+    if (refused && !対話_.確認(QStringLiteral("終了の確認"),
+                               QStringLiteral("この児童の変更を保存できませんでした。\r"
+                                              "保存せずに終了しますか？\r"
+                                              "（「いいえ」で画面に戻り、入力を直せます。）"),
+                               対話::種類::注意)) {
         event->ignore();
         return;
     }

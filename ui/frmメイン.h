@@ -105,8 +105,10 @@ class frmメイン : public QWidget {
     アプリ文脈& c_;
     対話& 対話_;
     int 前タブ_ = 1;
-    int ソート学年_ = 0;          // the sort grade the list is in
-    PupilRecord 読込時_;          // the pupil as last read or written, to tell the teacher's edits
-    QSet<QString> 報告済み注意_;  // problems of the list the teacher has been told of
-    bool 選択中_ = false;         // selecting from code runs no handler
+    int ソート学年_ = 0;  // the sort grade the list is in
+    PupilRecord 読込時_;  // the pupil as last read or written, to tell the teacher's edits
+    QSet<QString> 報告済み注意_;
+    // Edits left on screen after the file could no longer be read.
+    bool 保存できない編集_ = false;  // problems of the list the teacher has been told of
+    bool 選択中_ = false;            // selecting from code runs no handler
 };

@@ -163,7 +163,7 @@ QWidget* 定型文欄(const QString& area, const QString& title, auto& buttons, 
     ag->addWidget(lbl出席するべき日数, 1, 3);
     ag->addWidget(lbl出席日数, 1, 5);
     // 備考 keeps its automatic line breaks until it is collected.
-    txt備考 = uikit::複数行欄(QStringLiteral("txt備考"), 4815, 420, attendance, false);
+    txt備考 = uikit::複数行欄(QStringLiteral("txt備考"), 4815, 420, attendance);
     txt備考->setAccessibleName(QStringLiteral("出欠の記録 備考"));
     ag->addWidget(txt備考, 2, 1, 1, 5);
     grid->addWidget(attendance, 1, 0, 1, 2, Qt::AlignTop);

@@ -78,20 +78,13 @@ class 数値検証 final : public QValidator {
                 return Invalid;
         }
         if (points > 1) return Invalid;
-        return input.isEmpty() || digits > 0 ? Acceptable : Intermediate;
+        if (input.isEmpty()) return Acceptable;
+        if (digits == 0) return Intermediate;
+        // A run of digits too long for a number would not read back either.
+        return 数値::数値変換(input) ? Acceptable : Invalid;
     }
     void fixup(QString& input) const override {
         if (input == u".") input.clear();
-    }
-};
-
-class 折返し確定フィルタ final : public QObject {
-  public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusOut)
-            if (auto* box = qobject_cast<QTextEdit*>(watched)) 折返し確定(box);
-        return QObject::eventFilter(watched, event);
     }
 };
 
@@ -153,8 +146,7 @@ QLabel* 出力設定ラベル(const QString& caption, const QString& printItem, 
 
 QString 印刷項目(const QLabel* label) { return label->property("printItem").toString(); }
 
-QTextEdit* 複数行欄(const QString& name, double widthTwips, double heightTwips, QWidget* parent,
-                    bool fixOnLeave) {
+QTextEdit* 複数行欄(const QString& name, double widthTwips, double heightTwips, QWidget* parent) {
     auto* box = new QTextEdit(parent);
     box->setObjectName(name);
     box->setAcceptRichText(false);
@@ -164,7 +156,6 @@ QTextEdit* 複数行欄(const QString& name, double widthTwips, double heightTwi
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->setTabChangesFocus(true);
     box->setFixedSize(ピクセル(widthTwips, box), ピクセル(heightTwips, box));
-    if (fixOnLeave) box->installEventFilter(new 折返し確定フィルタ(box));
     return box;
 }
 
@@ -206,24 +197,6 @@ void 複数行設定(QTextEdit* box, const QString& text) {
 
 QString 複数行取込み(const QTextEdit* box, const QString& stored) {
     return 編集あり(box) ? 折返し読取り(box) : stored;
-}
-
-void 折返し確定(QTextEdit* box) {
-    if (!編集あり(box)) return;
-    const QString soft = 折返し読取り(box);
-    QString hard = box->toPlainText();
-    hard.replace(u'\n', QStringLiteral("\r\n"));
-    if (soft != hard) {
-        QString shown = soft;
-        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        // The text now differs from what was shown, so it still counts as
-        // edited; the caret stays where it was.
-        const int caret = box->textCursor().position();
-        box->setPlainText(shown);
-        QTextCursor c = box->textCursor();
-        c.setPosition(std::min(caret, static_cast<int>(shown.size())));
-        box->setTextCursor(c);
-    }
 }
 
 QString 欄文字(const QLineEdit* box) {

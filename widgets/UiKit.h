@@ -41,10 +41,11 @@ QLabel* 出力設定ラベル(const QString& caption, const QString& printItem, 
 // The print item a caption stands for ("" for a plain caption).
 QString 印刷項目(const QLabel* label);
 
-// A multi-line box that wraps at its width and has no scroll bars; with
-// fixOnLeave its automatic line breaks become real ones when it loses focus.
-QTextEdit* 複数行欄(const QString& name, double widthTwips, double heightTwips, QWidget* parent,
-                    bool fixOnLeave = true);
+// A multi-line box that wraps at its width and has no scroll bars. Its
+// automatic line breaks become real ones when its text is collected, so each
+// line as the screen shows it is a line of the stored text; while the teacher
+// types, the text keeps flowing.
+QTextEdit* 複数行欄(const QString& name, double widthTwips, double heightTwips, QWidget* parent);
 // The text as the user sees it: every screen line a line, joined by CR LF.
 QString 折返し読取り(const QTextEdit* box);
 // The text to store from a box that was filled with stored: the text as the
@@ -53,8 +54,6 @@ QString 折返し読取り(const QTextEdit* box);
 QString 複数行取込み(const QTextEdit* box, const QString& stored);
 // Puts the stored text (CR LF line breaks) into the box.
 void 複数行設定(QTextEdit* box, const QString& text);
-// Turns the box's automatic line breaks into real ones, as on leaving it.
-void 折返し確定(QTextEdit* box);
 
 // The font of a print item: "Font" (default given) and "FontSize" of its
 // section; a size that reads as 0 is the default size. An empty name keeps
