@@ -320,7 +320,7 @@ void frm印刷設定::Form_Load() {
     }
     if (!unread.isEmpty()) {
         lbl読めない値->setText(
-            QStringLiteral("印刷設定ファイルの %1 は数値として読めないため、0 と表示しています。"
+            QStringLiteral("印刷設定ファイルの %1 は数値ではないため、0 と表示しています。"
                            "OK を押すまでファイルは変わりません。")
                 .arg(unread.join(QStringLiteral("、"))));
         lbl読めない値->show();
