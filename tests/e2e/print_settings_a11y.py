@@ -48,7 +48,7 @@ def save_pdf(app, path):
     a11y.select_child(a11y.find(dialog, "list", "印刷する児童"), lambda n: f"|{pupil} " in n)
     a11y.press(a11y.find(dialog, "push button", "PDFに保存"))
     files = a11y.find(app, "dialog", "PDFに保存", timeout=20)
-    a11y.set_text(a11y.find(files, "text", where=lambda n: n.startswith("ファイル名")), path)
+    a11y.set_text(a11y.find(files, "text", where=lambda n: n.startswith(("ファイル名", "File name"))), path)
     a11y.press(a11y.find(files, "push button", where=lambda n: n.startswith(("保存", "Save"))))
     a11y.wait(lambda: os.path.exists(path), timeout=60, what=f"{path} written")
     a11y.press(a11y.find(dialog, "push button", "終了"))
