@@ -21,6 +21,7 @@
 #include "所見ページ.h"
 #include "指導Aページ.h"
 #include "指導Bページ.h"
+#include "設定メニュー.h"
 
 namespace {
 const QStringList kGrades{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
@@ -78,7 +79,8 @@ void frmメイン::メニューを作る() {
     add(file, QStringLiteral("mnu児童データ保存"), QStringLiteral("名前をつけて児童データを保存"));
     add(file, QStringLiteral("mnu児童データを追加読込み"),
         QStringLiteral("児童データを追加読込み"));
-    add(file, QStringLiteral("mnuデフォルト学年設定"), QStringLiteral("デフォルト学年設定"));
+    add(file, QStringLiteral("mnuデフォルト学年設定"), QStringLiteral("デフォルト学年設定"),
+        [this] { 設定メニュー::デフォルト学年設定(c_, 対話_, this); });
     add(file, QStringLiteral("mnu共通設定"), QStringLiteral("共通入力設定"));
     add(file, QStringLiteral("mnu終了"), QStringLiteral("終了"), [this] { close(); });
     QMenu* config = menuBar->addMenu(QStringLiteral("印刷設定"));
@@ -86,7 +88,8 @@ void frmメイン::メニューを作る() {
     add(config, QStringLiteral("mnu印刷設定読込み"),
         QStringLiteral("他ファイルからの印刷設定読込み"));
     add(config, QStringLiteral("mnu印刷設定保存"), QStringLiteral("名前をつけて印刷設定の保存"));
-    add(config, QStringLiteral("mnu全体の印字位置"), QStringLiteral("全体の印字位置"));
+    add(config, QStringLiteral("mnu全体の印字位置"), QStringLiteral("全体の印字位置"),
+        [this] { 設定メニュー::全体の印字位置(c_, 対話_, this); });
     QMenu* help = menuBar->addMenu(QStringLiteral("ヘルプ"));
     help->setObjectName(QStringLiteral("ヘルプ"));
     add(help, QStringLiteral("mnu個人認証パスワード変更"), QStringLiteral("個人認証パスワード変更"),
@@ -94,7 +97,8 @@ void frmメイン::メニューを作る() {
             frm個人認証パスワード変更 dialog(c_.設定, 対話_, this);
             dialog.exec();
         });
-    add(help, QStringLiteral("mnuバージョン情報"), QStringLiteral("バージョン情報"));
+    add(help, QStringLiteral("mnuバージョン情報"), QStringLiteral("バージョン情報"),
+        [this] { 設定メニュー::バージョン情報(this); });
     // The menus have no access keys; F10 opens the first one, as on most desktops.
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connect(f10, &QShortcut::activated, this, [this] {
