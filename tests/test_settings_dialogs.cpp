@@ -298,7 +298,7 @@ TEST_F(SettingsDialogsTest, AnAmountBeyondThePageIsRefused) {
         EXPECT_TRUE(d.isVisible());
         EXPECT_EQ(QApplication::focusWidget(), d.txt上下);
         type(d.txt上下, "577.9");
-        QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+        QTest::keyClick(d.txt上下, Qt::Key_Return);  // Enter in the box is OK
         EXPECT_FALSE(d.isVisible());
     }));
     ASSERT_EQ(env->対話先.件数.size(), 1u);
