@@ -2,7 +2,6 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -20,26 +19,6 @@ QLabel* ラベル(const QString& text, const QString& name, QWidget* parent) {
     l->setObjectName(name);
     return l;
 }
-
-// The number boxes' key filter drops Enter with every other key that types
-// no digit; here Enter presses OK, as in every other box of a dialog.
-class Enterで既定ボタン final : public QObject {
-  public:
-    Enterで既定ボタン(QObject* parent, QPushButton* button) : QObject(parent), button_(button) {}
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                button_->click();
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-  private:
-    QPushButton* button_;
-};
 
 QLineEdit* 量の欄(const QString& name, const QString& accessible, QWidget* parent) {
     auto* box = new QLineEdit(parent);
@@ -114,12 +93,8 @@ frm印刷デフォルト::frm印刷デフォルト(AppSettings& settings, double
     v->addWidget(lbl読めない値);
     v->addLayout(buttons);
 
-    // Installed after the number filter, so it sees Enter first.
-    for (QLineEdit* box : {txt上下, txt左右})
-        box->installEventFilter(new Enterで既定ボタン(box, cmdOK));
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdキャンセル, &QPushButton::clicked, this, [this] { cmdキャンセル_Click(); });
-
     Form_Load();
     setFixedSize(sizeHint());
 }

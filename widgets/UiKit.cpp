@@ -31,6 +31,8 @@ bool 操作キー(int key) {
         case Qt::Key_Delete:
         case Qt::Key_Escape:
         case Qt::Key_Backspace:
+        case Qt::Key_Return:  // presses a dialog's default button
+        case Qt::Key_Enter:
             return true;
         default:
             return false;
