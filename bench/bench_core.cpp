@@ -120,7 +120,7 @@ std::vector<std::vector<QByteArray>> 雛形() {
 
 struct 学級 {
     QString path;
-    int pupils = 0;
+    qsizetype bytes = 0;
 };
 
 // The generated classes, made once before the first benchmark runs.
@@ -135,14 +135,15 @@ struct 入力 {
         const auto templates = 雛形();
         for (int n : {40, 1000, 10000}) {
             const QString path = dir.filePath(QStringLiteral("class-%1.csv").arg(n));
-            書込み(path, 生成(templates, n));
+            const QByteArray content = 生成(templates, n);
+            書込み(path, content);
             失敗で中止 abort;
             読込みエラー why;
             const auto list = PupilDataFile(path, abort).児童リスト読込み(&why);
             if (!list) 中止(path.toStdString() + ": " + why.文().toStdString());
             if (list->size() != static_cast<size_t>(n) + 1)
                 中止(path.toStdString() + " does not read back as the pupils written");
-            classes[n] = 学級{path, n};
+            classes[n] = 学級{path, content.size()};
         }
     }
     const 学級& of(const benchmark::State& state) const {
@@ -304,6 +305,9 @@ class 比較表 : public benchmark::ConsoleReporter {
         const auto copy = ms_.find("Copy");
         std::printf("\n%-12s", "pupils");
         for (int n : {40, 1000, 10000}) std::printf("%18d", n);
+        std::printf("\n%-12s", "file MB");
+        for (int n : {40, 1000, 10000})
+            std::printf("%18.1f", input->classes.count(n) ? input->classes.at(n).bytes / 1e6 : 0.0);
         std::printf("\n%-12s", "");
         for (int i = 0; i < 3; ++i) std::printf("%18s", "ms  (x copy)");
         std::printf("\n");

@@ -57,9 +57,10 @@ QByteArray nameOf(const QByteArray& path) { return path.mid(path.lastIndexOf('/'
 
 // The name mkstemp gives a temp file of ファイル置換 for the file name.
 bool isTempName(const QByteArray& entry, const QByteArray& name) {
-    const qsizetype head = name.size() + 2;
-    if (entry.size() != head + 6 || !entry.startsWith('.') || entry[head - 1] != '.' ||
-        entry.mid(1, name.size()) != name)
+    const QByteArray mark(一時名印);
+    const qsizetype head = 1 + name.size() + mark.size();
+    if (entry.size() != head + 6 || !entry.startsWith('.') || entry.mid(1, name.size()) != name ||
+        entry.mid(1 + name.size(), mark.size()) != mark)
         return false;
     for (qsizetype i = head; i < entry.size(); ++i) {
         const char c = entry[i];
@@ -200,7 +201,7 @@ bool ファイル置換(const QString& path, QByteArrayView content, QString* er
     }
     const QByteArray target = *resolved;
     const QByteArray folder = folderOf(target);
-    QByteArray temp = folder + "/." + nameOf(target) + ".XXXXXX";
+    QByteArray temp = folder + "/." + nameOf(target) + 一時名印 + "XXXXXX";
 
     struct stat old {};
     const bool existed = ::stat(target.constData(), &old) == 0;

@@ -11,6 +11,11 @@
 // or the new file, whole.
 namespace fileio {
 
+// What a temp file beside a target is called, after a dot and the target's
+// name: a tag of its own, so that the clean-up after a killed save can never
+// take a file of the teacher's (".児童データ.csv.backup").
+inline constexpr char 一時名印[] = ".mizorea-";
+
 // The system's description of an error number, in Japanese where we know it.
 QString エラー文(int errnum);
 

@@ -30,6 +30,7 @@ void stripe(uint64_t (&acc)[4], const unsigned char* p) {
 void 内容ハッシュ::追加(QByteArrayView bytes) {
     auto p = reinterpret_cast<const unsigned char*>(bytes.data());
     size_t n = static_cast<size_t>(bytes.size());
+    if (n == 0) return;  // an empty view may have no data at all
     total_ += n;
     if (tailSize_ > 0) {
         const size_t take = std::min(n, size_t(32 - tailSize_));

@@ -151,7 +151,7 @@ std::optional<QString> PDF保存(const QString& path, const std::vector<保護�
                                   : fileio::エラー文(errno));
 
     一時ファイル temp;
-    temp.パス = native(folder) + "/." + native(targetInfo.fileName()) + ".XXXXXX";
+    temp.パス = native(folder) + "/." + native(targetInfo.fileName()) + fileio::一時名印 + "XXXXXX";
     temp.fd = ::mkstemp(temp.パス.data());
     if (temp.fd < 0) {
         const int e = errno;

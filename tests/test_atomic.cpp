@@ -84,7 +84,7 @@ TEST(AtomicWrites, AKilledWriterLeavesTheOldOrTheNewFileWhole) {
 
         // The kills inside a write left its temp files; the next start,
         // holding the file's lock, removes them and nothing else.
-        writeBytes(dir.filePath(".class-35.csv.Ab12Cd"), old.left(1000));
+        writeBytes(dir.filePath(".class-35.csv.mizorea-Ab12Cd"), old.left(1000));
         const QByteArray now = readBytes(path);
         {
             QTemporaryDir app, config;

@@ -146,14 +146,17 @@ TEST_F(StartupTest, TempFilesOfAKilledSaveGoAtTheNextStart) {
     const QString link = app.filePath("組へのリンク.csv");
     ASSERT_TRUE(QFile::link(data, link));
     AppSettings(config.path()).保存("FileData", link);
-    const QStringList stale{".組.csv.a1B2c3", ".Mizorea.ini.ZZ9zz9"};
-    const QStringList kept{".組.csv.a1B2c",  ".組.csv.a1B2c34", "組.csv.a1B2c3",
-                           ".組.csv.a1-2c3", ".組2.csv.a1B2c3", ".組へのリンク.csv.a1B2c3"};
+    const QStringList stale{".組.csv.mizorea-a1B2c3", ".Mizorea.ini.mizorea-ZZ9zz9"};
+    // A teacher's own hidden copy is no temp file of the program's.
+    const QStringList kept{".組.csv.mizorea-a1B2c",   ".組.csv.mizorea-a1B2c34",
+                           "組.csv.mizorea-a1B2c3",   ".組.csv.mizorea-a1-2c3",
+                           ".組2.csv.mizorea-a1B2c3", ".組へのリンク.csv.mizorea-a1B2c3",
+                           ".組.csv.backup",          ".組.csv.a1B2c3"};
     for (const QString& name : stale + kept) {
         QTemporaryDir& in = name.contains("Mizorea") ? config : elsewhere;
         writeBytes(in.filePath(name), "half a file");
     }
-    QDir().mkpath(elsewhere.filePath(".組.csv.Dir123"));
+    QDir().mkpath(elsewhere.filePath(".組.csv.mizorea-Dir123"));
 
     // While another copy holds the data file, its temp files may be a save
     // in progress: they stay.
@@ -162,7 +165,7 @@ TEST_F(StartupTest, TempFilesOfAKilledSaveGoAtTheNextStart) {
         ASSERT_EQ(other.取得(data), データファイルロック::結果::取得);
         アプリ文脈 c(app.path(), config.path());
         EXPECT_EQ(start(c), 起動結果::データ使用中);
-        EXPECT_TRUE(QFile::exists(elsewhere.filePath(".組.csv.a1B2c3")));
+        EXPECT_TRUE(QFile::exists(elsewhere.filePath(".組.csv.mizorea-a1B2c3")));
     }
 
     const QByteArray before = readBytes(data);
@@ -173,7 +176,7 @@ TEST_F(StartupTest, TempFilesOfAKilledSaveGoAtTheNextStart) {
         EXPECT_FALSE(QFile::exists((name.contains("Mizorea") ? config : elsewhere).filePath(name)))
             << name.toStdString();
     for (const QString& name : kept) EXPECT_TRUE(QFile::exists(elsewhere.filePath(name)));
-    EXPECT_TRUE(QFileInfo(elsewhere.filePath(".組.csv.Dir123")).isDir());
+    EXPECT_TRUE(QFileInfo(elsewhere.filePath(".組.csv.mizorea-Dir123")).isDir());
     EXPECT_EQ(readBytes(data), before);
     EXPECT_TRUE(QFileInfo(link).isSymLink());
 }

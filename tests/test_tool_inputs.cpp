@@ -125,6 +125,7 @@ TEST(ToolInputs, CheckReportsEveryProblemOfALine) {
     writeBytes(path, join(lines));
     const Result r = runTool(home, {"check", path});
     EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(readBytes(path), join(lines));
     const QStringList expected = {
         "2行目: 17番目の項目 整理番号（2学年） が数値ではありません: 「x2」",
         "2行目: 24番目の項目 保護者_現住所 に Shift_JIS として読めないバイト列 85 40 があります",
