@@ -26,3 +26,14 @@ struct 対話 : 報告先 {
     enum class 種類 { 情報, 注意 };
     virtual bool 確認(const QString& 題, const QString& 本文, 種類 icon = 種類::情報) = 0;
 };
+
+// The file dialogs: the windows show Qt's own, a test answers from a list.
+// An empty answer means the teacher cancelled.
+struct ファイル選択 {
+    virtual ~ファイル選択() = default;
+    // An existing file only. 絞込み as "児童データ (*.csv)"; an empty folder
+    // leaves the start folder to the dialog.
+    virtual QString 開く(const QString& 題, const QString& 絞込み, const QString& 開始フォルダ) = 0;
+    // Asks before a file that is there is replaced.
+    virtual QString 保存先(const QString& 題, const QString& 絞込み) = 0;
+};

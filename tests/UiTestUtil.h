@@ -29,6 +29,30 @@ struct 記録対話 : 対話 {
     }
 };
 
+// Records every file question and answers it from a queue; an empty answer,
+// or none left, is a cancelled dialog.
+struct 記録ファイル選択 : ファイル選択 {
+    struct 問い {
+        QString 種類, 題, 絞込み, 開始フォルダ;
+    };
+    std::vector<問い> 問い一覧;
+    std::deque<QString> 答え;
+    QString 開く(const QString& t, const QString& f, const QString& folder) override {
+        問い一覧.push_back({"開く", t, f, folder});
+        return 次();
+    }
+    QString 保存先(const QString& t, const QString& f) override {
+        問い一覧.push_back({"保存先", t, f, QString()});
+        return 次();
+    }
+    QString 次() {
+        if (答え.empty()) return QString();
+        QString a = 答え.front();
+        答え.pop_front();
+        return a;
+    }
+};
+
 // A context started on a temporary application folder holding a copy of a
 // fixture as its data file, and a temporary settings folder.
 struct 試験環境 {

@@ -11,11 +11,13 @@
 #include <optional>
 
 #include "AppContext.h"
+#include "FileDialog選択.h"
 #include "PupilDataFile.h"
 #include "UiKit.h"
 #include "frm個人認証パスワード変更.h"
 #include "frm児童追加.h"
 #include "frm印刷.h"
+#include "ファイルコマンド.h"
 #include "印刷設定コマンド.h"
 #include "学籍ページ.h"
 #include "所見ページ.h"
@@ -28,7 +30,9 @@ const QStringList kGrades{QStringLiteral("1"), QStringLiteral("2"), QStringLiter
                           QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6")};
 }
 
-frmメイン::frmメイン(アプリ文脈& c, 対話& 対話先) : c_(c), 対話_(対話先) {
+frmメイン::frmメイン(アプリ文脈& c, 対話& 対話先)
+    : c_(c), 対話_(対話先), ファイルダイアログ_(std::make_unique<FileDialog選択>(this)) {
+    ファイル選択先 = ファイルダイアログ_.get();
     setObjectName(QStringLiteral("frmメイン"));
     setWindowTitle(QStringLiteral("Mizorea"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -74,11 +78,12 @@ void frmメイン::メニューを作る() {
     };
     QMenu* file = menuBar->addMenu(QStringLiteral("データファイル"));
     file->setObjectName(QStringLiteral("ファイル"));
-    add(file, QStringLiteral("mnu児童データ読込み"),
-        QStringLiteral("他ファイルの児童データ読込み"));
-    add(file, QStringLiteral("mnu児童データ保存"), QStringLiteral("名前をつけて児童データを保存"));
-    add(file, QStringLiteral("mnu児童データを追加読込み"),
-        QStringLiteral("児童データを追加読込み"));
+    add(file, QStringLiteral("mnu児童データ読込み"), QStringLiteral("他ファイルの児童データ読込み"),
+        [this] { ファイルコマンド::児童データ読込み(*this, c_, 対話_, *ファイル選択先); });
+    add(file, QStringLiteral("mnu児童データ保存"), QStringLiteral("名前をつけて児童データを保存"),
+        [this] { ファイルコマンド::児童データ保存(*this, c_, 対話_, *ファイル選択先); });
+    add(file, QStringLiteral("mnu児童データを追加読込み"), QStringLiteral("児童データを追加読込み"),
+        [this] { ファイルコマンド::児童データ追加読込み(*this, c_, 対話_, *ファイル選択先); });
     add(file, QStringLiteral("mnuデフォルト学年設定"), QStringLiteral("デフォルト学年設定"),
         [this] { 設定メニュー::デフォルト学年設定(c_, 対話_, this); });
     add(file, QStringLiteral("mnu共通設定"), QStringLiteral("共通入力設定"));
@@ -86,8 +91,10 @@ void frmメイン::メニューを作る() {
     QMenu* config = menuBar->addMenu(QStringLiteral("印刷設定"));
     config->setObjectName(QStringLiteral("config"));
     add(config, QStringLiteral("mnu印刷設定読込み"),
-        QStringLiteral("他ファイルからの印刷設定読込み"));
-    add(config, QStringLiteral("mnu印刷設定保存"), QStringLiteral("名前をつけて印刷設定の保存"));
+        QStringLiteral("他ファイルからの印刷設定読込み"),
+        [this] { ファイルコマンド::印刷設定読込み(*this, c_, 対話_, *ファイル選択先); });
+    add(config, QStringLiteral("mnu印刷設定保存"), QStringLiteral("名前をつけて印刷設定の保存"),
+        [this] { ファイルコマンド::印刷設定保存(c_, 対話_, *ファイル選択先); });
     add(config, QStringLiteral("mnu全体の印字位置"), QStringLiteral("全体の印字位置"),
         [this] { 設定メニュー::全体の印字位置(c_, 対話_, this); });
     QMenu* help = menuBar->addMenu(QStringLiteral("ヘルプ"));
@@ -418,6 +425,16 @@ void frmメイン::画面初期化() {
         LoadedPupilIndex = -1;
     cmd児童削除->setEnabled(lines);
     cmd印刷->setEnabled(lines);
+}
+
+void frmメイン::リセット() {
+    画面初期化();
+    児童データクリア(c_.児童);
+    画面クリア();
+    保存できない編集_ = false;
+    if (lst児童->count() > 0) 児童読込み(選択行());
+    児童データ表示(現在タブ());
+    tab児童Data_Click();
 }
 
 void frmメイン::Form_Load() {

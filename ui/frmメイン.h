@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "PupilRecord.h"
 #include "報告.h"
@@ -57,6 +58,8 @@ class frmメイン : public QWidget {
     // Runs the print settings dialog of a blue caption for the item the
     // context holds; a test may put its own in its place.
     std::function<void()> 印刷設定ダイアログ;
+    // Answers the file commands' dialogs; a test may point it at its own.
+    ファイル選択* ファイル選択先 = nullptr;
 
     int 現在タブ() const { return tab児童Data->currentIndex() + 1; }
     int 現在学年() const { return cbo学年選択->currentIndex(); }
@@ -71,6 +74,10 @@ class frmメイン : public QWidget {
     void 画面クリア();
     void 児童データ表示(int tab);
     void 児童データ取込み(int tab, int position, int grade);
+    // After the data file or the print settings changed under the window:
+    // the list read again from the top and its first pupil shown on the
+    // current tab, as at start.
+    void リセット();
 
     // Handlers.
     void lst児童_Click();
@@ -104,6 +111,7 @@ class frmメイン : public QWidget {
 
     アプリ文脈& c_;
     対話& 対話_;
+    std::unique_ptr<ファイル選択> ファイルダイアログ_;
     int 前タブ_ = 1;
     int ソート学年_ = 0;  // the sort grade the list is in
     PupilRecord 読込時_;  // the pupil as last read or written, to tell the teacher's edits

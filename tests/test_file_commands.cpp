@@ -1,0 +1,354 @@
+// The data-file and print-settings commands of the main window, run from
+// their menu entries with the file questions answered as a teacher would.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QAction>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTimer>
+
+#include "DataFileLock.h"
+#include "FileDialog選択.h"
+#include "MainWindowFixture.h"
+#include "学籍ページ.h"
+
+namespace {
+
+struct FileCommandTest : EditTest {
+    記録ファイル選択 選択;
+    QTemporaryDir other;  // where the chosen files are, away from the program's
+
+    void openWindow(const QString& data = QStringLiteral("class-35.csv")) {
+        open(data);
+        選択 = {};
+        w->ファイル選択先 = &選択;
+        // A pupil the teacher has saved before, so that a write-back with
+        // nothing typed leaves its line as it is.
+        click(lineOf(QStringLiteral("青木 悠真")));
+        messages().clear();
+    }
+    void run(const char* action, const QString& answer = QString()) {
+        if (!answer.isEmpty()) 選択.答え.push_back(answer);
+        auto* a = w->findChild<QAction*>(QString::fromUtf8(action));
+        ASSERT_NE(a, nullptr) << action;
+        a->trigger();
+        QApplication::processEvents();
+    }
+    QString chosen(const QString& fixtureName) {
+        return copyFixture(other, fixtureName, QFileInfo(fixtureName).fileName());
+    }
+    std::vector<記録対話::件>& messages() { return env->対話先.件数; }
+    QString firstLine(const 記録対話::件& m) const { return m.本文.section(u'\r', 0, 0); }
+};
+
+// Files the list cannot be read from, each as the test makes it.
+struct 読めないファイル {
+    const char* what;
+    std::function<QString(FileCommandTest&)> make;
+    const char* message;  // a piece of the text the teacher is shown
+};
+
+const 読めないファイル kUnreadable[] = {
+    {"a class number that is no number",
+     [](FileCommandTest& t) { return t.chosen(QStringLiteral("edge/bad-number.csv")); },
+     "このファイルは正しくない形式です。"},
+    {"saved as UTF-8",
+     [](FileCommandTest& t) {
+         const QString p = t.other.filePath(QStringLiteral("utf8.csv"));
+         writeBytes(p, QStringLiteral("\"20080403162927青木 悠真\",\"男\"\r\n").toUtf8());
+         return p;
+     },
+     "UTF-8"},
+    {"a named pipe, never opened for reading",
+     [](FileCommandTest& t) {
+         const QString p = t.other.filePath(QStringLiteral("pipe.csv"));
+         ::mkfifo(QFile::encodeName(p).constData(), 0600);
+         return p;
+     },
+     "名前付きパイプ"},
+};
+
+}  // namespace
+
+// Appending the same three pupils twice puts them after the class twice, as
+// they are in their file, and says how many came each time.
+TEST_F(FileCommandTest, AppendingThreePupilsTwiceAddsThemTwiceAndCountsEach) {
+    openWindow();
+    const QByteArray before = bytes();
+    const QString three = chosen(QStringLiteral("edge/old-layout.csv"));
+    const QByteArray added = readBytes(three);
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        messages().clear();
+        run("mnu児童データを追加読込み", three);
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_EQ(messages()[0].種類, "情報");
+        EXPECT_EQ(messages()[0].題, "データ追加");
+        EXPECT_EQ(messages()[0].本文, "3件の児童データを追加しました。");
+        QByteArray expected = before;
+        for (int i = 0; i < round; ++i) expected += added;
+        EXPECT_EQ(bytes(), expected);
+        EXPECT_EQ(w->lst児童->count(), 35 + 3 * round);
+    }
+    EXPECT_EQ(QDir(env->app.path()).entryList({QStringLiteral(".*mizorea-*")}, QDir::Hidden),
+              QStringList());
+}
+
+// A file the list cannot take in whole leaves the data file as it was, byte
+// for byte, and the window on the pupil it showed.
+TEST_F(FileCommandTest, AppendingAFileTheListCannotReadLeavesTheDataFileAsItWas) {
+    for (const auto& bad : kUnreadable) {
+        SCOPED_TRACE(bad.what);
+        openWindow();
+        const QString shown = w->lst児童->currentItem()->text();
+        const QByteArray before = bytes();
+        run("mnu児童データを追加読込み", bad.make(*this));
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_EQ(messages()[0].種類, "警告");
+        EXPECT_EQ(firstLine(messages()[0]), "児童データ追加読込みに失敗しました。");
+        EXPECT_TRUE(messages()[0].本文.contains(QString::fromUtf8(bad.message)))
+            << messages()[0].本文.toStdString();
+        EXPECT_EQ(bytes(), before);
+        EXPECT_EQ(w->lst児童->count(), 35);
+        EXPECT_EQ(w->lst児童->currentItem()->text(), shown);
+        TearDown();
+        w = nullptr;
+    }
+}
+
+// A file that cannot be read as a list is never taken: the window stays on
+// the file it had, which the next start opens too, and still holds its lock.
+TEST_F(FileCommandTest, UsingAnotherDataFileThatCannotBeReadKeepsThePreviousOne) {
+    for (const auto& bad : kUnreadable) {
+        SCOPED_TRACE(bad.what);
+        openWindow();
+        const QString previous = env->データパス();
+        const QByteArray before = bytes();
+        run("mnu児童データ読込み", bad.make(*this));
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_EQ(messages()[0].種類, "警告");
+        EXPECT_EQ(messages()[0].題, "警告");
+        EXPECT_EQ(firstLine(messages()[0]), "児童データ読込みに失敗しました。");
+        EXPECT_TRUE(messages()[0].本文.contains(QString::fromUtf8(bad.message)))
+            << messages()[0].本文.toStdString();
+        EXPECT_EQ(env->データパス(), previous);
+        EXPECT_EQ(env->c->設定.値(QStringLiteral("FileData")), previous);
+        EXPECT_TRUE(QFile::exists(データファイルロック::ロックファイル(previous)));
+        EXPECT_EQ(w->lst児童->count(), 35);
+        EXPECT_EQ(bytes(), before);
+        TearDown();
+        w = nullptr;
+    }
+}
+
+// A readable file becomes the data file now and at the next start; the lock
+// moves with it and the list is the new file's, an empty one included.
+TEST_F(FileCommandTest, UsingAnotherDataFileMovesTheLockAndTheSetting) {
+    struct Case {
+        const char* file;
+        int lines;
+    };
+    for (const Case& k : {Case{"edge/old-layout.csv", 3}, Case{"edge/empty.csv", 0}}) {
+        SCOPED_TRACE(k.file);
+        openWindow();
+        const QString previous = env->データパス();
+        const QString next = chosen(QString::fromUtf8(k.file));
+        run("mnu児童データ読込み", next);
+        EXPECT_TRUE(messages().empty());
+        EXPECT_EQ(env->データパス(), next);
+        EXPECT_EQ(env->c->設定.値(QStringLiteral("FileData")), next);
+        EXPECT_TRUE(QFile::exists(データファイルロック::ロックファイル(next)));
+        EXPECT_FALSE(QFile::exists(データファイルロック::ロックファイル(previous)));
+        EXPECT_TRUE(env->c->読込版.同じ内容(readBytes(next)));
+        EXPECT_EQ(w->lst児童->count(), k.lines);
+        EXPECT_EQ(w->cmd児童削除->isEnabled(), k.lines > 0);
+        EXPECT_EQ(w->cmd印刷->isEnabled(), k.lines > 0);
+        if (k.lines > 0) {
+            EXPECT_EQ(w->page1->txt児童_氏名->text(), "新井 大翔");
+        }
+        TearDown();
+        w = nullptr;
+    }
+}
+
+// A file another running copy has open is refused, and this copy keeps the
+// file and the lock it had.
+TEST_F(FileCommandTest, UsingADataFileAnotherCopyHoldsIsRefused) {
+    openWindow();
+    const QString previous = env->データパス();
+    const QString next = chosen(QStringLiteral("edge/old-layout.csv"));
+    データファイルロック theirs;
+    ASSERT_EQ(theirs.取得(next), データファイルロック::結果::取得);
+    run("mnu児童データ読込み", next);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].種類, "警告");
+    EXPECT_TRUE(messages()[0].本文.contains(next));
+    EXPECT_EQ(env->データパス(), previous);
+    EXPECT_EQ(env->c->設定.値(QStringLiteral("FileData")), previous);
+    EXPECT_TRUE(QFile::exists(データファイルロック::ロックファイル(previous)));
+    EXPECT_EQ(w->lst児童->count(), 35);
+}
+
+// Saving under another name copies the file in use, whole; a file that is
+// there is replaced. Onto the file itself, or onto another of the program's
+// files, nothing is written and the teacher is told why.
+TEST_F(FileCommandTest, SavingUnderAnotherNameCopiesAndRefusesTheProgramsOwnFiles) {
+    struct Case {
+        const char* what;
+        const char* action;
+        std::function<QString(FileCommandTest&)> source, dest;
+        const char* refusal;  // nullptr: copied
+    };
+    auto data = [](FileCommandTest& t) { return t.env->データパス(); };
+    auto print = [](FileCommandTest& t) { return t.env->c->印刷設定パス; };
+    auto fresh = [](FileCommandTest& t) { return t.other.filePath(QStringLiteral("copy")); };
+    auto there = [](FileCommandTest& t) {
+        const QString p = t.other.filePath(QStringLiteral("there"));
+        writeBytes(p, "old");
+        return p;
+    };
+    const Case cases[] = {
+        {"data to a new file", "mnu児童データ保存", data, fresh, nullptr},
+        {"data over a file", "mnu児童データ保存", data, there, nullptr},
+        {"data onto itself", "mnu児童データ保存", data, data, "同じファイルには保存できません"},
+        {"data onto the print settings", "mnu児童データ保存", data, print, "印刷設定ファイル"},
+        {"print settings to a new file", "mnu印刷設定保存", print, fresh, nullptr},
+        {"print settings onto itself", "mnu印刷設定保存", print, print,
+         "同じファイルには保存できません"},
+        {"print settings onto the data file", "mnu印刷設定保存", print, data, "児童データファイル"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        openWindow();
+        const QString source = k.source(*this), dest = k.dest(*this);
+        const QByteArray sourceBefore = readBytes(source), destBefore = readBytes(dest);
+        run(k.action, dest);
+        EXPECT_EQ(readBytes(source), sourceBefore);
+        if (k.refusal) {
+            ASSERT_EQ(messages().size(), 1u);
+            EXPECT_EQ(messages()[0].種類, "警告");
+            EXPECT_TRUE(messages()[0].本文.contains(QString::fromUtf8(k.refusal)))
+                << messages()[0].本文.toStdString();
+            EXPECT_EQ(readBytes(dest), destBefore);
+        } else {
+            EXPECT_TRUE(messages().empty());
+            EXPECT_EQ(readBytes(dest), sourceBefore);
+        }
+        EXPECT_EQ(env->データパス(), data(*this));
+        TearDown();
+        w = nullptr;
+    }
+}
+
+// A copy that cannot be written says so, with the cause.
+TEST_F(FileCommandTest, ACopyThatFailsSaysWhy) {
+    for (const char* action : {"mnu児童データ保存", "mnu印刷設定保存"}) {
+        SCOPED_TRACE(action);
+        openWindow();
+        const QString dest = other.filePath(QStringLiteral("no-such-folder/copy"));
+        run(action, dest);
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_EQ(messages()[0].種類, "警告");
+        EXPECT_TRUE(messages()[0].本文.contains(dest));
+        EXPECT_GE(messages()[0].本文.count(u'\r'), 2);
+        EXPECT_FALSE(QFile::exists(dest));
+        TearDown();
+        w = nullptr;
+    }
+}
+
+// Cancelling the file question after the write-back: what was typed is in
+// the file, and nothing else changed, the screen included.
+TEST_F(FileCommandTest, CancellingTheFileQuestionKeepsTheWriteBackAndNothingElse) {
+    struct Case {
+        const char* action;
+        const char* kind;
+        const char* filter;
+        bool inProgramFolder;
+    };
+    const Case cases[] = {
+        {"mnu児童データ読込み", "開く", "児童データ (*.csv)", false},
+        {"mnu児童データ保存", "保存先", "児童データ (*.csv)", false},
+        {"mnu児童データを追加読込み", "開く", "児童データ (*.csv)", false},
+        {"mnu印刷設定読込み", "開く", "印刷設定 (*.ini)", true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.action);
+        openWindow();
+        const QString data = env->データパス(), print = env->c->印刷設定パス;
+        const QString address = QStringLiteral("翠川県鈴鳴市桜見坂9-9-9");
+        w->page1->txt児童_現住所->clear();
+        入力(w->page1->txt児童_現住所, address);
+        選択.問い一覧.clear();
+        run(k.action);
+        ASSERT_EQ(選択.問い一覧.size(), 1u);
+        EXPECT_EQ(選択.問い一覧[0].種類, k.kind);
+        EXPECT_EQ(選択.問い一覧[0].絞込み, k.filter);
+        EXPECT_EQ(選択.問い一覧[0].題, w->findChild<QAction*>(QString::fromUtf8(k.action))->text());
+        EXPECT_EQ(選択.問い一覧[0].開始フォルダ, k.inProgramFolder ? env->app.path() : QString());
+        EXPECT_EQ(stored(kAoki).見出し.児童_現住所, address);
+        EXPECT_TRUE(messages().empty());
+        EXPECT_EQ(env->データパス(), data);
+        EXPECT_EQ(env->c->印刷設定パス, print);
+        EXPECT_EQ(w->page1->txt児童_現住所->text(), address);
+        EXPECT_EQ(w->lst児童->count(), 35);
+        TearDown();
+        w = nullptr;
+    }
+    // Copying the print settings touches no pupil: it asks at once.
+    openWindow();
+    run("mnu印刷設定保存");
+    ASSERT_EQ(選択.問い一覧.size(), 1u);
+    EXPECT_EQ(選択.問い一覧[0].絞込み, "印刷設定 (*.ini)");
+    EXPECT_TRUE(messages().empty());
+}
+
+// Another print settings file is what the print runs look up from now on,
+// and what the next start opens; the data file is not one.
+TEST_F(FileCommandTest, UsingAnotherPrintSettingsFileReachesTheLookupsAndTheSetting) {
+    openWindow();
+    const QString next = other.filePath(QStringLiteral("別の印刷設定.ini"));
+    writeBytes(next, "[Probe]\r\nKey=found\r\n");
+    run("mnu印刷設定読込み", next);
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(env->c->印刷設定パス, next);
+    EXPECT_EQ(env->c->PrintSettingsFile.GetString(QStringLiteral("Key"), QString(),
+                                                  QStringLiteral("Probe")),
+              "found");
+    EXPECT_EQ(AppSettings(env->config.path()).値(QStringLiteral("FilePrint")), next);
+
+    const QString before = env->c->印刷設定パス;
+    run("mnu印刷設定読込み", env->データパス());
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].種類, "警告");
+    EXPECT_TRUE(messages()[0].本文.contains("児童データファイル"));
+    EXPECT_EQ(env->c->印刷設定パス, before);
+    EXPECT_EQ(AppSettings(env->config.path()).値(QStringLiteral("FilePrint")), before);
+}
+
+// The real dialogs: a name typed without its ending gets the filter's, and a
+// cancelled dialog answers with nothing.
+TEST(FileDialogTest, TheSaveDialogAddsTheFiltersEndingAndCancelGivesNothing) {
+    QTemporaryDir dir;
+    FileDialog選択 dialogs;
+    auto answer = [&](bool accept) {
+        QTimer::singleShot(0, [&, accept] {
+            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            EXPECT_EQ(d->windowTitle(), "名前をつけて児童データを保存");
+            if (!accept) return d->reject();
+            d->setDirectory(dir.path());
+            d->selectFile(QStringLiteral("控え"));
+            QMetaObject::invokeMethod(d, "accept");
+        });
+    };
+    answer(true);
+    EXPECT_EQ(dialogs.保存先(QStringLiteral("名前をつけて児童データを保存"),
+                             QStringLiteral("児童データ (*.csv)")),
+              dir.filePath(QStringLiteral("控え.csv")));
+    answer(false);
+    EXPECT_EQ(dialogs.保存先(QStringLiteral("名前をつけて児童データを保存"),
+                             QStringLiteral("児童データ (*.csv)")),
+              QString());
+}

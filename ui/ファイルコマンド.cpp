@@ -1,0 +1,252 @@
+#include "ファイルコマンド.h"
+
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <optional>
+#include <vector>
+
+#include "AppContext.h"
+#include "FileIo.h"
+#include "PupilDataFile.h"
+#include "SettingsTable.h"
+#include "frmメイン.h"
+
+namespace ファイルコマンド {
+
+namespace {
+
+const QString k児童データ = QStringLiteral("児童データ (*.csv)");
+const QString k印刷設定 = QStringLiteral("印刷設定 (*.ini)");
+const QString k警告 = QStringLiteral("警告");
+
+// The teacher's typing reaches the file before the file changes under it. A
+// write-back that fails has said why and keeps the edits on screen; the
+// command stops rather than throw them away with the reset.
+bool 書戻し(frmメイン& w) { return w.lst児童->count() == 0 || w.WritePupilBack(w.書戻し位置()); }
+
+// The file a path finally names, as one text whatever links and "." or ".."
+// lead to it, so that two spellings of a file not yet created compare equal.
+QString 正規パス(const QString& path) {
+    const QFileInfo target(fileio::リンク先(path).value_or(path));
+    const QString real = QFileInfo(target.absolutePath()).canonicalFilePath();
+    return (real.isEmpty() ? QDir::cleanPath(target.absolutePath()) : real) + u'/' +
+           target.fileName();
+}
+
+bool 同じファイル(const QString& a, const QString& b) {
+    struct stat sa {
+    }, sb{};
+    if (::stat(QFile::encodeName(a).constData(), &sa) == 0 &&
+        ::stat(QFile::encodeName(b).constData(), &sb) == 0)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    return 正規パス(a) == 正規パス(b);
+}
+
+struct 作業ファイル {
+    QString 名前, パス;
+};
+
+// The files the program keeps open or rewrites: none of them may become
+// another one's copy or stand in for another kind.
+std::vector<作業ファイル> 作業ファイル一覧(アプリ文脈& c) {
+    return {{QStringLiteral("児童データファイル"), c.データパス},
+            {QStringLiteral("印刷設定ファイル"), c.印刷設定パス},
+            {QStringLiteral("共通入力ファイル"), c.共通入力パス},
+            {QStringLiteral("設定ファイル"), c.設定.ファイル()}};
+}
+
+// The working file path names, leaving out the one at except.
+std::optional<作業ファイル> 作業ファイルと同じ(アプリ文脈& c, const QString& path,
+                                               const QString& except = QString()) {
+    for (const 作業ファイル& f : 作業ファイル一覧(c)) {
+        if (f.パス.isEmpty() || f.パス == except) continue;
+        if (同じファイル(path, f.パス)) return f;
+    }
+    return std::nullopt;
+}
+
+// Copies source to dest through the atomic replace, so that a failed copy
+// leaves whatever was at dest whole. Every refusal and failure is reported.
+void 写し(アプリ文脈& c, 対話& 対話先, const QString& source, const QString& dest,
+          const QString& 失敗文) {
+    if (同じファイル(dest, source)) {
+        対話先.警告(k警告,
+                    失敗文 + u'\r' + dest +
+                        QStringLiteral("\r使用中のファイルそのものです。同じファイルには"
+                                       "保存できません。別のファイル名を指定してください。"));
+        return;
+    }
+    if (const auto f = 作業ファイルと同じ(c, dest)) {
+        対話先.警告(k警告, 失敗文 + u'\r' + dest +
+                               QStringLiteral("\r%1「%2」と同じファイルです。保存すると%1が"
+                                              "失われます。別のファイル名を指定してください。")
+                                   .arg(f->名前, f->パス));
+        return;
+    }
+    QString why;
+    const auto content = fileio::ファイル読込み(source, &why);
+    if (!content) {
+        対話先.警告(k警告, 失敗文 + u'\r' + source + u'\r' + why);
+        return;
+    }
+    if (!fileio::ファイル置換(dest, *content, &why))
+        対話先.警告(k警告, 失敗文 + u'\r' + dest + u'\r' + why);
+}
+
+// A chosen pupil data file as bytes, when it can be one: a regular file in
+// code page 932. Otherwise the teacher is told, by its name, and nothing is
+// returned.
+std::optional<QByteArray> 児童データ内容(const QString& path, const QString& 失敗文, 対話& 対話先) {
+    QString why;
+    auto content = fileio::ファイル読込み(path, &why);
+    if (content && PupilDataFile::UTF8ファイルか(*content)) {
+        content.reset();
+        why = QStringLiteral("%1 は UTF-8 で保存されています（Shift_JIS のはずです）。").arg(path);
+    }
+    if (!content) 対話先.警告(k警告, 失敗文 + u'\r' + path + u'\r' + why);
+    return content;
+}
+
+// Every class number must be a number: the window lets a broken one through
+// in the file it has, to let the teacher reach it, but a file taken in whole
+// must not bring new ones.
+std::optional<児童リスト> 一覧として読む(QByteArrayView content, const QString& path,
+                                         const QString& 失敗文, 対話& 対話先) {
+    読込みエラー why;
+    auto list = PupilDataFile::児童リスト解析(content, &why);
+    if (!list)
+        対話先.警告(k警告, 失敗文 + QStringLiteral("\rこのファイルは正しくない形式です。\r") +
+                               path + u'\r' + why.文());
+    return list;
+}
+
+void 設定を覚える(アプリ文脈& c, 対話& 対話先, QStringView key, const QString& path,
+                  const QString& 何) {
+    QString why;
+    if (!c.設定.保存(設定(key).キー.toString(), path, &why))
+        対話先.注意(k警告, QStringLiteral("%1を切り替えましたが、設定ファイルに書けませんでした。"
+                                          "次に起動したときは、前の%1を使います。\r%2")
+                               .arg(何, why));
+}
+
+}  // namespace
+
+void 児童データ読込み(frmメイン& w, アプリ文脈& c, 対話& 対話先, ファイル選択& 選択) {
+    if (!書戻し(w)) return;
+    const QString path =
+        選択.開く(QStringLiteral("他ファイルの児童データ読込み"), k児童データ, QString());
+    if (path.isEmpty()) return;
+    const QString 失敗文 = QStringLiteral("児童データ読込みに失敗しました。");
+    // Everything is checked before anything changes, so a refused file
+    // leaves the window on the file it had, with no list read twice.
+    if (const auto f = 作業ファイルと同じ(c, path, c.データパス)) {
+        対話先.警告(k警告,
+                    失敗文 + u'\r' + path +
+                        QStringLiteral("\r%1「%2」と同じファイルです。").arg(f->名前, f->パス));
+        return;
+    }
+    const auto content = 児童データ内容(path, 失敗文, 対話先);
+    if (!content || !一覧として読む(*content, path, 失敗文, 対話先)) return;
+    switch (c.データロック.移動(path)) {
+        case データファイルロック::結果::使用中:
+            対話先.警告(k警告, QStringLiteral("データファイル %1 は、ほかに起動している Mizorea "
+                                              "で開かれています。\r同じファイルを二つの Mizorea "
+                                              "で同時に編集することはできません。")
+                                   .arg(path));
+            return;
+        case データファイルロック::結果::取得:
+            // Only now may a temp file a killed save left beside it go: no
+            // other copy can be writing one.
+            fileio::残った一時ファイル削除(path);
+            break;
+        case データファイルロック::結果::ロックなし:
+            break;
+    }
+    c.データパス = path;
+    // What was known of the old file says nothing of this one.
+    c.読込版 = データ版{};
+    設定を覚える(c, 対話先, u"FileData", path, QStringLiteral("児童データファイル"));
+    w.リセット();
+}
+
+void 児童データ保存(frmメイン& w, アプリ文脈& c, 対話& 対話先, ファイル選択& 選択) {
+    if (!書戻し(w)) return;
+    const QString dest = 選択.保存先(QStringLiteral("名前をつけて児童データを保存"), k児童データ);
+    if (dest.isEmpty()) return;
+    写し(c, 対話先, c.データパス, dest, QStringLiteral("児童データの保存に失敗しました。"));
+}
+
+void 児童データ追加読込み(frmメイン& w, アプリ文脈& c, 対話& 対話先, ファイル選択& 選択) {
+    if (!書戻し(w)) return;
+    const QString path =
+        選択.開く(QStringLiteral("児童データを追加読込み"), k児童データ, QString());
+    if (path.isEmpty()) return;
+    const QString 失敗文 = QStringLiteral("児童データ追加読込みに失敗しました。");
+    const auto added = 児童データ内容(path, 失敗文, 対話先);
+    if (!added) return;
+    const auto addedList = 一覧として読む(*added, path, 失敗文, 対話先);
+    if (!addedList) return;
+    const auto current = 児童データ内容(c.データパス, 失敗文, 対話先);
+    if (!current) return;
+    // The whole new file is made and read as a list before it replaces the
+    // old one, so a half-appended file is never on disk, not even for a
+    // moment. Lines are joined where one of the two files ends without a
+    // line end, as the lines would be written one by one.
+    QByteArray joined = *current;
+    if (!joined.isEmpty() && !joined.endsWith('\n')) joined += "\r\n";
+    joined += *added;
+    if (!added->isEmpty() && !added->endsWith('\n')) joined += "\r\n";
+    std::vector<読込みエラー> tolerated;
+    読込みエラー why;
+    if (!PupilDataFile::児童リスト解析(joined, &why, &tolerated)) {
+        対話先.警告(k警告, 失敗文 + QStringLiteral("\rこのファイルは正しくない形式です。\r") +
+                               path + u'\r' + why.文());
+        return;
+    }
+    const int count = static_cast<int>(addedList->size()) - 1;
+    QString error;
+    if (count > 0 && !fileio::ファイル置換(c.データパス, joined, &error)) {
+        対話先.警告(k警告, 失敗文 + u'\r' + c.データパス + u'\r' + error);
+        return;
+    }
+    対話先.情報(QStringLiteral("データ追加"),
+                QString::number(count) + QStringLiteral("件の児童データを追加しました。"));
+    w.リセット();
+}
+
+void 印刷設定読込み(frmメイン& w, アプリ文脈& c, 対話& 対話先, ファイル選択& 選択) {
+    // The reset shows the pupil in the new fonts: what is typed goes to the
+    // file first.
+    if (!書戻し(w)) return;
+    const QString path =
+        選択.開く(QStringLiteral("他ファイルからの印刷設定読込み"), k印刷設定, c.アプリフォルダ);
+    if (path.isEmpty()) return;
+    const QString 失敗文 = QStringLiteral("印刷設定の読込みに失敗しました。");
+    // Settings written into a class file or the common input would wreck it.
+    if (const auto f = 作業ファイルと同じ(c, path, c.印刷設定パス)) {
+        対話先.警告(k警告,
+                    失敗文 + u'\r' + path +
+                        QStringLiteral("\r%1「%2」と同じファイルです。").arg(f->名前, f->パス));
+        return;
+    }
+    QString why;
+    if (!fileio::ファイル読込み(path, &why)) {
+        対話先.警告(k警告, 失敗文 + u'\r' + path + u'\r' + why);
+        return;
+    }
+    c.印刷設定パス = path;
+    c.PrintSettingsFile.setFile(path);
+    設定を覚える(c, 対話先, u"FilePrint", path, QStringLiteral("印刷設定ファイル"));
+    w.リセット();
+}
+
+void 印刷設定保存(アプリ文脈& c, 対話& 対話先, ファイル選択& 選択) {
+    const QString dest = 選択.保存先(QStringLiteral("名前をつけて印刷設定の保存"), k印刷設定);
+    if (dest.isEmpty()) return;
+    写し(c, 対話先, c.印刷設定パス, dest, QStringLiteral("印刷設定の保存に失敗しました。"));
+}
+
+}  // namespace ファイルコマンド

@@ -1,0 +1,32 @@
+#pragma once
+
+struct アプリ文脈;
+struct 対話;
+struct ファイル選択;
+class frmメイン;
+
+// The menu commands that switch, copy or extend the data file and the print
+// settings file. A cancelled file dialog ends a command with nothing more
+// done; every other refusal says why, and leaves the files as they were.
+namespace ファイルコマンド {
+
+// 他ファイルの児童データ読込み: the chosen file becomes the data file, now and
+// at the next start, once it reads as a list and its lock is ours.
+void 児童データ読込み(frmメイン& w, アプリ文脈& c, 対話& 対話先, ファイル選択& 選択);
+
+// 名前をつけて児童データを保存: a copy of the data file; the window stays on
+// the file it has.
+void 児童データ保存(frmメイン& w, アプリ文脈& c, 対話& 対話先, ファイル選択& 選択);
+
+// 児童データを追加読込み: the chosen file's lines after the data file's, in
+// one replace of the whole file. Pupils already there are appended again.
+void 児童データ追加読込み(frmメイン& w, アプリ文脈& c, 対話& 対話先, ファイル選択& 選択);
+
+// 他ファイルからの印刷設定読込み: print runs, the window's fonts and the next
+// start use the chosen file. Its content is not looked at.
+void 印刷設定読込み(frmメイン& w, アプリ文脈& c, 対話& 対話先, ファイル選択& 選択);
+
+// 名前をつけて印刷設定の保存: a copy of the print settings file.
+void 印刷設定保存(アプリ文脈& c, 対話& 対話先, ファイル選択& 選択);
+
+}  // namespace ファイルコマンド
