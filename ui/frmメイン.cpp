@@ -18,6 +18,7 @@
 #include "frm児童追加.h"
 #include "frm印刷.h"
 #include "ファイルコマンド.h"
+#include "共通入力コマンド.h"
 #include "印刷設定コマンド.h"
 #include "学籍ページ.h"
 #include "所見ページ.h"
@@ -86,7 +87,8 @@ void frmメイン::メニューを作る() {
         [this] { ファイルコマンド::児童データ追加読込み(*this, c_, 対話_, *ファイル選択先); });
     add(file, QStringLiteral("mnuデフォルト学年設定"), QStringLiteral("デフォルト学年設定"),
         [this] { 設定メニュー::デフォルト学年設定(c_, 対話_, this); });
-    add(file, QStringLiteral("mnu共通設定"), QStringLiteral("共通入力設定"));
+    add(file, QStringLiteral("mnu共通設定"), QStringLiteral("共通入力設定"),
+        [this] { 共通入力コマンド::実行(*this, c_, 対話_); });
     add(file, QStringLiteral("mnu終了"), QStringLiteral("終了"), [this] { close(); });
     QMenu* config = menuBar->addMenu(QStringLiteral("印刷設定"));
     config->setObjectName(QStringLiteral("config"));
@@ -572,6 +574,16 @@ int frmメイン::位置(const PupilListEntry& pupil) const {
     for (size_t i = 0; i + 1 < c_.リスト.size(); ++i)
         if (同じ児童(c_.リスト[i], pupil)) return static_cast<int>(i);
     return -1;
+}
+
+void frmメイン::再表示(int position) {
+    if (position < 0 || position >= lst児童->count()) return;
+    行を選ぶ(position);
+    児童データクリア(c_.児童);
+    画面クリア();
+    児童読込み(position);
+    児童データ表示(現在タブ());
+    LoadedPupilIndex = position;
 }
 
 void frmメイン::lst児童_Click() {

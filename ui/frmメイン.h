@@ -78,6 +78,9 @@ class frmメイン : public QWidget {
     // the list read again from the top and its first pupil shown on the
     // current tab, as at start.
     void リセット();
+    // The pupil of list line position read again from the data file and shown
+    // on the current tab, after a command wrote into the file.
+    void 再表示(int position);
 
     // Handlers.
     void lst児童_Click();

@@ -1,0 +1,340 @@
+#include "frm共通入力設定.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "CIniFile.h"
+#include "Cp932.h"
+#include "UiKit.h"
+#include "出力設定スイッチ.h"
+#include "部品.h"
+
+namespace {
+
+const QString 改行 = QStringLiteral("\r\n");
+const QString 改行印 = QStringLiteral("&vbCrLf&");
+
+QString 年キー(const QString& tag, int year) { return tag + QStringLiteral(" %1学年").arg(year); }
+
+// What the file holds for a text of the screen, and the other way round.
+QString 格納形(const QString& text) {
+    QString s = text;
+    s.replace(改行, 改行印);
+    return s;
+}
+QString 表示形(const QString& stored) {
+    QString s = stored;
+    s.replace(改行印, 改行);
+    return s;
+}
+
+}  // namespace
+
+frm共通入力設定::frm共通入力設定(共通入力設定の開き方 args, 対話& 対話先, QWidget* parent)
+    : QDialog(parent), a_(std::move(args)), 対話_(対話先) {
+    setObjectName(QStringLiteral("frm共通入力設定"));
+    setWindowTitle(QStringLiteral("共通入力設定画面"));
+
+    // Captions are made in the order of the index table, controls in the
+    // order Tab walks them.
+    auto caption = [this](int index, const QString& text, const QString& item, QWidget* parent) {
+        QLabel* l = uikit::出力設定ラベル(text, item, parent);
+        l->setObjectName(部品::配列名(QStringLiteral("lbl出力設定"), index));
+        l->setAccessibleName(QStringLiteral("印刷設定: ") + item);
+        uikit::出力設定スイッチ(l, [this, index] { lbl出力設定_Click(index); });
+        lbl出力設定[index] = l;
+        return l;
+    };
+
+    fra様式1 = 部品::枠(QStringLiteral("様式1"), this);
+    fra様式1->setObjectName(QStringLiteral("fra様式1"));
+    auto* g1 = new QGridLayout(fra様式1);
+
+    auto dateRow = [&](QGroupBox*& frame, const QString& title, const QString& name,
+                       std::array<QLineEdit*, 3>& boxes, int firstCaption, const QString& item,
+                       const QString& tail) {
+        frame = 部品::枠(title, fra様式1);
+        frame->setObjectName(QStringLiteral("fra") + title);
+        auto* h = new QHBoxLayout(frame);
+        h->addWidget(new QLabel(QStringLiteral("平成"), frame));
+        static const QString units[3] = {QStringLiteral("年"), QStringLiteral("月"),
+                                         QStringLiteral("日")};
+        for (int i = 0; i < 3; ++i) {
+            boxes[i] = 部品::入力欄(部品::配列名(name, i), title + u' ' + units[i], frame, 40);
+            uikit::日付欄(boxes[i]);
+            h->addWidget(boxes[i]);
+            h->addWidget(caption(firstCaption + i, units[i], item + u'の' + units[i], frame));
+        }
+        if (!tail.isEmpty()) h->addWidget(new QLabel(tail, frame));
+        h->addStretch();
+    };
+    dateRow(fra入学年月日, QStringLiteral("入学年月日"), QStringLiteral("txt入学YMD"), txt入学YMD,
+            4, QStringLiteral("入学年月日"), QStringLiteral("第1学年入学"));
+    dateRow(fra卒業年月日, QStringLiteral("卒業年月日"), QStringLiteral("txt卒業YMD"), txt卒業YMD,
+            7, QStringLiteral("卒業年月日"), QString());
+    g1->addWidget(fra入学年月日, 0, 0);
+    g1->addWidget(fra卒業年月日, 1, 0);
+
+    auto namePair = [&](QGroupBox*& frame, const QString& title, const QString& nameCaption,
+                        QLineEdit*& name, QLineEdit*& address, int firstCaption,
+                        const QString& nameItem, const QString& addressItem) {
+        frame = 部品::枠(title, fra様式1);
+        auto* g = new QGridLayout(frame);
+        name = 部品::入力欄(QStringLiteral("txt") + nameItem, nameCaption, frame);
+        address = 部品::入力欄(
+            QStringLiteral("txt") + nameItem.left(nameItem.size() - 1) + QStringLiteral("所在地"),
+            addressItem, frame);
+        for (QLineEdit* box : {name, address}) {
+            uikit::一行欄(box);
+            box->setMinimumWidth(360);
+        }
+        g->addWidget(caption(firstCaption, nameCaption, nameItem, frame), 0, 0);
+        g->addWidget(name, 0, 1);
+        g->addWidget(caption(firstCaption + 1, QStringLiteral("所在地"), addressItem, frame), 1, 0);
+        g->addWidget(address, 1, 1);
+    };
+    namePair(fra学校名, QStringLiteral("学校名及び所在地"), QStringLiteral("学校名"), txt学校名,
+             txt学校所在地, 0, QStringLiteral("学校名"), QStringLiteral("学校の所在地"));
+    fra学校名->setObjectName(QStringLiteral("fra学校名及び所在地"));
+    namePair(fra分校名, QStringLiteral("分校名・所在地等"), QStringLiteral("分校名"), txt分校名,
+             txt分校所在地, 2, QStringLiteral("分校名"), QStringLiteral("分校の所在地"));
+    fra分校名->setObjectName(QStringLiteral("fra分校名・所在地等"));
+    g1->addWidget(fra学校名, 2, 0);
+    g1->addWidget(fra分校名, 3, 0);
+
+    fra様式2 = 部品::枠(QStringLiteral("様式2"), this);
+    fra様式2->setObjectName(QStringLiteral("fra様式2"));
+    auto* g2 = new QGridLayout(fra様式2);
+    cbo学年 = 部品::選択欄(
+        QStringLiteral("cbo学年"), QStringLiteral("学年"),
+        {QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6")}, false,
+        fra様式2);
+    auto* yearRow = new QHBoxLayout;
+    yearRow->addWidget(cbo学年);
+    yearRow->addWidget(new QLabel(QStringLiteral("学年"), fra様式2));
+    yearRow->addStretch();
+    g2->addLayout(yearRow, 0, 0, 1, 2);
+    // The widths of the main window's boxes, so the lines wrap where they do there.
+    txt学習活動 = uikit::複数行欄(QStringLiteral("txt学習活動"), 1515, 2235, fra様式2);
+    txt学習活動->setAccessibleName(QStringLiteral("学習活動"));
+    txt観点 = uikit::複数行欄(QStringLiteral("txt観点"), 1395, 2235, fra様式2);
+    txt観点->setAccessibleName(QStringLiteral("観点"));
+    g2->addWidget(
+        caption(10, QStringLiteral("学習活動"), QStringLiteral("共通設定 学習活動"), fra様式2), 1,
+        0, Qt::AlignCenter);
+    g2->addWidget(caption(11, QStringLiteral("観点"), QStringLiteral("共通設定 観点"), fra様式2), 1,
+                  1, Qt::AlignCenter);
+    g2->addWidget(txt学習活動, 2, 0);
+    g2->addWidget(txt観点, 2, 1);
+    g2->setRowStretch(3, 1);
+
+    chk共通設定オプション =
+        new QCheckBox(QStringLiteral("登録済の児童データにも共通設定を反映する"), this);
+    chk共通設定オプション->setObjectName(QStringLiteral("chk共通設定オプション"));
+    chk共通設定オプション->setAccessibleName(chk共通設定オプション->text());
+    chk共通設定オプション->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    chk共通設定オプション->setToolTip(
+        QStringLiteral("登録済のすべての児童データの学校名・所在地、分校名・所在地、"
+                       "入学・卒業年月日と、3～6学年の学習活動・観点を、この画面の値で"
+                       "上書きします。空欄の項目も空欄で上書きされます。"));
+
+    cmd登録 = new QPushButton(QStringLiteral("登録"), this);
+    cmd登録->setObjectName(QStringLiteral("cmd登録"));
+    cmd登録->setDefault(true);
+    cmdキャンセル = new QPushButton(QStringLiteral("キャンセル"), this);
+    cmdキャンセル->setObjectName(QStringLiteral("cmdキャンセル"));
+    cmdキャンセル->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(chk共通設定オプション);
+    buttons->addStretch();
+    buttons->addWidget(cmd登録);
+    buttons->addWidget(cmdキャンセル);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(fra様式1);
+    top->addWidget(fra様式2);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(top);
+    v->addLayout(buttons);
+
+    // Tab walks the boxes as the form reads: dates, names, then the study texts.
+    QList<QWidget*> order;
+    for (int i = 0; i < 3; ++i) order << txt入学YMD[i] << lbl出力設定[4 + i];
+    for (int i = 0; i < 3; ++i) order << txt卒業YMD[i] << lbl出力設定[7 + i];
+    order << lbl出力設定[0] << txt学校名 << lbl出力設定[1] << txt学校所在地;
+    order << lbl出力設定[2] << txt分校名 << lbl出力設定[3] << txt分校所在地;
+    order << cbo学年 << lbl出力設定[10] << lbl出力設定[11] << txt学習活動 << txt観点;
+    order << chk共通設定オプション << cmd登録 << cmdキャンセル;
+    for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+
+    connect(cbo学年, &QComboBox::currentIndexChanged, this, [this] { cbo学年_Click(); });
+    connect(cmd登録, &QPushButton::clicked, this, [this] { cmd登録_Click(); });
+    connect(cmdキャンセル, &QPushButton::clicked, this, [this] { cmdキャンセル_Click(); });
+
+    Form_Load();
+    txt入学YMD[0]->setFocus();
+}
+
+void frm共通入力設定::Form_Load() {
+    CIniFile& f = a_.CommonInputFile;
+    f.setSection(QStringLiteral("様式1"));
+    txt学校名->setText(f.GetString(QStringLiteral("学校名"), QString()));
+    txt学校所在地->setText(f.GetString(QStringLiteral("学校所在地"), QString()));
+    txt分校名->setText(f.GetString(QStringLiteral("分校名"), QString()));
+    txt分校所在地->setText(f.GetString(QStringLiteral("分校所在地"), QString()));
+    for (int i = 0; i < 3; ++i) {
+        txt入学YMD[i]->setText(f.GetString(QStringLiteral("入学YMD%1").arg(i), QString()));
+        txt卒業YMD[i]->setText(f.GetString(QStringLiteral("卒業YMD%1").arg(i), QString()));
+    }
+    f.setSection(QStringLiteral("様式2"));
+    for (int y = 3; y <= 6; ++y) {
+        学習活動_[y - 3] = 表示形(f.GetString(年キー(QStringLiteral("学習活動"), y), QString()));
+        観点_[y - 3] = 表示形(f.GetString(年キー(QStringLiteral("観点"), y), QString()));
+    }
+    表示学年_ = 0;
+    const int year = a_.既定学年 >= 3 && a_.既定学年 <= 6 ? a_.既定学年 : 3;
+    {
+        const QSignalBlocker quiet(cbo学年);
+        cbo学年->setCurrentIndex(year - 3);
+    }
+    cbo学年_Click();
+}
+
+void frm共通入力設定::表示年保存() {
+    if (表示学年_ < 3) return;
+    QString& activity = 学習活動_[表示学年_ - 3];
+    QString& viewpoint = 観点_[表示学年_ - 3];
+    activity = uikit::複数行取込み(txt学習活動, activity);
+    viewpoint = uikit::複数行取込み(txt観点, viewpoint);
+}
+
+void frm共通入力設定::cbo学年_Click() {
+    表示年保存();
+    const int year = cbo学年->currentIndex() + 3;
+    if (year != 表示学年_) {
+        uikit::複数行設定(txt学習活動, 学習活動_[year - 3]);
+        uikit::複数行設定(txt観点, 観点_[year - 3]);
+        uikit::印刷項目フォント設定(txt学習活動, a_.PrintSettingsFile,
+                                    年キー(QStringLiteral("学習活動"), year), a_.既定フォント,
+                                    a_.既定フォントサイズ);
+        uikit::印刷項目フォント設定(txt観点, a_.PrintSettingsFile,
+                                    年キー(QStringLiteral("観点"), year), a_.既定フォント,
+                                    a_.既定フォントサイズ);
+    }
+    表示学年_ = year;
+}
+
+void frm共通入力設定::lbl出力設定_Click(int index) {
+    QString item = uikit::印刷項目(lbl出力設定[index]);
+    if (index >= 10) item += u' ' + cbo学年->currentText() + QStringLiteral("学年");
+    if (a_.印刷設定) a_.印刷設定(item);
+}
+
+void frm共通入力設定::フォント反映(const QString& item, const QFont& font) {
+    QTextEdit* box = nullptr;
+    if (item == 年キー(QStringLiteral("学習活動"), 表示学年_)) box = txt学習活動;
+    if (item == 年キー(QStringLiteral("観点"), 表示学年_)) box = txt観点;
+    if (!box) return;
+    QFont f = box->font();
+    if (!font.family().isEmpty()) f.setFamily(font.family());
+    if (font.pointSize() > 0) f.setPointSize(font.pointSize());
+    box->setFont(f);
+}
+
+std::optional<QString> frm共通入力設定::保存できない値(const 共通入力値& v) const {
+    struct 欄 {
+        QString 名前;
+        QString 値;
+        bool 複数行;
+    };
+    std::vector<欄> fields{{QStringLiteral("学校名"), v.学校名, false},
+                           {QStringLiteral("学校の所在地"), v.学校所在地, false},
+                           {QStringLiteral("分校名"), v.分校名, false},
+                           {QStringLiteral("分校の所在地"), v.分校所在地, false}};
+    static const QString units[3] = {QStringLiteral("年"), QStringLiteral("月"),
+                                     QStringLiteral("日")};
+    for (int i = 0; i < 3; ++i)
+        fields.push_back({QStringLiteral("入学年月日の") + units[i], v.入学YMD[i], false});
+    for (int i = 0; i < 3; ++i)
+        fields.push_back({QStringLiteral("卒業年月日の") + units[i], v.卒業YMD[i], false});
+    for (int y = 3; y <= 6; ++y) {
+        fields.push_back({QStringLiteral("%1学年の学習活動").arg(y), v.学習活動[y - 3], true});
+        fields.push_back({QStringLiteral("%1学年の観点").arg(y), v.観点[y - 3], true});
+    }
+    for (const 欄& f : fields) {
+        if (!f.複数行 && (f.値.contains(u'\r') || f.値.contains(u'\n')))
+            return QStringLiteral("「%1」に改行があります。").arg(f.名前);
+        if (const auto bad = cp932::未対応文字検査(f.値))
+            return QStringLiteral("「%1」に保存できない文字があります: %2")
+                .arg(f.名前, bad->説明());
+        // The file gives a value back cut at this length; longer, the
+        // teacher's text would come back shortened without a word.
+        const qsizetype bytes = cp932::encode(格納形(f.値))->size();
+        if (bytes > CIniFile::最大値長)
+            return QStringLiteral(
+                       "「%1」が長すぎます。%2バイトまでのところ%3バイトあり、"
+                       "%4バイト超えています（改行は1つを8バイトと数えます）。")
+                .arg(f.名前)
+                .arg(CIniFile::最大値長)
+                .arg(bytes)
+                .arg(bytes - CIniFile::最大値長);
+    }
+    return std::nullopt;
+}
+
+void frm共通入力設定::失敗(const QString& why) {
+    対話_.警告(QStringLiteral("警告"),
+               QStringLiteral("共通入力設定の反映に失敗しました。\r") + why);
+}
+
+void frm共通入力設定::cmd登録_Click() {
+    表示年保存();
+    共通入力値 v;
+    v.学校名 = uikit::欄文字(txt学校名);
+    v.学校所在地 = uikit::欄文字(txt学校所在地);
+    v.分校名 = uikit::欄文字(txt分校名);
+    v.分校所在地 = uikit::欄文字(txt分校所在地);
+    for (int i = 0; i < 3; ++i) {
+        v.入学YMD[i] = uikit::欄文字(txt入学YMD[i]);
+        v.卒業YMD[i] = uikit::欄文字(txt卒業YMD[i]);
+    }
+    v.学習活動 = 学習活動_;
+    v.観点 = 観点_;
+    if (const auto bad = 保存できない値(v)) {
+        対話_.注意(QStringLiteral("共通入力設定"),
+                   *bad + QStringLiteral("\r何も保存していません。"));
+        return;
+    }
+
+    CIniFile& f = a_.CommonInputFile;
+    QString why;
+    auto put = [&](const QString& section, const QString& key, const QString& value) {
+        if (f.SetString(key, value, section, &why)) return true;
+        失敗(why);
+        return false;
+    };
+    const QString s1 = QStringLiteral("様式1");
+    if (!put(s1, QStringLiteral("学校名"), v.学校名) ||
+        !put(s1, QStringLiteral("学校所在地"), v.学校所在地) ||
+        !put(s1, QStringLiteral("分校名"), v.分校名) ||
+        !put(s1, QStringLiteral("分校所在地"), v.分校所在地))
+        return;
+    for (int i = 0; i < 3; ++i)
+        if (!put(s1, QStringLiteral("入学YMD%1").arg(i), v.入学YMD[i]) ||
+            !put(s1, QStringLiteral("卒業YMD%1").arg(i), v.卒業YMD[i]))
+            return;
+    const QString s2 = QStringLiteral("様式2");
+    for (int y = 3; y <= 6; ++y)
+        if (!put(s2, 年キー(QStringLiteral("学習活動"), y), 格納形(v.学習活動[y - 3])) ||
+            !put(s2, 年キー(QStringLiteral("観点"), y), 格納形(v.観点[y - 3])))
+            return;
+
+    if (chk共通設定オプション->isChecked() && !共通入力反映(a_.データパス, v, a_.読込版, &why)) {
+        失敗(why);
+        return;
+    }
+    accept();
+}
+
+void frm共通入力設定::cmdキャンセル_Click() { reject(); }

@@ -1,0 +1,451 @@
+// The common input dialog, opened through its menu entry of the main window:
+// the common input file it keeps and the rewrite of every stored pupil.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QTimer>
+#include <functional>
+
+#include "CIniFile.h"
+#include "Cp932.h"
+#include "UiKit.h"
+#include "UiTestUtil.h"
+#include "frmメイン.h"
+#include "frm共通入力設定.h"
+#include "frm印刷設定.h"
+#include "学籍ページ.h"
+
+namespace {
+
+const QString 共通 = QStringLiteral("共通入力.cfg");
+
+QByteArray sjis(const QString& s) { return *cp932::encode(s); }
+
+// The fields of a line the program wrote: every field quoted, none holding a
+// quote, so the separators are exactly the "," between two quotes.
+QList<QByteArray> fieldsOf(const QByteArray& line) {
+    return QByteArray(line.mid(1, line.size() - 2)).replace("\",\"", "\x01").split('\x01');
+}
+QByteArray lineOf(const QList<QByteArray>& fields) {
+    return '"' + QByteArrayList(fields).join("\",\"") + '"';
+}
+
+// Field numbers from 1 of the fields the rewrite replaces.
+int 学習活動欄(int year) { return 63 + 66 * (year - 1) + 44; }
+int 観点欄(int year) { return 学習活動欄(year) + 1; }
+
+void choose(QComboBox* box, int index) {
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Home);
+    for (int i = 0; i < index; ++i) QTest::keyClick(box, Qt::Key_Down);
+}
+
+// Replaces a box's text the way the teacher does: select all, type.
+void retype(QWidget* box, const QString& text) {
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Delete);
+    if (!text.isEmpty()) 入力(box, text);
+}
+// Lines typed into a multi-line box, each ended by Enter but the last.
+void typeLines(QTextEdit* box, const QStringList& lines) {
+    retype(box, QString());
+    for (int i = 0; i < lines.size(); ++i) {
+        if (i) QTest::keyClick(box, Qt::Key_Return);
+        if (!lines[i].isEmpty()) 入力(box, lines[i]);
+    }
+}
+
+struct CommonInputTest : ::testing::Test {
+    std::unique_ptr<試験環境> env;
+    frmメイン* w = nullptr;
+
+    void start(const QString& data = QStringLiteral("class-35.csv"),
+               const QString& grade = QStringLiteral("4")) {
+        env = std::make_unique<試験環境>(data, grade);
+        w = new frmメイン(*env->c, env->対話先);
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    }
+    void TearDown() override {
+        if (w) {
+            w->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        for (QWidget* top : QApplication::topLevelWidgets())
+            EXPECT_FALSE(top->isVisible()) << top->objectName().toStdString();
+    }
+
+    // Picks 共通入力設定 from the menu and runs body on the dialog; body
+    // closes it. False when the dialog did not open.
+    bool open(const std::function<void(frm共通入力設定&)>& body) {
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            auto* d = dynamic_cast<frm共通入力設定*>(modal);
+            if (!d) {
+                if (modal) modal->close();
+                return;
+            }
+            ran = true;
+            QApplication::setActiveWindow(d);
+            EXPECT_TRUE(d->isModal());
+            EXPECT_EQ(d->windowTitle(), QStringLiteral("共通入力設定画面"));
+            body(*d);
+            if (d->isVisible()) {
+                ADD_FAILURE() << "the dialog was left open";
+                d->reject();
+            }
+        });
+        QAction* a = w->findChild<QAction*>(QStringLiteral("mnu共通設定"));
+        if (!a) return false;
+        a->trigger();
+        return ran;
+    }
+
+    QString 共通パス() const { return env->app.filePath(共通); }
+    QString value(const QString& section, const QString& key) {
+        CIniFile f;
+        f.setFile(共通パス());
+        return f.GetString(key, QString(), section);
+    }
+    std::vector<記録対話::件>& messages() { return env->対話先.件数; }
+};
+
+TEST_F(CommonInputTest, OpensOnTheDefaultGradeFromThreeOnWithTheFileValues) {
+    const struct {
+        const char* grade;
+        QString shown;
+    } cases[] = {{"1", "3"}, {"2", "3"}, {"3", "3"}, {"5", "5"}, {"6", "6"}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.grade);
+        start(QStringLiteral("class-35.csv"), QString::fromUtf8(k.grade));
+        const QByteArray before = readBytes(共通パス());
+        EXPECT_TRUE(open([&](frm共通入力設定& d) {
+            EXPECT_EQ(d.cbo学年->currentText(), k.shown);
+            EXPECT_EQ(d.txt学校名->text(), QStringLiteral("鈴鳴市立ほたる川小学校"));
+            EXPECT_EQ(d.txt分校名->text(),
+                      QStringLiteral("鈴鳴市立ほたる川小学校 \"やまびこ\" 分校"));
+            EXPECT_EQ(d.txt入学YMD[0]->text(), QStringLiteral("20"));
+            EXPECT_EQ(d.txt卒業YMD[2]->text(), QStringLiteral("19"));
+            if (k.shown == u"3") {
+                EXPECT_EQ(d.txt学習活動->toPlainText(),
+                          QStringLiteral("わたしたちのまち ほたる川\n地域の商店街を調べよう"));
+            }
+            EXPECT_FALSE(d.chk共通設定オプション->isChecked());
+            EXPECT_TRUE(d.chk共通設定オプション->toolTip().contains(QStringLiteral("空欄")));
+            QTest::mouseClick(d.cmdキャンセル, Qt::LeftButton);
+        }));
+        EXPECT_EQ(readBytes(共通パス()), before);
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        w = nullptr;
+        env.reset();
+    }
+}
+
+// Edits of one year survive switching to others and back; 登録 writes all
+// four years, and only the common input file when the box is unchecked.
+TEST_F(CommonInputTest, SwitchingYearsKeepsEveryYearsEdits) {
+    start();
+    QByteArray data;
+    const QString year5 = value("様式2", "学習活動 5学年");
+    const QString year6 = value("様式2", "観点 6学年");
+    EXPECT_TRUE(open([&](frm共通入力設定& d) {
+        ASSERT_EQ(d.cbo学年->currentText(), "4");
+        // As the write-back before the dialog left it.
+        data = readBytes(env->データパス());
+        retype(d.txt学習活動, QStringLiteral("四年の活動"));
+        retype(d.txt観点, QStringLiteral("四年の観点"));
+        choose(d.cbo学年, 0);
+        EXPECT_EQ(d.表示学年(), 3);
+        retype(d.txt学習活動, QStringLiteral("三年の活動"));
+        retype(d.txt観点, QStringLiteral("三年の観点"));
+        choose(d.cbo学年, 1);
+        EXPECT_EQ(d.txt学習活動->toPlainText(), QStringLiteral("四年の活動"));
+        EXPECT_EQ(d.txt観点->toPlainText(), QStringLiteral("四年の観点"));
+        choose(d.cbo学年, 0);
+        EXPECT_EQ(d.txt学習活動->toPlainText(), QStringLiteral("三年の活動"));
+        EXPECT_EQ(d.txt観点->toPlainText(), QStringLiteral("三年の観点"));
+        QTest::mouseClick(d.cmd登録, Qt::LeftButton);
+        EXPECT_FALSE(d.isVisible());
+    }));
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(value("様式2", "学習活動 3学年"), QStringLiteral("三年の活動"));
+    EXPECT_EQ(value("様式2", "観点 3学年"), QStringLiteral("三年の観点"));
+    EXPECT_EQ(value("様式2", "学習活動 4学年"), QStringLiteral("四年の活動"));
+    EXPECT_EQ(value("様式2", "観点 4学年"), QStringLiteral("四年の観点"));
+    EXPECT_EQ(value("様式2", "学習活動 5学年"), year5);
+    EXPECT_EQ(value("様式2", "観点 6学年"), year6);
+    EXPECT_EQ(readBytes(env->データパス()), data);
+}
+
+// Two typed lines are one value with the marker in the file and in every
+// pupil, and two lines again when the dialog opens next.
+TEST_F(CommonInputTest, TwoLineThemeRoundTrip) {
+    start(QStringLiteral("class-35.csv"), QStringLiteral("3"));
+    EXPECT_TRUE(open([&](frm共通入力設定& d) {
+        typeLines(d.txt学習活動, {QStringLiteral("A"), QStringLiteral("B")});
+        d.chk共通設定オプション->setFocus();
+        QTest::keyClick(d.chk共通設定オプション, Qt::Key_Space);
+        QTest::mouseClick(d.cmd登録, Qt::LeftButton);
+    }));
+    EXPECT_TRUE(messages().empty());
+    EXPECT_TRUE(readBytes(共通パス()).contains(sjis("学習活動 3学年=A&vbCrLf&B\r\n")));
+    for (const QByteArray& line : crlfLines(readBytes(env->データパス())))
+        EXPECT_EQ(fieldsOf(line).value(学習活動欄(3) - 1), "A&vbCrLf&B");
+    EXPECT_TRUE(open([&](frm共通入力設定& d) {
+        EXPECT_EQ(d.txt学習活動->toPlainText(), QStringLiteral("A\nB"));
+        QTest::mouseClick(d.cmdキャンセル, Qt::LeftButton);
+    }));
+}
+
+// The rewrite changes the common fields of each pupil and keeps every other
+// byte: a line of the older layout keeps its shorter ending, a line ended by
+// LF alone keeps it.
+TEST_F(CommonInputTest, RewriteReplacesOnlyTheCommonFieldsOfEveryPupil) {
+    const auto lines = crlfLines(readBytes(fixture("class-35.csv")));
+    ASSERT_GE(lines.size(), 13u);
+    ASSERT_EQ(fieldsOf(lines[12]).size(), 459);
+    const QByteArray data = lines[0] + "\r\n" + lines[12] + "\r\n" + lines[1] + "\n";
+    start(QString());
+    writeBytes(env->データパス(), data);
+    w->リセット();
+    ASSERT_EQ(w->lst児童->count(), 3);
+
+    const QString school = QStringLiteral("新しい\"学校\"");
+    EXPECT_TRUE(open([&](frm共通入力設定& d) {
+        retype(d.txt学校名, school);
+        retype(d.txt分校名, QString());
+        retype(d.txt入学YMD[0], QStringLiteral("21"));
+        retype(d.txt卒業YMD[1], QStringLiteral("12"));
+        choose(d.cbo学年, 3);
+        typeLines(d.txt観点, {QStringLiteral("六年"), QStringLiteral("の観点")});
+        d.chk共通設定オプション->setChecked(true);
+        QTest::mouseClick(d.cmd登録, Qt::LeftButton);
+    }));
+    EXPECT_TRUE(messages().empty());
+
+    std::map<int, QByteArray> replaced{{30, "新しい&Wquate&学校&Wquate&"},
+                                       {31, "翠川県鈴鳴市ほたる川町三丁目1番1号"},
+                                       {32, ""},
+                                       {33, "翠川県鈴鳴市奥沢字上ノ平1200番地"},
+                                       {34, "21"},
+                                       {35, "4"},
+                                       {36, "7"},
+                                       {59, "26"},
+                                       {60, "12"},
+                                       {61, "19"}};
+    for (int y = 3; y <= 6; ++y) {
+        replaced[学習活動欄(y)] = value("様式2", QStringLiteral("学習活動 %1学年").arg(y)).toUtf8();
+        replaced[観点欄(y)] = value("様式2", QStringLiteral("観点 %1学年").arg(y)).toUtf8();
+    }
+    replaced[観点欄(6)] = "六年&vbCrLf&の観点";
+    QByteArray expected;
+    for (const QByteArray& line : {lines[0], lines[12], lines[1]}) {
+        QList<QByteArray> f = fieldsOf(line);
+        for (const auto& [n, v] : replaced) f[n - 1] = sjis(QString::fromUtf8(v));
+        expected += lineOf(f) + (line == lines[1] ? "\n" : "\r\n");
+    }
+    const QByteArray got = readBytes(env->データパス());
+    const auto gotLines = got.split('\n');
+    const auto wantLines = expected.split('\n');
+    ASSERT_EQ(gotLines.size(), wantLines.size());
+    for (qsizetype i = 0; i < gotLines.size(); ++i)
+        EXPECT_EQ(gotLines[i], wantLines[i]) << "line " << i + 1;
+}
+
+// The rewrite of a data file that is empty or gone: the empty file stays
+// empty; a missing one is reported, the dialog stays open, and the common
+// input file already holds the new values.
+TEST_F(CommonInputTest, RewriteOfAnEmptyOrMissingDataFile) {
+    for (const bool missing : {false, true}) {
+        SCOPED_TRACE(missing ? "missing" : "empty");
+        start(QString());
+        writeBytes(env->データパス(), QByteArray());
+        w->リセット();
+        if (missing) QFile::remove(env->データパス());
+        EXPECT_TRUE(open([&](frm共通入力設定& d) {
+            retype(d.txt学校名, QStringLiteral("みずなら小学校"));
+            d.chk共通設定オプション->setChecked(true);
+            QTest::mouseClick(d.cmd登録, Qt::LeftButton);
+            EXPECT_EQ(d.isVisible(), missing);
+            if (missing) {
+                ASSERT_EQ(messages().size(), 1u);
+                EXPECT_EQ(messages()[0].種類, "警告");
+                EXPECT_TRUE(messages()[0].本文.startsWith(
+                    QStringLiteral("共通入力設定の反映に失敗しました。\r")));
+                EXPECT_GT(messages()[0].本文.size(), 20);
+                QTest::mouseClick(d.cmdキャンセル, Qt::LeftButton);
+            }
+        }));
+        if (!missing) {
+            EXPECT_TRUE(messages().empty());
+            EXPECT_EQ(readBytes(env->データパス()), QByteArray());
+        }
+        EXPECT_EQ(value("様式1", "学校名"), QStringLiteral("みずなら小学校"));
+        EXPECT_EQ(QFileInfo::exists(env->データパス()), !missing);
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        w = nullptr;
+        env.reset();
+    }
+}
+
+// A value the file could not give back whole, or could not hold at all, is
+// refused at 登録 with its field named; nothing is written.
+TEST_F(CommonInputTest, ValuesTheFileCannotGiveBackWholeAreRefused) {
+    const QString longLine(1023, u'a');
+    const struct {
+        const char* name;
+        std::function<void(frm共通入力設定&)> edit;
+        QString said;  // "" when the value is accepted
+    } cases[] = {
+        {"1023 bytes fit", [&](auto& d) { retype(d.txt学校名, longLine); }, QString()},
+        {"1024 bytes", [&](auto& d) { retype(d.txt学校名, longLine + u'b'); },
+         QStringLiteral(
+             "「学校名」が長すぎます。1023バイトまでのところ1024バイトあり、1バイト超えています")},
+        {"two-byte characters and line breaks",
+         [&](auto& d) {
+             choose(d.cbo学年, 2);
+             typeLines(d.txt観点, {QString(250, u'あ'), QString(250, u'い'), QString(10, u'う')});
+         },
+         QStringLiteral("「5学年の観点」が長すぎます。")},
+        {"not in code page 932",
+         [&](auto& d) { retype(d.txt学校所在地, QStringLiteral("𠮷野町")); },
+         QStringLiteral("「学校の所在地」に保存できない文字があります")},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        start();
+        const QByteArray common = readBytes(共通パス());
+        QByteArray data;
+        QString excess;
+        EXPECT_TRUE(open([&](frm共通入力設定& d) {
+            data = readBytes(env->データパス());
+            k.edit(d);
+            d.chk共通設定オプション->setChecked(true);
+            if (k.name == std::string("two-byte characters and line breaks")) {
+                // The lines as the box shows them, each break counted as its marker.
+                QString shown = uikit::折返し読取り(d.txt観点);
+                shown.replace(QStringLiteral("\r\n"), QStringLiteral("&vbCrLf&"));
+                excess = QStringLiteral("%1バイト超えています").arg(sjis(shown).size() - 1023);
+            }
+            QTest::mouseClick(d.cmd登録, Qt::LeftButton);
+            EXPECT_EQ(d.isVisible(), !k.said.isEmpty());
+            if (d.isVisible()) QTest::mouseClick(d.cmdキャンセル, Qt::LeftButton);
+        }));
+        if (k.said.isEmpty()) {
+            EXPECT_TRUE(messages().empty());
+            EXPECT_EQ(value("様式1", "学校名"), longLine);
+        } else {
+            ASSERT_EQ(messages().size(), 1u);
+            EXPECT_TRUE(messages()[0].本文.contains(k.said)) << messages()[0].本文.toStdString();
+            if (!excess.isEmpty()) {
+                EXPECT_TRUE(messages()[0].本文.contains(excess));
+            }
+            EXPECT_EQ(readBytes(共通パス()), common);
+            EXPECT_EQ(readBytes(env->データパス()), data);
+        }
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        w = nullptr;
+        env.reset();
+    }
+}
+
+// The pupil on screen is written back before the dialog and read again after
+// it: what was typed reaches the file, and the new common values show at once.
+TEST_F(CommonInputTest, TheOpenerWritesBackAndReloadsThePupil) {
+    start();
+    ASSERT_GE(w->LoadedPupilIndex, 0);
+    const int shown = w->LoadedPupilIndex;
+    retype(w->page1->txt進学先, QStringLiteral("みずなら中学校"));
+    EXPECT_TRUE(open([&](frm共通入力設定& d) {
+        EXPECT_TRUE(
+            readBytes(env->データパス()).contains(sjis(QStringLiteral("\"みずなら中学校\""))));
+        retype(d.txt学校名, QStringLiteral("あおば小学校"));
+        d.chk共通設定オプション->setChecked(true);
+        QTest::mouseClick(d.cmd登録, Qt::LeftButton);
+    }));
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(w->LoadedPupilIndex, shown);
+    EXPECT_EQ(w->選択行(), shown);
+    EXPECT_EQ(w->page1->txt学校名->text(), QStringLiteral("あおば小学校"));
+    EXPECT_EQ(w->page1->txt進学先->text(), QStringLiteral("みずなら中学校"));
+    EXPECT_EQ(env->c->児童.学校名, QStringLiteral("あおば小学校"));
+}
+
+// The blue captions open the per-item dialog: with the "共通設定 " prefix and
+// the year shown for the two yearly items, and the font chosen there goes to
+// this dialog's box.
+TEST_F(CommonInputTest, CaptionsOpenThePrintSettingsOfTheirItems) {
+    start();
+    const struct {
+        int index;
+        QString item;
+    } cases[] = {{0, "学校名"},
+                 {3, "分校の所在地"},
+                 {8, "卒業年月日の月"},
+                 {10, "学習活動 4学年"},
+                 {11, "観点 4学年"}};
+    EXPECT_TRUE(open([&](frm共通入力設定& d) {
+        for (const auto& k : cases) {
+            SCOPED_TRACE(k.item.toStdString());
+            bool seen = false;
+            QTimer::singleShot(0, [&] {
+                auto* p = dynamic_cast<frm印刷設定*>(QApplication::activeModalWidget());
+                if (!p) return;
+                seen = true;
+                EXPECT_EQ(env->c->EditedPrintItem, k.item);
+                EXPECT_EQ(p->共通入力から(), k.index >= 10);
+                if (k.index == 10) {
+                    p->cboFontSize->setCurrentText(QStringLiteral("20"));
+                    p->cboFontSize_LostFocus();
+                    p->cmdOK_Click();
+                } else {
+                    p->cmdキャンセル_Click();
+                }
+            });
+            d.lbl出力設定[k.index]->setFocus();
+            QTest::keyClick(d.lbl出力設定[k.index], Qt::Key_Space);
+            EXPECT_TRUE(seen);
+        }
+        EXPECT_EQ(d.txt学習活動->font().pointSize(), 20);
+        QTest::mouseClick(d.cmdキャンセル, Qt::LeftButton);
+    }));
+}
+
+// Every control carries a name a screen reader says, and Tab reaches every
+// one that takes input.
+TEST_F(CommonInputTest, EveryControlIsNamedAndReachedByTab) {
+    start();
+    EXPECT_TRUE(open([&](frm共通入力設定& d) {
+        std::vector<QWidget*> order;
+        for (int i = 0; i < 3; ++i)
+            order.insert(order.end(), {d.txt入学YMD[i], d.lbl出力設定[4 + i]});
+        for (int i = 0; i < 3; ++i)
+            order.insert(order.end(), {d.txt卒業YMD[i], d.lbl出力設定[7 + i]});
+        order.insert(order.end(), {d.lbl出力設定[0], d.txt学校名, d.lbl出力設定[1], d.txt学校所在地,
+                                   d.lbl出力設定[2], d.txt分校名, d.lbl出力設定[3], d.txt分校所在地,
+                                   d.cbo学年, d.lbl出力設定[10], d.lbl出力設定[11], d.txt学習活動,
+                                   d.txt観点, d.chk共通設定オプション, d.cmd登録, d.cmdキャンセル});
+        order.front()->setFocus(Qt::TabFocusReason);
+        std::vector<QWidget*> seen{QApplication::focusWidget()};
+        for (size_t i = 1; i < order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            seen.push_back(QApplication::focusWidget());
+        }
+        EXPECT_EQ(seen, order);
+        for (QWidget* c : order) {
+            EXPECT_FALSE(c->objectName().isEmpty());
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(c);
+            ASSERT_TRUE(a);
+            EXPECT_FALSE(a->text(QAccessible::Name).isEmpty()) << c->objectName().toStdString();
+        }
+        QTest::mouseClick(d.cmdキャンセル, Qt::LeftButton);
+    }));
+}
+
+}  // namespace
