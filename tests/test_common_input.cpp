@@ -13,6 +13,7 @@
 #include "frmメイン.h"
 #include "frm共通入力設定.h"
 #include "frm印刷設定.h"
+#include "共通入力反映.h"
 #include "学籍ページ.h"
 
 namespace {
@@ -446,6 +447,70 @@ TEST_F(CommonInputTest, EveryControlIsNamedAndReachedByTab) {
         }
         QTest::mouseClick(d.cmdキャンセル, Qt::LeftButton);
     }));
+}
+
+// The rewrite on its own, on lines made here: the bytes it must keep and the
+// lines it must refuse.
+TEST(CommonInputRewrite, KeepsEveryByteButTheCommonFields) {
+    共通入力値 v;
+    v.学校名 = QStringLiteral("新校");
+    v.学習活動[0] = QStringLiteral("A\r\nB");
+    // A line of n fields "f1" … "fn", field 40 unquoted with blanks around it.
+    auto line = [](int n, bool blanks) {
+        QList<QByteArray> f;
+        for (int i = 1; i <= n; ++i) f << "\"f" + QByteArray::number(i) + '"';
+        if (blanks) f[39] = "  f40  ";
+        return f.join(',');
+    };
+    auto want = [&](int n, bool blanks) {
+        QList<QByteArray> f = line(n, blanks).split(',');
+        for (int i = 30; i <= 36; ++i) f[i - 1] = "\"\"";
+        for (int i = 59; i <= 61; ++i) f[i - 1] = "\"\"";
+        f[29] = '"' + sjis(QStringLiteral("新校")) + '"';
+        for (int y = 3; y <= 6; ++y) f[学習活動欄(y) - 1] = f[観点欄(y) - 1] = "\"\"";
+        f[学習活動欄(3) - 1] = "\"A&vbCrLf&B\"";
+        return f.join(',');
+    };
+    const struct {
+        const char* name;
+        QByteArray in, out;
+        QString error;
+    } cases[] = {
+        {"empty file", "", "", {}},
+        {"blank lines and line ends kept",
+         line(461, true) + "\r\n  \r\n" + line(459, false) + "\n" + line(461, false),
+         want(461, true) + "\r\n  \r\n" + want(459, false) + "\n" + want(461, false),
+         {}},
+        {"a line that ends before the last common field",
+         line(461, false) + "\r\n" + line(300, false),
+         {},
+         QStringLiteral("2行目は301番目の項目までありません。")},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        QString error;
+        const auto out = 共通入力書換え(k.in, v, &error);
+        if (k.error.isEmpty()) {
+            ASSERT_TRUE(out) << error.toStdString();
+            EXPECT_EQ(*out, k.out);
+        } else {
+            EXPECT_FALSE(out);
+            EXPECT_EQ(error, k.error);
+        }
+    }
+}
+
+// A data file another program changed since the window read it is left as
+// it is.
+TEST(CommonInputRewrite, RefusesAFileChangedElsewhere) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("児童データ.csv"));
+    writeBytes(path, "");
+    データ版 version = データ版::内容から("\"x\"\r\n");
+    QString error;
+    EXPECT_FALSE(共通入力反映(path, 共通入力値{}, &version, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("ほかのプログラム")));
+    EXPECT_EQ(readBytes(path), QByteArray());
 }
 
 }  // namespace
