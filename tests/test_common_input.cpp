@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QDir>
 #include <QTimer>
 #include <functional>
 
@@ -354,6 +355,29 @@ TEST_F(CommonInputTest, ValuesTheFileCannotGiveBackWholeAreRefused) {
         w = nullptr;
         env.reset();
     }
+}
+
+// A common input file that cannot be written is reported; the dialog stays
+// open and neither file changes.
+TEST_F(CommonInputTest, ACommonInputFileThatCannotBeWrittenIsReported) {
+    start();
+    QByteArray data;
+    EXPECT_TRUE(open([&](frm共通入力設定& d) {
+        data = readBytes(env->データパス());
+        // A folder where the file should be: it exists and cannot be read.
+        ASSERT_TRUE(QFile::remove(共通パス()));
+        ASSERT_TRUE(QDir(env->app.path()).mkdir(共通));
+        retype(d.txt学校名, QStringLiteral("あおば小学校"));
+        d.chk共通設定オプション->setChecked(true);
+        QTest::mouseClick(d.cmd登録, Qt::LeftButton);
+        EXPECT_TRUE(d.isVisible());
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_TRUE(
+            messages()[0].本文.startsWith(QStringLiteral("共通入力設定の反映に失敗しました。\r")));
+        QTest::mouseClick(d.cmdキャンセル, Qt::LeftButton);
+    }));
+    EXPECT_TRUE(QFileInfo(共通パス()).isDir());
+    EXPECT_EQ(readBytes(env->データパス()), data);
 }
 
 // The pupil on screen is written back before the dialog and read again after
