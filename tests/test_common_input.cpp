@@ -162,9 +162,13 @@ TEST_F(CommonInputTest, SwitchingYearsKeepsEveryYearsEdits) {
         retype(d.txt観点, QStringLiteral("四年の観点"));
         choose(d.cbo学年, 0);
         EXPECT_EQ(d.表示学年(), 3);
+        // Each year's boxes take the fonts of that year's print items.
+        EXPECT_EQ(d.txt学習活動->font().pointSizeF(), 9);
+        EXPECT_EQ(d.txt観点->font().pointSizeF(), env->c->既定フォントサイズ);
         retype(d.txt学習活動, QStringLiteral("三年の活動"));
         retype(d.txt観点, QStringLiteral("三年の観点"));
         choose(d.cbo学年, 1);
+        EXPECT_EQ(d.txt学習活動->font().pointSizeF(), env->c->既定フォントサイズ);
         EXPECT_EQ(d.txt学習活動->toPlainText(), QStringLiteral("四年の活動"));
         EXPECT_EQ(d.txt観点->toPlainText(), QStringLiteral("四年の観点"));
         choose(d.cbo学年, 0);
