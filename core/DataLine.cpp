@@ -73,9 +73,13 @@ bool 引用符未閉(QByteArrayView line, QByteArrayView raw) {
     if (start <= 0 || line[start - 1] != '"') return false;
     qsizetype p = start + raw.size();
     if (p >= line.size()) return true;
+    // Text after a closing quote is dropped by the reading rules; only when
+    // the quoted text also ran over a "," did the quote pair with the next
+    // field's opening quote.
+    bool after = false;
     for (++p; p < line.size() && line[p] != ','; ++p)
-        if (!isBlank(line[p])) return true;
-    return false;
+        if (!isBlank(line[p])) after = true;
+    return after && raw.contains(',');
 }
 
 QString 項目文字列(QByteArrayView raw, bool multiLine) {

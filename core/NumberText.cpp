@@ -1,5 +1,9 @@
 #include "NumberText.h"
 
+#include <locale.h>
+#include <stdlib.h>
+
+#include <clocale>
 #include <cmath>
 #include <cstdlib>
 
@@ -30,11 +34,18 @@ qsizetype numberPrefix(QStringView s) {
     return i;
 }
 
+// The files write "." whatever the user's locale, and the program runs with
+// the locale of the desktop (a decimal comma in some): read in the C locale.
+locale_t cロケール() {
+    static const locale_t c = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    return c;
+}
+
 double parse(QStringView s) {
     QByteArray a = s.toLatin1();
     for (char& c : a)
         if (c == 'D' || c == 'd') c = 'E';
-    return std::strtod(a.constData(), nullptr);
+    return ::strtod_l(a.constData(), nullptr, cロケール());
 }
 
 }  // namespace

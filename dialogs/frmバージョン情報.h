@@ -12,7 +12,7 @@ struct 版番号 {
     int 改訂 = 0;
 };
 
-inline constexpr 版番号 この版{1, 1, 2};
+inline constexpr 版番号 この版{MIZOREA_VERSION_MAJOR, MIZOREA_VERSION_MINOR, MIZOREA_VERSION_PATCH};
 
 // "Version 1.12": the minor number and the revision run together, as the
 // version has always been written.

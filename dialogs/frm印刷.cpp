@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "AppContext.h"
+#include "DataFileLock.h"
 #include "FontNames.h"
 #include "NumberText.h"
 #include "PainterSurface.h"
@@ -155,10 +156,25 @@ void frm印刷::ボタン状態() {
     cmdPDF保存->setEnabled(any);
 }
 
+namespace {
+// Passes every report on and remembers that one came.
+struct 数える報告 final : 報告先 {
+    explicit 数える報告(報告先& to) : to_(to) {}
+    void 警告(const QString& 題, const QString& 本文) override {
+        ++件数;
+        to_.警告(題, 本文);
+    }
+    int 件数 = 0;
+
+  private:
+    報告先& to_;
+};
+}  // namespace
+
 PupilDataFile frm印刷::データファイル() {
     // The dialog reads the file for itself: what the main window last read
     // of it (and its edits) is none of the print run's business.
-    return PupilDataFile(c_.データパス, 対話_);
+    return PupilDataFile(c_.データパス, 報告_ ? *報告_ : 対話_);
 }
 
 void frm印刷::印刷児童リスト表示() {
@@ -249,7 +265,17 @@ void frm印刷::cmdPDF保存_Click() {
         {QStringLiteral("印刷設定ファイル"), c_.印刷設定パス},
         {QStringLiteral("共通入力ファイル"), c_.共通入力パス},
         {QStringLiteral("設定ファイル"), c_.設定.ファイル()},
+        {QStringLiteral("ロックファイル"), データファイルロック::ロックファイル(c_.データパス)},
+        {QStringLiteral("ロックファイル"), c_.設定.フォルダ() + QStringLiteral("/Mizorea.lock")},
     };
-    if (const auto why = PDF保存(path, 保護, [this](PrintSurface& s) { 実行本体(s); }))
-        対話_.警告(QStringLiteral("Mizorea"), *why);
+    数える報告 counted(対話_);
+    報告_ = &counted;
+    const auto why = PDF保存(path, 保護, [&](PrintSurface& s) {
+        実行本体(s);
+        // A pupil left out would leave the PDF a page short.
+        if (counted.件数 > 0)
+            throw 実行エラー(QStringLiteral("読み込めない児童がいたため、PDFは保存していません。"));
+    });
+    報告_ = nullptr;
+    if (why) 対話_.警告(QStringLiteral("Mizorea"), *why);
 }

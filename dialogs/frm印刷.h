@@ -48,6 +48,7 @@ class frm印刷 : public QDialog {
     void 実行本体(PrintSurface& surface);  // throws 印刷エラー
     bool 設定準備(印刷文脈*& out);
     PupilDataFile データファイル();
+    報告先* 報告_ = nullptr;  // where a run's load failures go, when not to 対話_
     アプリ文脈& c_;
     対話& 対話_;
     // The dialog's own list and record: the main window's stay as they are.

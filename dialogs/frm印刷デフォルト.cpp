@@ -25,7 +25,7 @@ QLineEdit* 量の欄(const QString& name, const QString& accessible, QWidget* pa
     box->setObjectName(name);
     box->setAccessibleName(accessible);
     box->setFixedWidth(80);
-    uikit::数値欄(box);
+    uikit::数値キー欄(box);
     return box;
 }
 

@@ -16,6 +16,7 @@
 #include "NumberText.h"
 #include "PrintSettings.h"
 #include "PupilRecord.h"
+#include "SettingsTable.h"
 #include "ミリ換算.h"
 
 using ミリ換算::ツイップ文字;
@@ -333,6 +334,8 @@ void frm印刷設定::方向(QComboBox* direction, QLineEdit* amount) {
     amount->setEnabled(!none);
     QPalette p = amount->palette();
     p.setColor(QPalette::Base, none ? QColor(0xC0, 0xC0, 0xC0) : palette().color(QPalette::Base));
+    // The kept amount stays readable on the grey.
+    p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x40, 0x40, 0x40));
     amount->setPalette(p);
 }
 
@@ -360,6 +363,27 @@ void frm印刷設定::cmdOK_Click() {
         if (i <= 0) return QStringLiteral("0");
         return (i == 1 ? first : second) + ツイップ文字(std::fabs(欄の値(amount->text())));
     };
+    // A value the print run would stop on is refused here, where it is typed.
+    const double size = 欄の値(cboFontSize->currentText());
+    if (!a_.ItemSpacingFlag && (size < 最小フォントサイズ || size > 最大フォントサイズ)) {
+        対話_.注意(QStringLiteral("入力の誤り"),
+                   QStringLiteral("サイズ %1 は用紙に印刷できません。%2 から %3 ポイントまでの値に"
+                                  "してください。")
+                       .arg(cboFontSize->currentText(), 数値文字(最小フォントサイズ),
+                            数値文字(最大フォントサイズ)));
+        return;
+    }
+    constexpr double 最大ツイップ = 32767;
+    for (auto [direction, amount] : {std::pair{cbo左右, txt左右}, std::pair{cbo上下, txt上下}}) {
+        if (direction->currentIndex() <= 0) continue;
+        if (std::fabs(欄の値(amount->text())) * 56.7 <= 最大ツイップ) continue;
+        対話_.注意(QStringLiteral("入力の誤り"),
+                   QStringLiteral("%1 mm ずらすと、印刷できる範囲を超えます。%2 mm までの値に"
+                                  "してください。")
+                       .arg(amount->text(), 数値文字(std::floor(最大ツイップ / 56.7 * 10) / 10)));
+        amount->setFocus();
+        return;
+    }
     a_.PrintSettingsFile.setSection(a_.EditedPrintItem);
     // Only the font name can hold a character the file cannot, and it is
     // written first: a refused OK leaves the section as it was.

@@ -424,3 +424,17 @@ TEST(PupilList, SortAndPadding) {
     EXPECT_EQ(桁揃え("あいうえおか", 6), "あいうえおか");
     EXPECT_EQ(桁揃え("", 3), "   ");
 }
+
+// Text after a closing quote is dropped, by the rules for hand-edited files;
+// it is no unclosed quote, which only a quoted text running over a "," is.
+TEST(DataFileQuotes, TextAfterAClosingQuoteIsDroppedNotRefused) {
+    QByteArray content = readBytes(fixture("edge/old-layout.csv"));
+    const qsizetype close = content.indexOf("\",");
+    ASSERT_GT(close, 0);
+    content.insert(close + 1, "xyz");
+    記録報告 quiet;
+    読込みエラー error;
+    const auto list = PupilDataFile::児童リスト解析(content, &error);
+    ASSERT_TRUE(list) << error.文().toStdString();
+    EXPECT_EQ(list->size(), 4u);
+}

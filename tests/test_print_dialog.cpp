@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 
+#include "DataFileLock.h"
 #include "FileIo.h"
 #include "UiTestUtil.h"
 #include "frmメイン.h"
@@ -123,6 +124,9 @@ TEST(PrintDialog, SavingAsPdfNeverReplacesTheProgramsFiles) {
         {c.印刷設定パス, "印刷設定ファイル"},
         {c.共通入力パス, "共通入力ファイル"},
         {c.設定.ファイル(), "設定ファイル「"},
+        // Replaced, a lock would let a second copy open the class file.
+        {データファイルロック::ロックファイル(c.データパス), "ロックファイル"},
+        {c.設定.フォルダ() + "/Mizorea.lock", "ロックファイル"},
     };
     frm印刷 d(*env.c, env.対話先);
     d.lst児童->item(1)->setSelected(true);

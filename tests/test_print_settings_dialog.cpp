@@ -295,6 +295,36 @@ TEST_F(PrintSettingsDialogTest, SpacingTypedInMillimetresIsStoredInTwips) {
     EXPECT_EQ(反映先[0].item, "評定");
 }
 
+// A size or a shift the print run would stop on is refused at OK, with the
+// dialog open and the file as it was.
+TEST_F(PrintSettingsDialogTest, ValuesThePrintRunCannotUseAreRefused) {
+    struct Case {
+        const char* size;
+        const char* right;
+        const char* says;
+    } cases[] = {
+        {"99", "1", "サイズ 99 は用紙に印刷できません。"},
+        {"10", "600", "600 mm ずらすと、印刷できる範囲を超えます。577.9 mm まで"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        frm印刷設定& w = open("児童の氏名", false);
+        const QString before = value("児童の氏名", "FontSize");
+        w.cboFontSize->setEditText(QString::fromUtf8(c.size));
+        w.cbo左右->setCurrentIndex(1);
+        emit w.cbo左右->activated(1);
+        w.txt左右->setText(QString::fromUtf8(c.right));
+        env.対話先.件数.clear();
+        ok();
+        ASSERT_EQ(env.対話先.件数.size(), 1u);
+        EXPECT_TRUE(env.対話先.件数[0].本文.contains(QString::fromUtf8(c.says)))
+            << env.対話先.件数[0].本文.toStdString();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(value("児童の氏名", "FontSize"), before);
+        w.reject();
+    }
+}
+
 // A spacing item whose pitch keys are both empty shows the pitches it prints
 // with; one of them missing or not a number shows as 0 with a note.
 TEST_F(PrintSettingsDialogTest, MissingOrBrokenPitchesOpenAnyway) {

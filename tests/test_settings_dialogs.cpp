@@ -309,6 +309,17 @@ TEST_F(SettingsDialogsTest, AnAmountBeyondThePageIsRefused) {
     EXPECT_NE(settingsBytes(), before);
 }
 
+// An amount is read by the number it begins with, as typed: "1.2.3" is 1.2 mm.
+TEST_F(SettingsDialogsTest, AnAmountReadsByTheNumberItBeginsWith) {
+    EXPECT_TRUE(menu<frm印刷デフォルト>("mnu全体の印字位置", [&](frm印刷デフォルト& d) {
+        choose(d.cbo上下, 1);
+        type(d.txt上下, "1.2.3");
+        EXPECT_EQ(d.txt上下->text(), "1.2.3");
+        QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+    }));
+    EXPECT_EQ(stored("YY_Shift"), "-68.04");
+}
+
 // A settings file that cannot be read or written: the dialog opens on 0 and
 // says so; OK reports the file and stays open, and a half-done OK is undone.
 TEST_F(SettingsDialogsTest, ASettingsWriteThatFailsIsReportedAndTheDialogStays) {

@@ -1,9 +1,14 @@
 #include "ToolPrint.h"
 
+#include <QCoreApplication>
+
 #include "AppSettings.h"
 #include "CIniFile.h"
+#include "DataFileLock.h"
+#include "FileIo.h"
 #include "PdfOutput.h"
 #include "PrintRun.h"
+#include "SettingsTable.h"
 
 namespace {
 struct 文字報告 : 報告先 {
@@ -58,13 +63,26 @@ bool PDF印刷(const 印刷指定& 指定, QString* why) {
     印刷文脈 context{ini, defaults, static_cast<int16_t>(指定.学年), 0, 0, record};
     // The files the run reads, and those the program keeps where it was
     // last used: a report saved over one of them would lose it.
+    // Where the program will look: the remembered file, else the one of that
+    // name beside the executables (the tool is installed with the program).
+    const auto working = [&](QStringView key) {
+        const 設定項目& item = 設定(key);
+        const QString remembered = settings.値(item.キー.toString());
+        return remembered.isEmpty() || !fileio::ファイル存在(remembered)
+                   ? QCoreApplication::applicationDirPath() + u'/' + item.既定.toString()
+                   : remembered;
+    };
+    const QString remembered = working(u"FileData");
     const std::vector<保護ファイル> 保護{
         {QStringLiteral("児童データファイル"), 指定.データ},
         {QStringLiteral("印刷設定ファイル"), 指定.印刷設定},
-        {QStringLiteral("児童データファイル"), settings.値("FileData")},
-        {QStringLiteral("印刷設定ファイル"), settings.値("FilePrint")},
-        {QStringLiteral("共通入力ファイル"), settings.値("FileCommonInput")},
+        {QStringLiteral("児童データファイル"), remembered},
+        {QStringLiteral("印刷設定ファイル"), working(u"FilePrint")},
+        {QStringLiteral("共通入力ファイル"), working(u"FileCommonInput")},
         {QStringLiteral("設定ファイル"), settings.ファイル()},
+        {QStringLiteral("ロックファイル"), データファイルロック::ロックファイル(指定.データ)},
+        {QStringLiteral("ロックファイル"), データファイルロック::ロックファイル(remembered)},
+        {QStringLiteral("ロックファイル"), settings.フォルダ() + QStringLiteral("/Mizorea.lock")},
     };
     const auto failed = PDF保存(指定.PDF, 保護, [&](PrintSurface& surface) {
         const 全体シフト shift = 印刷前確認(ini, settings);

@@ -21,6 +21,7 @@
 #include "共通入力コマンド.h"
 #include "印刷設定コマンド.h"
 #include "学籍ページ.h"
+#include "定型文コマンド.h"
 #include "所見ページ.h"
 #include "指導Aページ.h"
 #include "指導Bページ.h"
@@ -46,6 +47,7 @@ frmメイン::frmメイン(アプリ文脈& c, 対話& 対話先)
         dialog.exec();
     };
     印刷設定ダイアログ = [this] { 印刷設定コマンド::ダイアログ実行(c_, 対話_, *this); };
+    定型文ダイアログ = [this](int kind) { 定型文コマンド::ダイアログ実行(*this, c_, 対話_, kind); };
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(4, 0, 4, 4);
     メニューを作る();
@@ -59,6 +61,7 @@ frmメイン::frmメイン(アプリ文脈& c, 対話& 対話先)
     一覧を作る(left);
     右側を作る(right);
     印刷設定コマンド::スイッチ接続(*this, c_);
+    定型文コマンド::接続(*this, c_, 対話_);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         resize(std::min(area.width(), 1280), std::min(area.height(), 860));

@@ -129,6 +129,11 @@ void 日付欄(QLineEdit* box) {
     box->setAttribute(Qt::WA_InputMethodEnabled, false);
 }
 
+void 数値キー欄(QLineEdit* box) {
+    日付欄(box);
+    box->installEventFilter(new 数値キーフィルタ(box));
+}
+
 void 数値欄(QLineEdit* box) {
     日付欄(box);
     box->installEventFilter(new 数値キーフィルタ(box));

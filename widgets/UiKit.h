@@ -24,6 +24,10 @@ int ピクセル(double twips, const QWidget* w);
 // than digits, "." and Backspace swallowed (navigation keys keep working), and
 // nothing kept that would not read as a number, typed or pasted.
 void 数値欄(QLineEdit* box);
+// A box whose text is read by the number it begins with (a length in mm of
+// a settings dialog): the same key filter, no check of the whole text, so
+// "1.2.3" typed stays as typed and reads as 1.2.
+void 数値キー欄(QLineEdit* box);
 // A box for a date part or a grade: right-aligned, input method off.
 void 日付欄(QLineEdit* box);
 

@@ -1,0 +1,53 @@
+#include "定型文ファイル.h"
+
+#include "FileIo.h"
+
+namespace 定型文 {
+
+int 一覧数(int kind) { return kind == 総合所見 ? 8 : 5; }
+
+QString ファイル名(int kind, int index) {
+    return QStringLiteral("%1%2.cfg")
+        .arg(kind == 総合所見 ? QStringLiteral("総合所見") : QStringLiteral("備考"))
+        .arg(index + 1);
+}
+
+QString パス(const QString& appFolder, int kind, int index) {
+    return appFolder + u'/' + ファイル名(kind, index);
+}
+
+std::optional<QStringList> 読込み(const QString& path, QString* error) {
+    if (!fileio::ファイル存在(path) && !fileio::空ファイル作成(path, error)) return std::nullopt;
+    const auto bytes = fileio::ファイル読込み(path, error);
+    if (!bytes) return std::nullopt;
+    const QString text = cp932::decode(*bytes);
+    QStringList phrases;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\r' && text[i] != u'\n') continue;
+        phrases << text.mid(start, i - start);
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+        start = i + 1;
+    }
+    if (start < text.size()) phrases << text.mid(start);
+    return phrases;
+}
+
+QString 本文(const QStringList& phrases) {
+    QString text;
+    for (const QString& p : phrases) text += p + QStringLiteral("\r\n");
+    return text;
+}
+
+保存結果 保存(const QString& path, const QString& text) {
+    保存結果 result;
+    const auto bytes = cp932::encode(text);
+    if (!bytes) {
+        result.保存不可 = cp932::未対応文字検査(text);
+        return result;
+    }
+    result.成功 = fileio::ファイル置換(path, *bytes, &result.エラー);
+    return result;
+}
+
+}  // namespace 定型文

@@ -1,0 +1,82 @@
+#include "定型文コマンド.h"
+
+#include <QComboBox>
+#include <QTextEdit>
+
+#include "AppContext.h"
+#include "frmメイン.h"
+#include "frm定型文設定.h"
+#include "定型文ファイル.h"
+#include "所見ページ.h"
+
+namespace 定型文コマンド {
+
+namespace {
+
+QComboBox* 一覧(frmメイン& w, int kind, int index) {
+    return kind == 定型文::総合所見 ? w.page4->cbo総合所見[static_cast<size_t>(index)]
+                                    : w.page4->cbo備考[static_cast<size_t>(index)];
+}
+
+template <size_t N>
+void 挿入ボタン接続(frmメイン& w, std::array<QPushButton*, N>& buttons,
+                    std::array<QComboBox*, N>& lists, QTextEdit* box) {
+    for (size_t i = 0; i < N; ++i)
+        QObject::connect(buttons[i], &QPushButton::clicked, &w,
+                         [box, list = lists[i]] { 挿入(box, list); });
+}
+
+}  // namespace
+
+void LoadStockPhraseList(frmメイン& w, アプリ文脈& c, 報告先& 報告, int kind, int index) {
+    QComboBox* list = 一覧(w, kind, index);
+    list->clear();
+    const QString path = 定型文::パス(c.アプリフォルダ, kind, index);
+    QString why;
+    const auto phrases = 定型文::読込み(path, &why);
+    if (!phrases) {
+        報告.警告(
+            QStringLiteral("警告"),
+            QStringLiteral("定型文のファイルを読み込めませんでした。\r%1\r%2").arg(path, why));
+        return;
+    }
+    list->addItems(*phrases);
+    // A phrase is inserted only once the teacher has chosen one.
+    list->setCurrentIndex(-1);
+}
+
+void 挿入(QTextEdit* box, const QComboBox* list) {
+    if (list->currentIndex() < 0) return;
+    const QString phrase = list->currentText();
+    // Positions in the document count the characters the teacher sees; the
+    // wraps of a line are not characters, so the caret lands where it shows.
+    QTextCursor cursor = box->textCursor();
+    cursor.setPosition(cursor.selectionStart());
+    cursor.insertText(phrase);
+    box->setTextCursor(cursor);
+    box->setFocus();
+}
+
+void 接続(frmメイン& w, アプリ文脈& c, 報告先& 報告) {
+    for (int kind : {定型文::総合所見, 定型文::備考})
+        for (int i = 0; i < 定型文::一覧数(kind); ++i) LoadStockPhraseList(w, c, 報告, kind, i);
+    所見ページ& p = *w.page4;
+    挿入ボタン接続(w, p.cmd定型文挿入_総合所見, p.cbo総合所見, p.txt総合所見);
+    挿入ボタン接続(w, p.cmd定型文挿入_備考, p.cbo備考, p.txt備考);
+    QObject::connect(p.cmd総合所見, &QPushButton::clicked, &w,
+                     [&w] { w.定型文ダイアログ(定型文::総合所見); });
+    QObject::connect(p.cmd備考, &QPushButton::clicked, &w,
+                     [&w] { w.定型文ダイアログ(定型文::備考); });
+}
+
+std::unique_ptr<frm定型文設定> ダイアログ作成(frmメイン& w, アプリ文脈& c, 対話& 対話先, int kind) {
+    return std::make_unique<frm定型文設定>(
+        c.アプリフォルダ, kind, 対話先,
+        [&w, &c, &対話先](int k, int index) { LoadStockPhraseList(w, c, 対話先, k, index); }, &w);
+}
+
+void ダイアログ実行(frmメイン& w, アプリ文脈& c, 対話& 対話先, int kind) {
+    ダイアログ作成(w, c, 対話先, kind)->exec();
+}
+
+}  // namespace 定型文コマンド
