@@ -141,7 +141,9 @@ frm共通入力設定::frm共通入力設定(共通入力設定の開き方 args
 
     cmd登録 = new QPushButton(QStringLiteral("登録"), this);
     cmd登録->setObjectName(QStringLiteral("cmd登録"));
-    cmd登録->setDefault(true);
+    // Enter in a box must not rewrite every pupil of the class: 登録 is
+    // pressed on purpose (a click, or Space on the button).
+    cmd登録->setAutoDefault(false);
     cmdキャンセル = new QPushButton(QStringLiteral("キャンセル"), this);
     cmdキャンセル->setObjectName(QStringLiteral("cmdキャンセル"));
     cmdキャンセル->setAutoDefault(false);

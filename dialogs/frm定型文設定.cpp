@@ -1,5 +1,6 @@
 #include "frm定型文設定.h"
 
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -81,6 +82,9 @@ void frm定型文設定::一覧表示(int index) {
     const QString path = 定型文::パス(appFolder_, kind_, index);
     QString why;
     const auto phrases = 定型文::読込み(path, &why);
+    // A file that is there but could not be read is never written over with
+    // the empty box: its phrases would be gone.
+    読めない_ = !phrases && QFileInfo::exists(path);
     if (!phrases)
         対話_.警告(
             QStringLiteral("警告"),
@@ -102,6 +106,13 @@ void frm定型文設定::cmd登録_Click() {
     // than the box.
     const QString text = uikit::折返し読取り(txt定型文);
     const QString path = 定型文::パス(appFolder_, kind_, index);
+    if (読めない_) {
+        対話_.警告(QStringLiteral("警告"),
+                   QStringLiteral("「%1」の定型文のファイルを読み込めなかったため、上書きしません。"
+                                  "\r%2\rファイルを読めるようにしてから、もう一度開いてください。")
+                       .arg(cbo定型文設定->currentText(), path));
+        return;
+    }
     const 定型文::保存結果 result = 定型文::保存(path, text);
     if (result.保存不可) {
         対話_.警告(QStringLiteral("警告"),

@@ -37,5 +37,6 @@ class frm定型文設定 : public QDialog {
     int kind_;
     対話& 対話_;
     std::function<void(int, int)> saved_;
-    int 表示中_ = 0;  // the list whose phrases the box holds
+    int 表示中_ = 0;         // the list whose phrases the box holds
+    bool 読めない_ = false;  // its file is there but could not be read
 };

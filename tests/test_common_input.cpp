@@ -542,3 +542,21 @@ TEST(CommonInputRewrite, RefusesAFileChangedElsewhere) {
 }
 
 }  // namespace
+
+// Enter in a box does not press 登録: with the rewrite ticked, one Enter
+// would overwrite every pupil of the class.
+TEST_F(CommonInputTest, EnterInABoxRegistersNothing) {
+    start();
+    const QByteArray data = readBytes(env->データパス());
+    const QByteArray common = readBytes(共通パス());
+    EXPECT_TRUE(open([&](frm共通入力設定& d) {
+        d.chk共通設定オプション->setChecked(true);
+        retype(d.txt学校名, QStringLiteral("途中まで"));
+        QTest::keyClick(d.txt学校名, Qt::Key_Return);
+        EXPECT_TRUE(d.isVisible());
+        d.reject();
+    }));
+    EXPECT_EQ(readBytes(共通パス()), common);
+    EXPECT_EQ(crlfLines(readBytes(env->データパス())).size(), crlfLines(data).size());
+    EXPECT_FALSE(readBytes(env->データパス()).contains(*cp932::encode(u"途中まで")));
+}

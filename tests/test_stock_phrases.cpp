@@ -423,3 +423,19 @@ TEST_F(PhraseTest, SavingPhrasesDoesNotWriteThePupilBack) {
 }
 
 }  // namespace
+
+// A phrase file that is there but cannot be read is never replaced by the
+// editor's empty box.
+TEST_F(PhraseTest, AnUnreadableListIsNotWrittenOver) {
+    start(false, [](const QString& app) { QDir(app).mkdir(QStringLiteral("備考2.cfg")); });
+    openEditor(1);
+    choose(dlg->cbo定型文設定, 1);
+    typeInEditor(QStringLiteral("新しい定型文"));
+    env->対話先.件数.clear();
+    QTest::mouseClick(dlg->cmd登録, Qt::LeftButton);
+    EXPECT_TRUE(dlg->isVisible());
+    ASSERT_EQ(env->対話先.件数.size(), 1u);
+    EXPECT_TRUE(env->対話先.件数[0].本文.contains("上書きしません"));
+    EXPECT_TRUE(QFileInfo(定型文::パス(folder(), 1, 1)).isDir());
+    dlg->reject();
+}
