@@ -1,10 +1,13 @@
 #pragma once
 
+#include <sys/resource.h>
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+#include <csignal>
 #include <ostream>
 #include <vector>
 
@@ -57,4 +60,24 @@ struct 記録報告 : 報告先 {
     };
     std::vector<件> 件数;
     void 警告(const QString& 題, const QString& 本文) override { 件数.push_back({題, 本文}); }
+};
+
+// While it lives, no file of the process grows past the limit: a write
+// beyond it fails with EFBIG, as on a full disk, instead of killing the
+// process.
+struct ファイル上限 {
+    rlimit old{};
+    void (*oldHandler)(int);
+    explicit ファイル上限(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, old.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~ファイル上限() {
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+    }
+    ファイル上限(const ファイル上限&) = delete;
+    ファイル上限& operator=(const ファイル上限&) = delete;
 };

@@ -72,24 +72,6 @@ TEST(PrintDialog, AFailingSettingAbortsTheRunAndSaysWhy) {
 
 namespace {
 
-// While it lives, no file of the process grows past the limit: a write
-// beyond it fails with EFBIG, as on a full disk, instead of killing the
-// process.
-struct ファイル上限 {
-    rlimit old{};
-    void (*oldHandler)(int);
-    explicit ファイル上限(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &old);
-        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{bytes, old.rlim_max};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~ファイル上限() {
-        ::setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldHandler);
-    }
-};
-
 // The bytes of every file in the folders, links as their text.
 std::map<QString, QByteArray> 中身(const QStringList& folders) {
     std::map<QString, QByteArray> all;

@@ -47,23 +47,6 @@ TEST(MillimetreText, TwipsAndMillimetresAsTheFilesAndBoxesHoldThem) {
     for (const auto& [text, v] : boxes) EXPECT_EQ(欄の値(text), v) << text;
 }
 
-// While it lives, a file of the process cannot grow past the limit: a write
-// fails with EFBIG, as on a full disk.
-struct ファイル上限 {
-    rlimit old{};
-    void (*oldHandler)(int);
-    explicit ファイル上限(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &old);
-        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{bytes, old.rlim_max};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~ファイル上限() {
-        ::setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldHandler);
-    }
-};
-
 // The dialog on a copy of the shared print settings file, with settings
 // store defaults that differ from the spacing group's fixed ones.
 struct PrintSettingsDialogTest : ::testing::Test {

@@ -18,23 +18,6 @@
 
 namespace {
 
-// While it lives, a file of the process cannot grow past the limit: a write
-// fails with EFBIG, as on a full disk.
-struct ファイル上限 {
-    rlimit old{};
-    void (*oldHandler)(int);
-    explicit ファイル上限(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &old);
-        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{bytes, old.rlim_max};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~ファイル上限() {
-        ::setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldHandler);
-    }
-};
-
 QStringList items(const QComboBox* box) {
     QStringList all;
     for (int i = 0; i < box->count(); ++i) all << box->itemText(i);
