@@ -29,6 +29,18 @@ QString 表示形(const QString& stored) {
     return s;
 }
 
+// The file's reader trims blanks at both ends of a value and takes off a
+// pair of quotes around it. A value it would change that way goes into the
+// file inside one more pair of double quotes, which the reader takes off
+// again, so the text comes back exactly as typed.
+QString 書込み形(const QString& value) {
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    const bool edges = !value.isEmpty() && (blank(value.front()) || blank(value.back()));
+    const bool quoted = value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
+                        value.back() == value.front();
+    return edges || quoted ? u'"' + value + u'"' : value;
+}
+
 }  // namespace
 
 frm共通入力設定::frm共通入力設定(共通入力設定の開き方 args, 対話& 対話先, QWidget* parent)
@@ -240,7 +252,7 @@ void frm共通入力設定::フォント反映(const QString& item, const QFont&
     if (!box) return;
     QFont f = box->font();
     if (!font.family().isEmpty()) f.setFamily(font.family());
-    if (font.pointSize() > 0) f.setPointSize(font.pointSize());
+    if (font.pointSizeF() > 0) f.setPointSizeF(font.pointSizeF());
     box->setFont(f);
 }
 
@@ -312,7 +324,7 @@ void frm共通入力設定::cmd登録_Click() {
     CIniFile& f = a_.CommonInputFile;
     QString why;
     auto put = [&](const QString& section, const QString& key, const QString& value) {
-        if (f.SetString(key, value, section, &why)) return true;
+        if (f.SetString(key, 書込み形(value), section, &why)) return true;
         失敗(why);
         return false;
     };

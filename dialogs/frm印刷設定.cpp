@@ -403,12 +403,14 @@ void frm印刷設定::cmdOK_Click() {
     a_.ItemSpacingFlag = false;
 
     if (a_.フォント反映) {
-        double points = std::nearbyint(欄の値(cboFontSize->currentText()));
-        if (points == 0) points = std::nearbyint(a_.既定フォントサイズ);
+        // The size as stored, fractions included: the box shows the size the
+        // next display will give it from the file, not a rounded one.
+        double points = 欄の値(cboFontSize->currentText());
+        if (points == 0) points = a_.既定フォントサイズ;
         QFont font;
         // An empty name keeps the box's font name.
         font.setFamily(実フォント名(cboFont->currentText()));
-        if (points > 0) font.setPointSize(static_cast<int>(std::min(points, 1000.0)));
+        if (points > 0) font.setPointSizeF(std::min(points, 1000.0));
         a_.フォント反映(a_.EditedPrintItem, 共通入力から_, font);
     }
     accept();

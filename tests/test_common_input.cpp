@@ -361,6 +361,44 @@ TEST_F(CommonInputTest, ValuesTheFileCannotGiveBackWholeAreRefused) {
     }
 }
 
+// Blanks at the ends of a value and quotes around it are the teacher's text:
+// the file gives them back as typed, to the dialog and to every pupil.
+TEST_F(CommonInputTest, BlanksAndQuotesAtTheEndsComeBackAsTyped) {
+    start(QStringLiteral("class-35.csv"), QStringLiteral("3"));
+    const QString school = QStringLiteral("  ほたる川小学校 ");
+    const QString address = QStringLiteral("\"本町一丁目\"");
+    const QString branch = QStringLiteral("'やまびこ'");
+    const QString branchAddress = QStringLiteral(" ");
+    const QString year = QStringLiteral("20\t");
+    const QStringList theme = {QStringLiteral(" 町の川"), QStringLiteral("調べ学習 ")};
+    EXPECT_TRUE(open([&](frm共通入力設定& d) {
+        retype(d.txt学校名, school);
+        retype(d.txt学校所在地, address);
+        retype(d.txt分校名, branch);
+        retype(d.txt分校所在地, branchAddress);
+        retype(d.txt入学YMD[0], year);
+        typeLines(d.txt学習活動, theme);
+        d.chk共通設定オプション->setChecked(true);
+        QTest::mouseClick(d.cmd登録, Qt::LeftButton);
+        EXPECT_FALSE(d.isVisible());
+    }));
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(w->page1->txt学校名->text(), school);
+    EXPECT_TRUE(open([&](frm共通入力設定& d) {
+        EXPECT_EQ(d.txt学校名->text(), school);
+        EXPECT_EQ(d.txt学校所在地->text(), address);
+        EXPECT_EQ(d.txt分校名->text(), branch);
+        EXPECT_EQ(d.txt分校所在地->text(), branchAddress);
+        EXPECT_EQ(d.txt入学YMD[0]->text(), year);
+        EXPECT_EQ(d.txt学習活動->toPlainText(), theme.join(u'\n'));
+        QTest::mouseClick(d.cmdキャンセル, Qt::LeftButton);
+    }));
+    for (const QByteArray& line : crlfLines(readBytes(env->データパス()))) {
+        EXPECT_EQ(fieldsOf(line).value(29), sjis(school));
+        EXPECT_EQ(fieldsOf(line).value(学習活動欄(3) - 1), sjis(theme.join("&vbCrLf&")));
+    }
+}
+
 // A common input file that cannot be written is reported; the dialog stays
 // open and neither file changes.
 TEST_F(CommonInputTest, ACommonInputFileThatCannotBeWrittenIsReported) {
@@ -408,17 +446,18 @@ TEST_F(CommonInputTest, TheOpenerWritesBackAndReloadsThePupil) {
 
 // The blue captions open the per-item dialog: with the "共通設定 " prefix and
 // the year shown for the two yearly items, and the font chosen there goes to
-// this dialog's box.
+// this dialog's box, fractions of a point included.
 TEST_F(CommonInputTest, CaptionsOpenThePrintSettingsOfTheirItems) {
     start();
     const struct {
         int index;
         QString item;
-    } cases[] = {{0, "学校名"},
-                 {3, "分校の所在地"},
-                 {8, "卒業年月日の月"},
-                 {10, "学習活動 4学年"},
-                 {11, "観点 4学年"}};
+        QString size;  // chosen before OK; empty: cancelled
+    } cases[] = {{0, "学校名", ""},
+                 {3, "分校の所在地", ""},
+                 {8, "卒業年月日の月", ""},
+                 {10, "学習活動 4学年", "20"},
+                 {11, "観点 4学年", "9.75"}};
     EXPECT_TRUE(open([&](frm共通入力設定& d) {
         for (const auto& k : cases) {
             SCOPED_TRACE(k.item.toStdString());
@@ -429,8 +468,8 @@ TEST_F(CommonInputTest, CaptionsOpenThePrintSettingsOfTheirItems) {
                 seen = true;
                 EXPECT_EQ(env->c->EditedPrintItem, k.item);
                 EXPECT_EQ(p->共通入力から(), k.index >= 10);
-                if (k.index == 10) {
-                    p->cboFontSize->setCurrentText(QStringLiteral("20"));
+                if (!k.size.isEmpty()) {
+                    p->cboFontSize->setCurrentText(k.size);
                     p->cboFontSize_LostFocus();
                     p->cmdOK_Click();
                 } else {
@@ -442,6 +481,7 @@ TEST_F(CommonInputTest, CaptionsOpenThePrintSettingsOfTheirItems) {
             EXPECT_TRUE(seen);
         }
         EXPECT_EQ(d.txt学習活動->font().pointSize(), 20);
+        EXPECT_DOUBLE_EQ(d.txt観点->font().pointSizeF(), 9.75);
         QTest::mouseClick(d.cmdキャンセル, Qt::LeftButton);
     }));
 }

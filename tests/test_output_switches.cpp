@@ -237,6 +237,32 @@ TEST_F(OutputSwitchTest, TheFindingsCaptionOpensTheDialogAndOkChangesTheBox) {
     EXPECT_TRUE(env->対話先.件数.empty());
 }
 
+// A size with a fraction reaches the box as chosen, and the next pupil shows
+// the box in that same size from the file.
+TEST_F(OutputSwitchTest, AFractionalSizeIsKeptByTheBox) {
+    open();
+    tab(4);
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* d = dynamic_cast<frm印刷設定*>(modal);
+        if (!d && modal) modal->close();
+        ASSERT_TRUE(d);
+        ran = true;
+        d->cboFontSize->lineEdit()->selectAll();
+        QTest::keyClicks(d->cboFontSize->lineEdit(), "9.75");
+        QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+    });
+    QLabel* caption = w->findChild<QLabel*>(QStringLiteral("lbl出力設定(30)"));
+    ASSERT_TRUE(caption);
+    QTest::mouseClick(caption, Qt::LeftButton);
+    ASSERT_TRUE(ran);
+    EXPECT_DOUBLE_EQ(w->page4->txt備考->font().pointSizeF(), 9.75);
+    click(lineOf("荒井 結衣"));
+    EXPECT_DOUBLE_EQ(w->page4->txt備考->font().pointSizeF(), 9.75);
+    EXPECT_TRUE(env->対話先.件数.empty());
+}
+
 // Which of the window's boxes takes the font after OK.
 TEST_F(OutputSwitchTest, TheFontGoesToTheBoxThatShowsTheItem) {
     open();

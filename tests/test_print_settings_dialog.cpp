@@ -331,16 +331,16 @@ TEST_F(PrintSettingsDialogTest, MissingOrBrokenPitchesOpenAnyway) {
 }
 
 // Leaving the size box puts its number back as a number, the default size
-// for 0 or nothing; OK hands the box the size rounded half to even.
+// for 0 or nothing; OK hands the box that size, fractions kept.
 TEST_F(PrintSettingsDialogTest, TheSizeBoxOnLeavingAndTheFontHandedToTheBox) {
     struct Case {
         const char* typed;
         const char* left;
-        int points;
+        double points;
     };
     const Case cases[] = {
-        {"", "10.5", 10},    {"0", "10.5", 10}, {"10.50", "10.5", 10}, {"11.5", "11.5", 12},
-        {"1.2.3", "1.2", 1}, {"007", "7", 7},   {"9", "9", 9},
+        {"", "10.5", 10.5},    {"0", "10.5", 10.5}, {"10.50", "10.5", 10.5}, {"11.5", "11.5", 11.5},
+        {"1.2.3", "1.2", 1.2}, {"007", "7", 7},     {"9", "9", 9},           {"9.75", "9.75", 9.75},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.typed);
@@ -356,7 +356,7 @@ TEST_F(PrintSettingsDialogTest, TheSizeBoxOnLeavingAndTheFontHandedToTheBox) {
         ASSERT_FALSE(反映先.empty());
         EXPECT_EQ(反映先.back().item, "総合所見 2学年");
         EXPECT_FALSE(反映先.back().common);
-        EXPECT_EQ(反映先.back().font.pointSize(), k.points);
+        EXPECT_DOUBLE_EQ(反映先.back().font.pointSizeF(), k.points);
     }
     // Enter presses OK straight from the size box: the rule still holds.
     frm印刷設定& w = open("総合所見 2学年", false);

@@ -147,6 +147,27 @@ TEST_F(PhraseTest, MissingFilesAreCreatedEmpty) {
     EXPECT_TRUE(env->対話先.件数[0].本文.contains("備考2.cfg"));
 }
 
+// Phrase files that cannot be made, as in a folder the teacher may not write
+// into: one message at start names the folder and every file.
+TEST_F(PhraseTest, FilesThatCannotBeMadeAreReportedOnce) {
+    QStringList names;
+    for (int kind : {0, 1})
+        for (int i = 0; i < 定型文::一覧数(kind); ++i) names << 定型文::ファイル名(kind, i);
+    start(false, [&](const QString& app) {
+        // Each name leads into a folder that is not there: the file cannot be
+        // created, the way a write-protected folder refuses it.
+        for (const QString& name : names)
+            ASSERT_TRUE(QFile::link(app + QStringLiteral("/gone/") + name, app + u'/' + name));
+    });
+    ASSERT_EQ(env->対話先.件数.size(), 1u);
+    const QString said = env->対話先.件数[0].本文;
+    EXPECT_TRUE(said.startsWith("定型文のファイルを読み込めませんでした。\r"))
+        << said.toStdString();
+    EXPECT_EQ(said.count(folder()), 1) << said.toStdString();
+    for (const QString& name : names) EXPECT_TRUE(said.contains(name)) << name.toStdString();
+    for (QComboBox* list : w->page4->cbo総合所見) EXPECT_EQ(list->count(), 0);
+}
+
 // The phrase lands where the caret shows, also beyond a wrap; a selection
 // stays, after the phrase; the record changes only when tab 4 is collected.
 TEST_F(PhraseTest, InsertingAtTheCaret) {
@@ -234,6 +255,10 @@ TEST_F(PhraseTest, EachButtonInsertsFromItsList) {
         c.box->selectAll();
         QTest::keyClick(c.box, Qt::Key_Delete);
         choose(c.list, 0);
+        // A picture button, found by its name and tooltip rather than a caption.
+        EXPECT_TRUE(c.button->text().isEmpty());
+        EXPECT_FALSE(c.button->icon().isNull());
+        EXPECT_FALSE(c.button->toolTip().isEmpty());
         c.button->setFocus();
         QTest::keyClick(c.button, Qt::Key_Space);
         EXPECT_EQ(c.box->toPlainText(), c.phrase);

@@ -62,7 +62,7 @@ void フォント反映(frmメイン& w, const QString& item, bool fromCommonInp
     if (!box) return;
     QFont f = box->font();
     if (!font.family().isEmpty()) f.setFamily(font.family());
-    if (font.pointSize() > 0) f.setPointSize(font.pointSize());
+    if (font.pointSizeF() > 0) f.setPointSizeF(font.pointSizeF());
     box->setFont(f);
 }
 

@@ -2,6 +2,9 @@
 
 #include <QComboBox>
 #include <QTextEdit>
+#include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "AppContext.h"
 #include "frmメイン.h"
@@ -26,23 +29,50 @@ void 挿入ボタン接続(frmメイン& w, std::array<QPushButton*, N>& buttons
                          [box, list = lists[i]] { 挿入(box, list); });
 }
 
-}  // namespace
-
-void LoadStockPhraseList(frmメイン& w, アプリ文脈& c, 報告先& 報告, int kind, int index) {
+// Fills the list from its file; the reason when the file cannot be read or
+// made, and the list stays empty.
+std::optional<QString> 一覧読込み(frmメイン& w, アプリ文脈& c, int kind, int index) {
     QComboBox* list = 一覧(w, kind, index);
     list->clear();
-    const QString path = 定型文::パス(c.アプリフォルダ, kind, index);
     QString why;
-    const auto phrases = 定型文::読込み(path, &why);
-    if (!phrases) {
-        報告.警告(
-            QStringLiteral("警告"),
-            QStringLiteral("定型文のファイルを読み込めませんでした。\r%1\r%2").arg(path, why));
-        return;
-    }
+    const auto phrases = 定型文::読込み(定型文::パス(c.アプリフォルダ, kind, index), &why);
+    if (!phrases) return why;
     list->addItems(*phrases);
     // A phrase is inserted only once the teacher has chosen one.
     list->setCurrentIndex(-1);
+    return std::nullopt;
+}
+
+const QString k読めない = QStringLiteral("定型文のファイルを読み込めませんでした。");
+
+}  // namespace
+
+void LoadStockPhraseList(frmメイン& w, アプリ文脈& c, 報告先& 報告, int kind, int index) {
+    if (const auto why = 一覧読込み(w, c, kind, index))
+        報告.警告(
+            QStringLiteral("警告"),
+            k読めない +
+                QStringLiteral("\r%1\r%2").arg(定型文::パス(c.アプリフォルダ, kind, index), *why));
+}
+
+void 全一覧読込み(frmメイン& w, アプリ文脈& c, 報告先& 報告) {
+    // A folder the program may not write into fails every missing file the
+    // same way: one message names the folder and the files, each reason once.
+    std::vector<std::pair<QString, QStringList>> failed;  // reason, file names
+    for (int kind : {定型文::総合所見, 定型文::備考})
+        for (int i = 0; i < 定型文::一覧数(kind); ++i) {
+            const auto why = 一覧読込み(w, c, kind, i);
+            if (!why) continue;
+            auto group = std::find_if(failed.begin(), failed.end(),
+                                      [&](const auto& g) { return g.first == *why; });
+            if (group == failed.end()) group = failed.insert(failed.end(), {*why, {}});
+            group->second << 定型文::ファイル名(kind, i);
+        }
+    if (failed.empty()) return;
+    QString text = k読めない + QStringLiteral("\rフォルダ: ") + c.アプリフォルダ;
+    for (const auto& [why, names] : failed)
+        text += u'\r' + names.join(QStringLiteral("、")) + QStringLiteral(": ") + why;
+    報告.警告(QStringLiteral("警告"), text);
 }
 
 void 挿入(QTextEdit* box, const QComboBox* list) {
@@ -58,8 +88,7 @@ void 挿入(QTextEdit* box, const QComboBox* list) {
 }
 
 void 接続(frmメイン& w, アプリ文脈& c, 報告先& 報告) {
-    for (int kind : {定型文::総合所見, 定型文::備考})
-        for (int i = 0; i < 定型文::一覧数(kind); ++i) LoadStockPhraseList(w, c, 報告, kind, i);
+    全一覧読込み(w, c, 報告);
     所見ページ& p = *w.page4;
     挿入ボタン接続(w, p.cmd定型文挿入_総合所見, p.cbo総合所見, p.txt総合所見);
     挿入ボタン接続(w, p.cmd定型文挿入_備考, p.cbo備考, p.txt備考);

@@ -20,6 +20,10 @@ namespace 定型文コマンド {
 // 定型文ダイアログ with its kind.
 void 接続(frmメイン& w, アプリ文脈& c, 報告先& 報告);
 
+// Fills all thirteen lists; files that cannot be read or made are reported
+// together in one message that names the folder and each file.
+void 全一覧読込み(frmメイン& w, アプリ文脈& c, 報告先& 報告);
+
 // Refills list index of kind (0 総合所見, 1 備考) from its file, one entry a
 // line, the file created empty when missing. A file that cannot be read
 // leaves the list empty and is reported.

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <functional>
 
@@ -48,10 +49,15 @@ QWidget* 定型文欄(const QString& area, const QString& title, auto& buttons, 
     auto* g = new QGridLayout(box);
     g->setVerticalSpacing(1);
     for (size_t i = 0; i < buttons.size(); ++i) {
-        buttons[i] = new QPushButton(QStringLiteral("挿入"), box);
+        // A picture button: the arrow points at the box the phrase goes into.
+        // Screen readers and the tooltip give it words.
+        buttons[i] = new QPushButton(box);
+        buttons[i]->setIcon(box->style()->standardIcon(QStyle::SP_ArrowLeft));
         buttons[i]->setObjectName(
             配列名(QStringLiteral("cmd定型文挿入_") + area, static_cast<int>(i)));
         buttons[i]->setAccessibleName(QStringLiteral("定型文を挿入 %1 %2").arg(area).arg(i + 1));
+        buttons[i]->setToolTip(
+            QStringLiteral("右の一覧で選んだ定型文を、%1のカーソルの位置に挿入します").arg(area));
         combos[i] = 選択欄(配列名(QStringLiteral("cbo") + area, static_cast<int>(i)),
                            QStringLiteral("定型文 %1 %2").arg(area).arg(i + 1), {}, false, box);
         combos[i]->setFixedWidth(200);
@@ -167,8 +173,8 @@ QWidget* 定型文欄(const QString& area, const QString& title, auto& buttons, 
     txt備考->setAccessibleName(QStringLiteral("出欠の記録 備考"));
     ag->addWidget(txt備考, 2, 1, 1, 5);
     grid->addWidget(attendance, 1, 0, 1, 2, Qt::AlignTop);
-    grid->addWidget(定型文欄(QStringLiteral("備考"), QStringLiteral("定型文（備考）"),
-                             cmd定型文挿入_備考, cbo備考, cmd備考, QStringLiteral("cmd備考"), this),
+    grid->addWidget(定型文欄(QStringLiteral("備考"), QStringLiteral("定型文"), cmd定型文挿入_備考,
+                             cbo備考, cmd備考, QStringLiteral("cmd備考"), this),
                     1, 2, Qt::AlignTop);
     grid->setRowStretch(2, 1);
     grid->setColumnStretch(3, 1);

@@ -167,3 +167,137 @@ def wait(condition, timeout=10, what="condition"):
             return
         time.sleep(0.1)
     raise NotFound(what)
+
+
+KEY_TAB, KEY_HOME, KEY_DOWN, KEY_RETURN = 0xFF09, 0xFF50, 0xFF54, 0xFF0D
+
+
+def key(sym, pause=0.1):
+    pyatspi.Registry.generateKeyboardEvent(sym, None, pyatspi.KEY_SYM)
+    time.sleep(pause)
+
+
+def choose(combo, index, expect):
+    """Picks entry index of a drop-down list: its list opened as a screen
+    reader opens it, the entry chosen with the keyboard."""
+    for attempt in range(3):
+        press(combo)
+        time.sleep(0.5)
+        for sym in [KEY_HOME] + [KEY_DOWN] * index + [KEY_RETURN]:
+            key(sym)
+        try:
+            wait(lambda: combo.name == expect, timeout=3, what=f"{expect!r} chosen")
+            return
+        except NotFound:
+            if attempt == 2:
+                raise
+
+
+def open_from_menu(app, menu, entry, title):
+    """Opens the menu from the menu bar and goes down to the entry with the
+    keyboard, as a screen reader user does: pressing an entry through the
+    bus would wait on the modal dialog for its answer."""
+    press(find(app, "menu item", menu))
+    item = find(app, "menu item", entry)
+    wait(lambda: item.getState().contains(pyatspi.STATE_SHOWING), what=f"menu {menu} open")
+    for _ in range(12):
+        key(KEY_DOWN, 0.2)
+        states = item.getState()
+        if states.contains(pyatspi.STATE_SELECTED) or states.contains(pyatspi.STATE_FOCUSED):
+            break
+    else:
+        raise NotFound(f"{entry} not reached in {menu}")
+    key(KEY_RETURN)
+    return find(app, "dialog", title, timeout=20)
+
+
+def closed(app, title):
+    wait(lambda: not any(c is not None and c.name == title for c in app),
+         what=f"{title} closed")
+
+
+def message(app, title, timeout=20):
+    """The text of the message box with this title, after OK closed it."""
+    box = find(app, "dialog", title, timeout=timeout)
+    texts = [a.name for a in find_all(box, "label") if a.name]
+    press(find(box, "push button", where=lambda n: n.replace("&", "") in ("OK", "Ok")))
+    closed(app, title)
+    return texts
+
+
+# The roles of what a teacher operates; a blue caption is a label that
+# takes the focus and opens the print settings of its item.
+CONTROL_ROLES = ("text", "push button", "combo box", "check box", "list", "page tab")
+
+
+def _spoken(acc):
+    """What a screen reader says a control is for: a combo box's name is its
+    value, so its description counts."""
+    role = _role(acc)
+    name = acc.name if role != "combo box" else (acc.description or "")
+    return f"{role} {name.strip()!r}"
+
+
+def controls(root):
+    """The controls of a window a teacher can reach: those of CONTROL_ROLES
+    and the labels that take the focus, visible and enabled."""
+    found = []
+    for acc in _walk(root):
+        role = _role(acc)
+        if role is None or acc is root:
+            continue
+        try:
+            states = acc.getState()
+        except Exception:
+            continue
+        if not states.contains(pyatspi.STATE_SHOWING) or not states.contains(pyatspi.STATE_ENABLED):
+            continue
+        if role in CONTROL_ROLES or (role == "label" and states.contains(pyatspi.STATE_FOCUSABLE)):
+            # The line edit inside an editable combo box is the box itself.
+            parent = acc.parent
+            if role == "text" and parent is not None and _role(parent) == "combo box":
+                continue
+            found.append(acc)
+    return found
+
+
+def keyboard_check(root):
+    """Problems with reaching the controls of root by keyboard: a control
+    without a name, or one that Tab, pressed round from the focus the window
+    opened with, never reaches."""
+    problems = []
+    wanted = controls(root)
+    for acc in wanted:
+        if not _spoken(acc).split(" ", 1)[1].strip("'\""):
+            problems.append(f"{root.name}: a {_role(acc)} has no name")
+    names = [_spoken(a) for a in wanted]
+    seen = []
+
+    def focus():
+        for acc in wanted:
+            try:
+                if acc.getState().contains(pyatspi.STATE_FOCUSED):
+                    return _spoken(acc)
+            except Exception:
+                pass
+        return None
+
+    start = focus()
+    if start is None:
+        return problems + [f"{root.name}: no control has the focus when it opens"]
+    seen.append(start)
+    for _ in range(len(wanted) + 3):
+        before = seen[-1]
+        key(KEY_TAB, 0.15)
+        try:
+            wait(lambda: focus() not in (None, before), timeout=3, what="the focus moved")
+        except NotFound:
+            break
+        now = focus()
+        if now == start:
+            break
+        seen.append(now)
+    for n in names:
+        if n not in seen:
+            problems.append(f"{root.name}: Tab never reaches {n}")
+    return problems

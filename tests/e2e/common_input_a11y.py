@@ -1,0 +1,60 @@
+"""The common input dialog through the accessibility bus, opened from its
+menu entry: every control named and reached by Tab, the school name changed,
+the rewrite of every stored pupil ticked, 登録. The main window then shows
+the new name for the pupil on screen, and every line of the data file holds
+it.
+
+    common_input_a11y.py PROGRAM FIXTURES_FOLDER
+"""
+import sys
+
+import pyatspi
+
+import a11y
+
+program, fixtures = sys.argv[1], sys.argv[2]
+work = a11y.Workspace(program, fixtures, extra=["印刷設定.ini", "共通入力.cfg"])
+school = "みずなら市立あおば小学校"
+title = "共通入力設定画面"
+
+proc, app = work.launch()
+problems = []
+try:
+    a11y.press(a11y.find(app, "push button", "OK"))
+    a11y.find(app, "list", "児童のリスト", timeout=20)
+    shown = a11y.find(app, "text", "学校名")
+    if a11y.text_of(shown) == school:
+        problems.append("the pupil on screen has the new school name before the dialog")
+
+    dialog = a11y.open_from_menu(app, "データファイル", "共通入力設定", title)
+    problems += a11y.keyboard_check(dialog)
+    a11y.set_text(a11y.find(dialog, "text", "学校名"), school)
+    rewrite = a11y.find(dialog, "check box", "登録済の児童データにも共通設定を反映する")
+    if rewrite.getState().contains(pyatspi.STATE_CHECKED):
+        problems.append("the rewrite of every pupil was ticked when the dialog opened")
+    a11y.press(rewrite)
+    a11y.wait(lambda: rewrite.getState().contains(pyatspi.STATE_CHECKED), what="the rewrite ticked")
+    a11y.press(a11y.find(dialog, "push button", "登録"))
+    a11y.closed(app, title)
+
+    shown = a11y.find(app, "text", "学校名")
+    try:
+        a11y.wait(lambda: a11y.text_of(shown) == school, what="the new school name on screen")
+    except a11y.NotFound:
+        problems.append(f"the main window shows {a11y.text_of(shown)!r} as the school name")
+
+    a11y.press(a11y.find(app, "push button", "終了"))
+    proc.wait(timeout=20)
+finally:
+    if proc.poll() is None:
+        proc.kill()
+
+lines = [l for l in work.data_bytes().split(b"\r\n") if l]
+want = school.encode("cp932")
+for i, line in enumerate(lines, 1):
+    got = line[1:-1].split(b'","')[29]
+    if got != want:
+        problems.append(f"line {i}: school name {got.decode('cp932', 'replace')!r}")
+if len(lines) != 35:
+    problems.append(f"the data file has {len(lines)} lines, expected 35")
+work.finish(problems, "ok: every pupil and the window show the new school name")
