@@ -217,8 +217,9 @@ def closed(app, title):
 
 
 def message(app, title, timeout=20):
-    """The text of the message box with this title, after OK closed it."""
-    box = find(app, "dialog", title, timeout=timeout)
+    """The texts of the message box with this title, after OK closed it. A
+    message box is an alert on the bus."""
+    box = find(app, "alert", title, timeout=timeout)
     texts = [a.name for a in find_all(box, "label") if a.name]
     press(find(box, "push button", where=lambda n: n.replace("&", "") in ("OK", "Ok")))
     closed(app, title)
@@ -259,6 +260,17 @@ def controls(root):
                 continue
             found.append(acc)
     return found
+
+
+def toggle(acc):
+    """Ticks or clears a check box as a screen reader does: its toggle action."""
+    action = acc.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    for wanted in ("Toggle", "toggle", "Press", "press", "click"):
+        if wanted in names:
+            action.doAction(names.index(wanted))
+            return
+    raise NotFound(f"no toggle action on {acc.name!r}: {names}")
 
 
 def keyboard_check(root):

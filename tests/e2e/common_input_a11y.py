@@ -32,7 +32,7 @@ try:
     rewrite = a11y.find(dialog, "check box", "登録済の児童データにも共通設定を反映する")
     if rewrite.getState().contains(pyatspi.STATE_CHECKED):
         problems.append("the rewrite of every pupil was ticked when the dialog opened")
-    a11y.press(rewrite)
+    a11y.toggle(rewrite)
     a11y.wait(lambda: rewrite.getState().contains(pyatspi.STATE_CHECKED), what="the rewrite ticked")
     a11y.press(a11y.find(dialog, "push button", "登録"))
     a11y.closed(app, title)

@@ -10,7 +10,6 @@ import os
 import re
 import subprocess
 import sys
-import time
 
 import pyatspi
 
@@ -21,30 +20,10 @@ work = a11y.Workspace(program, fixtures, extra=["印刷設定.ini"])
 pupil = "青木 悠真"
 first_line = "10までの数の合成・分解を確実に理解している。"  # his grade-1 findings
 
-KEY_HOME, KEY_DOWN, KEY_RETURN = 0xFF50, 0xFF54, 0xFF0D
-
-
-def choose(combo, index, expect):
-    """Picks entry index of a drop-down list: its list opened as a screen
-    reader opens it, the entry chosen with the keyboard."""
-    for attempt in range(3):
-        a11y.press(combo)
-        time.sleep(0.5)
-        for key in [KEY_HOME] + [KEY_DOWN] * index + [KEY_RETURN]:
-            pyatspi.Registry.generateKeyboardEvent(key, None, pyatspi.KEY_SYM)
-            time.sleep(0.1)
-        try:
-            a11y.wait(lambda: combo.name == expect, timeout=3, what=f"{expect!r} chosen")
-            return
-        except a11y.NotFound:
-            if attempt == 2:
-                raise
-
-
 def save_pdf(app, path):
     a11y.press(a11y.find(app, "push button", "印刷"))
     dialog = a11y.find(app, "dialog", "印刷画面", timeout=20)
-    choose(a11y.find(dialog, "combo box", "印刷パターン"), 2, "様式2(指導に関する記録)の裏の印刷")
+    a11y.choose(a11y.find(dialog, "combo box", "印刷パターン"), 2, "様式2(指導に関する記録)の裏の印刷")
     a11y.select_child(a11y.find(dialog, "list", "印刷する児童"), lambda n: f"|{pupil} " in n)
     a11y.press(a11y.find(dialog, "push button", "PDFに保存"))
     files = a11y.find(app, "dialog", "PDFに保存", timeout=20)
@@ -73,7 +52,7 @@ try:
     a11y.press(a11y.find(app, "push button", "印刷設定: 総合所見 1学年"))
     dialog = a11y.find(app, "dialog", "印刷設定画面", timeout=20)
     a11y.find(dialog, "panel", "総合所見 1学年")
-    choose(a11y.find(dialog, "combo box", "横にずらす向き"), 1, "→右に")
+    a11y.choose(a11y.find(dialog, "combo box", "横にずらす向き"), 1, "→右に")
     amount = a11y.find(dialog, "text", "横にずらす量 mm")
     a11y.wait(lambda: amount.getState().contains(pyatspi.STATE_ENABLED), what="amount box enabled")
     a11y.set_text(amount, "1.5")

@@ -54,8 +54,10 @@ try:
     a11y.select_child(pupils, lambda n: f"|{other} " in n)
     a11y.wait(lambda: phrase not in a11y.text_of(findings), what=f"{other} shown")
     a11y.select_child(pupils, lambda n: f"|{pupil} " in n)
+    # Shown again, the lines break where the box wrapped them on screen.
     try:
-        a11y.wait(lambda: a11y.text_of(findings) == expect, what=f"{pupil}'s findings kept")
+        a11y.wait(lambda: a11y.text_of(findings).replace("\n", "") == expect.replace("\n", ""),
+                  what=f"{pupil}'s findings kept")
     except a11y.NotFound:
         problems.append(f"back on {pupil} the findings read {a11y.text_of(findings)!r}")
 
@@ -69,7 +71,7 @@ finally:
 for line in work.data_bytes().split(b"\r\n"):
     fields = line[1:-1].split(b'","')
     if fields[0].endswith(pupil.encode("cp932")):
-        if phrase.encode("cp932") not in fields[63 + 61 - 1]:
+        if phrase.encode("cp932") not in fields[63 + 61 - 1].replace(b"&vbCrLf&", b""):
             problems.append(f"{pupil}'s grade-1 findings in the file: "
                             f"{fields[63 + 61 - 1].decode('cp932', 'replace')!r}")
         break
