@@ -71,7 +71,7 @@ void 全一覧読込み(frmメイン& w, アプリ文脈& c, 報告先& 報告) 
     if (failed.empty()) return;
     QString text = k読めない + QStringLiteral("\rフォルダ: ") + c.アプリフォルダ;
     for (const auto& [why, names] : failed)
-        text += u'\r' + names.join(QStringLiteral("、")) + QStringLiteral(": ") + why;
+        text += u'\r' + why + u'\r' + names.join(QStringLiteral("、"));
     報告.警告(QStringLiteral("警告"), text);
 }
 
