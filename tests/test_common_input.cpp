@@ -12,6 +12,7 @@
 #include "UiKit.h"
 #include "UiTestUtil.h"
 #include "frmメイン.h"
+#include "frm児童追加.h"
 #include "frm共通入力設定.h"
 #include "frm印刷設定.h"
 #include "共通入力反映.h"
@@ -397,6 +398,22 @@ TEST_F(CommonInputTest, BlanksAndQuotesAtTheEndsComeBackAsTyped) {
         EXPECT_EQ(fieldsOf(line).value(29), sjis(school));
         EXPECT_EQ(fieldsOf(line).value(学習活動欄(3) - 1), sjis(theme.join("&vbCrLf&")));
     }
+    // A pupil added now is filled from the file with the same texts.
+    w->児童追加ダイアログ = [this] {
+        frm児童追加 d(
+            *env->c, env->対話先, [] { return QDateTime(QDate(2024, 4, 5), QTime(9, 0)); }, w);
+        d.show();
+        入力(d.txt児童_氏名, QStringLiteral("新入 児童"));
+        QTest::mouseClick(d.cmd児童追加, Qt::LeftButton);
+    };
+    w->cmd児童追加->click();
+    ASSERT_EQ(w->page1->txt児童_氏名->text(), QStringLiteral("新入 児童"));
+    EXPECT_EQ(w->page1->txt学校名->text(), school);
+    EXPECT_EQ(w->page1->txt学校所在地->text(), address);
+    EXPECT_EQ(w->page1->txt分校名->text(), branch);
+    EXPECT_EQ(w->page1->txt分校所在地->text(), branchAddress);
+    EXPECT_EQ(fieldsOf(crlfLines(readBytes(env->データパス())).back()).value(学習活動欄(3) - 1),
+              sjis(theme.join("&vbCrLf&")));
 }
 
 // A common input file that cannot be written is reported; the dialog stays
