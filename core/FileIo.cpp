@@ -193,70 +193,103 @@ std::optional<QByteArray> ファイル読込み(const QString& path, QString* er
     return data;
 }
 
-bool ファイル置換(const QString& path, QByteArrayView content, QString* error) {
+置換書込み::置換書込み(const QString& path) {
     const auto resolved = finalTarget(native(path));
     if (!resolved) {
-        setError(error, ELOOP);
-        return false;
+        errno_ = ELOOP;
+        return;
     }
-    const QByteArray target = *resolved;
-    const QByteArray folder = folderOf(target);
-    QByteArray temp = folder + "/." + nameOf(target) + 一時名印 + "XXXXXX";
+    target_ = *resolved;
+    folder_ = folderOf(target_);
+    temp_ = folder_ + "/." + nameOf(target_) + 一時名印 + "XXXXXX";
 
     struct stat old {};
-    const bool existed = ::stat(target.constData(), &old) == 0;
+    const bool existed = ::stat(target_.constData(), &old) == 0;
     if (existed && S_ISDIR(old.st_mode)) {
-        setError(error, EISDIR);
-        return false;
+        errno_ = EISDIR;
+        return;
     }
     // A read-only target stays read-only: refuse as an in-place write would.
-    if (existed && ::access(target.constData(), W_OK) != 0) {
-        setError(error, errno);
-        return false;
+    if (existed && ::access(target_.constData(), W_OK) != 0) {
+        errno_ = errno;
+        return;
     }
 
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        setError(error, errno);
-        return false;
+    fd_ = ::mkstemp(temp_.data());
+    if (fd_ < 0) {
+        errno_ = errno;
+        return;
     }
-    mode_t mode;
     if (existed) {
-        mode = old.st_mode & 07777;
+        mode_ = old.st_mode & 07777;
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
-        mode = 0666 & ~mask;
+        mode_ = 0666 & ~mask;
     }
     // Someone else's file (root editing it, a group's shared folder) stays
     // theirs, or at least its group's, as far as the system lets us.
-    if (existed && ::fchown(fd, old.st_uid, old.st_gid) != 0 &&
-        ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+    if (existed && ::fchown(fd_, old.st_uid, old.st_gid) != 0 &&
+        ::fchown(fd_, static_cast<uid_t>(-1), old.st_gid) != 0) {
         // The new file is ours, as a copy saved over it would be.
     }
-    bool ok = writeAll(fd, content.data(), static_cast<size_t>(content.size())) &&
-              ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+}
+
+置換書込み::~置換書込み() { 破棄(); }
+
+bool 置換書込み::書く(QByteArrayView bytes) {
+    if (fd_ < 0 || errno_ != 0) return false;
+    if (!writeAll(fd_, bytes.data(), static_cast<size_t>(bytes.size()))) {
+        errno_ = errno;
+        return false;
+    }
+    return true;
+}
+
+void 置換書込み::破棄() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        ::unlink(temp_.constData());
+        fd_ = -1;
+    }
+}
+
+bool 置換書込み::確定(QString* error) {
+    if (fd_ < 0 || errno_ != 0) {
+        破棄();
+        setError(error, errno_ != 0 ? errno_ : EBADF);
+        return false;
+    }
+    bool ok = ::fchmod(fd_, mode_) == 0 && ::fsync(fd_) == 0;
     int e = errno;
-    if (::close(fd) != 0 && ok) {
+    if (::close(fd_) != 0 && ok) {
         ok = false;
         e = errno;
     }
-    if (ok && ::rename(temp.constData(), target.constData()) != 0) {
+    fd_ = -1;
+    if (ok && ::rename(temp_.constData(), target_.constData()) != 0) {
         ok = false;
         e = errno;
     }
     if (!ok) {
-        ::unlink(temp.constData());
+        ::unlink(temp_.constData());
+        errno_ = e;
         setError(error, e);
         return false;
     }
     // The rename itself must reach the disk too.
-    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir = ::open(folder_.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }
     return true;
+}
+
+bool ファイル置換(const QString& path, QByteArrayView content, QString* error) {
+    置換書込み out(path);
+    out.書く(content);
+    return out.確定(error);
 }
 
 std::optional<QString> リンク先(const QString& path) {

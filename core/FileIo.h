@@ -37,6 +37,30 @@ bool ファイル逐次読込み(const QString& path, const std::function<void(Q
 // failure the target is untouched, no temp file remains, and error is set.
 bool ファイル置換(const QString& path, QByteArrayView content, QString* error);
 
+// ファイル置換 for content made piece by piece: the pieces go to the temp
+// file as they come, and 確定 flushes it and renames it over the target.
+// Without 確定 (a failure on the way, or the writer given up) the temp file
+// is removed and the target stays as it was.
+class 置換書込み {
+  public:
+    explicit 置換書込み(const QString& path);
+    ~置換書込み();
+    置換書込み(const 置換書込み&) = delete;
+    置換書込み& operator=(const 置換書込み&) = delete;
+
+    // False once anything failed; 確定 then reports the cause.
+    bool 書く(QByteArrayView bytes);
+    bool 確定(QString* error);
+    // Removes the temp file; the target is left alone.
+    void 破棄();
+
+  private:
+    QByteArray target_, folder_, temp_;
+    int fd_ = -1;
+    int errno_ = 0;
+    unsigned mode_ = 0;
+};
+
 // The file a path finally names, its symbolic links followed (a relative
 // link from its own folder); the path itself when it is no link. Nothing
 // when the links go round in a loop.

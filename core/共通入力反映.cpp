@@ -7,6 +7,8 @@
 #include "FileIo.h"
 #include "PupilDataFile.h"
 #include "PupilRecordLayout.h"
+#include "UTF8検査.h"
+#include "内容ハッシュ.h"
 
 namespace {
 
@@ -37,53 +39,46 @@ std::map<int, 差替え> 差替え表(const 共通入力値& v) {
     return m;
 }
 
-}  // namespace
-
-std::optional<QByteArray> 共通入力書換え(QByteArrayView content, const 共通入力値& values,
-                                         QString* error) {
-    const auto table = 差替え表(values);
-    std::map<int, QByteArray> fields;
-    for (const auto& [n, r] : table) {
-        const auto bytes = cp932::encode(項目エスケープ(*r.値, r.複数行));
-        if (!bytes) {
-            if (error)
-                *error = QStringLiteral("%1に保存できない文字があります: %2")
-                             .arg(r.名前, cp932::未対応文字検査(*r.値)->説明());
-            return std::nullopt;
+// The common fields of a line as they are written: quoted, code page 932.
+class 行の書換え {
+  public:
+    bool 用意(const 共通入力値& values, QString* error) {
+        const auto table = 差替え表(values);
+        for (const auto& [n, r] : table) {
+            const auto bytes = cp932::encode(項目エスケープ(*r.値, r.複数行));
+            if (!bytes) {
+                if (error)
+                    *error = QStringLiteral("%1に保存できない文字があります: %2")
+                                 .arg(r.名前, cp932::未対応文字検査(*r.値)->説明());
+                return false;
+            }
+            fields_[n] = '"' + *bytes + '"';
         }
-        fields[n] = '"' + *bytes + '"';
+        last_ = table.rbegin()->first;
+        return true;
     }
-    const int last = table.rbegin()->first;
 
-    QByteArray out;
-    out.reserve(content.size() + content.size() / 8);
-    const char* const end = content.data() + content.size();
-    int lineNo = 0;
-    for (QByteArrayView line : 行分割(content)) {
-        ++lineNo;
-        // The line end as the file has it: what lies between this line and the next.
-        const char* after = line.data() + line.size();
-        const char* next = after;
-        while (next < end && *next != '\n') ++next;
-        if (next < end) ++next;
-        const QByteArrayView ending(after, next - after);
+    // Appends to out the line (with its ending, as the file has it) with the
+    // common fields replaced; a line of blanks goes as it is.
+    bool 書換え(QByteArrayView line, QByteArrayView ending, int lineNo, QByteArray& out,
+                QString* error) const {
         if (空行(line)) {
             out += line;
             out += ending;
-            continue;
+            return true;
         }
         行走査 s(line);
-        for (int n = 1; n <= last; ++n) {
+        for (int n = 1; n <= last_; ++n) {
             const QByteArrayView before = s.残り();
             if (!s.次()) {
                 if (error)
                     *error =
                         QStringLiteral("%1行目は%2番目の項目までありません。").arg(lineNo).arg(n);
-                return std::nullopt;
+                return false;
             }
             const QByteArrayView used = before.first(before.size() - s.残り().size());
-            const auto it = fields.find(n);
-            if (it == fields.end()) {
+            const auto it = fields_.find(n);
+            if (it == fields_.end()) {
                 out += used;
             } else {
                 out += it->second;
@@ -92,25 +87,120 @@ std::optional<QByteArray> 共通入力書換え(QByteArrayView content, const �
         }
         out += s.残り();
         out += ending;
+        return true;
+    }
+
+  private:
+    std::map<int, QByteArray> fields_;
+    int last_ = 0;
+};
+
+// A line's ending as the file has it: "\r\n", "\n", or nothing at the end of
+// the file. A lone CR stays part of the line, as every reader takes it.
+QByteArrayView 行末(QByteArrayView lineWithEnd) {
+    if (!lineWithEnd.endsWith('\n')) return {};
+    return lineWithEnd.size() >= 2 && lineWithEnd[lineWithEnd.size() - 2] == '\r'
+               ? lineWithEnd.last(2)
+               : lineWithEnd.last(1);
+}
+
+}  // namespace
+
+std::optional<QByteArray> 共通入力書換え(QByteArrayView content, const 共通入力値& values,
+                                         QString* error) {
+    行の書換え rewrite;
+    if (!rewrite.用意(values, error)) return std::nullopt;
+    QByteArray out;
+    out.reserve(content.size() + content.size() / 8);
+    int lineNo = 0;
+    for (qsizetype at = 0; at < content.size();) {
+        const qsizetype lf = content.indexOf('\n', at);
+        const qsizetype next = lf < 0 ? content.size() : lf + 1;
+        const QByteArrayView whole = content.sliced(at, next - at);
+        const QByteArrayView ending = 行末(whole);
+        if (!rewrite.書換え(whole.chopped(ending.size()), ending, ++lineNo, out, error))
+            return std::nullopt;
+        at = next;
     }
     return out;
 }
 
 bool 共通入力反映(const QString& path, const 共通入力値& values, データ版* version,
                   QString* error) {
-    const auto content = fileio::ファイル読込み(path, error);
-    if (!content) return false;
-    if (version && version->有効 && !version->同じ内容(*content)) {
+    行の書換え rewrite;
+    if (!rewrite.用意(values, error)) return false;
+
+    // The file goes through line by line: each rewritten line is written to
+    // the replacement as soon as it is made, so no more than one line of the
+    // class is held at a time, and the old file is replaced only when every
+    // line went through and the file is still the one that was read.
+    fileio::置換書込み out(path);
+    内容ハッシュ readHash, writtenHash;
+    qint64 readSize = 0, writtenSize = 0;
+    UTF8検査 utf8;
+    bool changed = false, failed = false, writeFailed = false;
+    int lineNo = 0;
+    QByteArray pending, line;
+    const auto take = [&](QByteArrayView whole) {
+        if (failed) return;
+        const QByteArrayView ending = 行末(whole);
+        line.clear();
+        if (!rewrite.書換え(whole.chopped(ending.size()), ending, ++lineNo, line, error)) {
+            failed = true;
+            return;
+        }
+        changed = changed || line != whole;
+        writtenHash.追加(line);
+        writtenSize += line.size();
+        if (!out.書く(line)) failed = writeFailed = true;
+    };
+    const bool read = fileio::ファイル逐次読込み(
+        path,
+        [&](QByteArrayView piece) {
+            readHash.追加(piece);
+            readSize += piece.size();
+            utf8.追加(piece);
+            while (!piece.isEmpty() && !failed) {
+                const qsizetype lf = piece.indexOf('\n');
+                if (lf < 0) {
+                    pending += piece;
+                    break;
+                }
+                if (pending.isEmpty()) {
+                    take(piece.first(lf + 1));
+                } else {
+                    pending += piece.first(lf + 1);
+                    take(pending);
+                    pending.clear();
+                }
+                piece = piece.sliced(lf + 1);
+            }
+        },
+        error);
+    if (!read) return false;
+    if (!failed && !pending.isEmpty()) take(pending);
+    if (failed) {
+        // A write that failed says why when the replacement is given up.
+        if (writeFailed) return out.確定(error);
+        out.破棄();
+        return false;
+    }
+    if (version && version->有効 &&
+        (version->大きさ != readSize || version->ハッシュ != readHash.値())) {
+        out.破棄();
         if (error) *error = QStringLiteral("データファイルがほかのプログラムで変更されています。");
         return false;
     }
-    if (PupilDataFile::UTF8ファイルか(*content)) {
+    if (utf8.結果()) {
+        out.破棄();
         if (error) *error = QStringLiteral("%1 は UTF-8 で保存されています。").arg(path);
         return false;
     }
-    const auto out = 共通入力書換え(*content, values, error);
-    if (!out) return false;
-    if (*out != *content && !fileio::ファイル置換(path, *out, error)) return false;
-    if (version) *version = データ版::内容から(*out);
+    if (!changed) {
+        out.破棄();
+    } else if (!out.確定(error)) {
+        return false;
+    }
+    if (version) *version = データ版{writtenSize, writtenHash.値(), true};
     return true;
 }

@@ -556,11 +556,12 @@ TEST(CommonInputRewrite, KeepsEveryByteButTheCommonFields) {
         f[学習活動欄(3) - 1] = "\"A&vbCrLf&B\"";
         return f.join(',');
     };
-    const struct {
+    struct 件 {
         const char* name;
         QByteArray in, out;
         QString error;
-    } cases[] = {
+    };
+    std::vector<件> cases = {
         {"empty file", "", "", {}},
         {"blank lines and line ends kept",
          line(461, true) + "\r\n  \r\n" + line(459, false) + "\n" + line(461, false),
@@ -571,6 +572,13 @@ TEST(CommonInputRewrite, KeepsEveryByteButTheCommonFields) {
          {},
          QStringLiteral("2行目は301番目の項目までありません。")},
     };
+    // A class long enough that its lines straddle the pieces the file is read in.
+    QByteArray many, manyWant;
+    for (int i = 0; i < 300; ++i) {
+        many += line(461, i % 2 == 0) + (i % 3 ? "\r\n" : "\n");
+        manyWant += want(461, i % 2 == 0) + (i % 3 ? "\r\n" : "\n");
+    }
+    cases.push_back({"a class read in pieces", many, manyWant, {}});
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
         QString error;
@@ -582,7 +590,43 @@ TEST(CommonInputRewrite, KeepsEveryByteButTheCommonFields) {
             EXPECT_FALSE(out);
             EXPECT_EQ(error, k.error);
         }
+        // The same through the file, streamed line by line into its replacement.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("児童データ.csv"));
+        writeBytes(path, k.in);
+        データ版 version = データ版::内容から(k.in);
+        QString fileError;
+        EXPECT_EQ(共通入力反映(path, v, &version, &fileError), k.error.isEmpty());
+        EXPECT_EQ(fileError, k.error);
+        EXPECT_EQ(readBytes(path), k.error.isEmpty() ? k.out : k.in);
+        if (k.error.isEmpty()) {
+            EXPECT_TRUE(version.同じ内容(k.out));
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
     }
+}
+
+// A disk that fills up half-way through the rewrite leaves the class as it was.
+TEST(CommonInputRewrite, AFullDiskLeavesTheFileWhole) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("児童データ.csv"));
+    QByteArray in;
+    for (int i = 0; i < 200; ++i) {
+        QList<QByteArray> f;
+        for (int n = 1; n <= 461; ++n) f << "\"" + QByteArray::number(n) + '"';
+        in += f.join(',') + "\r\n";
+    }
+    writeBytes(path, in);
+    共通入力値 v;
+    v.学校名 = QStringLiteral("新校");
+    QString error;
+    {
+        ファイル上限 full(static_cast<rlim_t>(in.size() / 2));
+        EXPECT_FALSE(共通入力反映(path, v, nullptr, &error));
+    }
+    EXPECT_EQ(error, QStringLiteral("ファイルが大きすぎます。"));
+    EXPECT_EQ(readBytes(path), in);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
 // A data file another program changed since the window read it is left as
