@@ -100,14 +100,16 @@ TEST(CupsPrinting, ThreePupilsOnThreePagesWithEveryTextWhereTheLayoutPutsIt) {
                         std::abs(o.y - (e.y / 20 + margin.top())) < 0.5)
                         w = &o;
                 ASSERT_NE(w, nullptr) << e.what << " " << e.text.toStdString() << " page " << p + 1;
-                // Through the queue: a word ending where it ends. cups-pdf's
-                // PDF keeps each glyph's place but not its character, may drop
-                // a glyph from a word's start (so the end is compared), and
-                // declares its own font heights, which moves the top of a
-                // word's box (the ink is compared below, on both axes).
+                // Through the queue: a word ending where it ends, on its line.
+                // cups-pdf's PDF keeps each glyph's place but not its
+                // character, may drop a glyph from a word's start (so the end
+                // is compared), and declares its own font heights, which moves
+                // a word's box by several points up or down: the box only
+                // tells the line, and the ink below is compared on both axes.
                 bool found = false;
                 for (const 語& c : cupsPages[p])
-                    if (std::abs(c.xMax - w->xMax) < 0.5 && std::abs(c.y - w->y) < 2) found = true;
+                    if (std::abs(c.xMax - w->xMax) < 0.5 && c.y < w->yMax && c.yMax > w->y)
+                        found = true;
                 EXPECT_TRUE(found) << e.what << " page " << p + 1;
             }
             // The ink of the page: the queue puts it where the program's PDF
