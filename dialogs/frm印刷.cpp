@@ -1,6 +1,7 @@
 #include "frm印刷.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPrintPreviewDialog>
@@ -259,11 +260,20 @@ void frm印刷::実行本体(PrintSurface& surface) {
         if (!setting->有り())
             throw 実行エラー(
                 QStringLiteral("%1の様式の画像が決まっていません。").arg(様式名(pattern)));
-        const auto image = 様式画像ファイル読込み(setting->パス, &why);
-        if (!image) throw 実行エラー(why);
-        const auto place = 画像から用紙(*setting, image->size());
-        if (!place) throw 実行エラー(*対応点検査(*setting));
-        const 印刷用画像 fit = 印刷用に縮小(*image, *place);
+        // The copy read for the last run serves again while neither the
+        // setting nor the file changed: a teacher prints one pupil after
+        // another.
+        const QFileInfo file(setting->パス);
+        const 画像控え key{*setting, file.size(), file.lastModified(), {}};
+        if (!控え_ || 控え_->設定 != key.設定 || 控え_->大きさ != key.大きさ ||
+            控え_->更新 != key.更新) {
+            控え_.reset();
+            auto fit = 印刷用画像読込み(*setting, &why);
+            if (!fit) throw 実行エラー(why);
+            控え_ = key;
+            控え_->画像 = std::move(*fit);
+        }
+        const 印刷用画像& fit = 控え_->画像;
         surface.setBackground(fit.画像, fit.用紙へ);
     }
     const 全体シフト shift = 印刷前確認(c_.PrintSettingsFile, c_.設定);

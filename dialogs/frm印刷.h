@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <array>
 #include <functional>
 
+#include "FormImage.h"
 #include "PrintRun.h"
 #include "報告.h"
 
@@ -67,6 +69,14 @@ class frm印刷 : public QDialog {
     報告先* 報告_ = nullptr;  // where a run's load failures go, when not to 対話_
     アプリ文脈& c_;
     対話& 対話_;
+    // The form image as the last run read it for printing.
+    struct 画像控え {
+        様式画像 設定;
+        qint64 大きさ;
+        QDateTime 更新;
+        印刷用画像 画像;
+    };
+    std::optional<画像控え> 控え_;
     // The dialog's own list and record: the main window's stay as they are.
     児童リスト リスト_{PupilListEntry{}};
     PupilRecord 児童_;
