@@ -178,3 +178,24 @@ TEST(FormImage, TheCopyForPrintingIsReadSmallerAndCoversTheSamePlace) {
         EXPECT_NEAR(corner.y(), A4用紙().height(), 0.5) << name;
     }
 }
+
+TEST(FormImage, EveryPageGetsTheImageUnderItsFirstTextPlacedFromThePrintableArea) {
+    記録面 page;
+    page.原点位置 = QPointF(85, 120);  // a printer whose printable area starts inside the sheet
+    page.setBackground(QImage(100, 140, QImage::Format_RGB32), QTransform::fromScale(10, 10));
+    for (const char* text : {"一", "二"}) {
+        page.setPosition(1000, 2000);
+        page.printLine(QString::fromUtf8(text));
+        page.NewPage();
+    }
+    page.EndDoc();
+    ASSERT_EQ(page.画像記録.size(), 2u);
+    for (int p = 0; p < 2; ++p) {
+        const auto& image = page.画像記録[p];
+        EXPECT_EQ(image.ページ, p + 1);
+        EXPECT_EQ(image.文字列の前, p);  // drawn before the page's text
+        // The sheet's corner lies up and left of the printable area's.
+        EXPECT_EQ(image.変換.map(QPointF(0, 0)), QPointF(-85, -120));
+        EXPECT_EQ(image.変換.map(QPointF(100, 140)), QPointF(915, 1280));
+    }
+}
