@@ -17,6 +17,7 @@
 #include "NumberText.h"
 #include "PainterSurface.h"
 #include "PdfOutput.h"
+#include "PrinterArea.h"
 
 namespace {
 
@@ -311,30 +312,13 @@ bool frm印刷::様式画像用意() {
     return true;
 }
 
-QMarginsF frm印刷::プリンタ余白() const {
-    const QString name = cboプリンタ->currentText();
-    if (name.isEmpty()) return {};
-    QPrinter printer(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
-    QPageLayout layout = printer.pageLayout();
-    layout.setUnits(QPageLayout::Point);
-    return layout.minimumMargins();
-}
-
-void frm印刷::印刷機設定(QPrinter& printer) const {
-    // The origin is the printable area as the driver reports it: the
-    // layouts and a settings file tuned for this printer count from there,
-    // and Qt's default margins would move every item a few millimetres.
-    printer.setFullPage(false);
-    QPageLayout layout = printer.pageLayout();
-    layout.setUnits(QPageLayout::Point);
-    printer.setPageMargins(layout.minimumMargins(), QPageLayout::Point);
-}
+QMarginsF frm印刷::プリンタ余白() const { return 印字域余白(cboプリンタ->currentText()); }
 
 void frm印刷::cmd印刷_Click() {
     if (!様式画像用意()) return;
     QPrinter printer(QPrinterInfo::printerInfo(cboプリンタ->currentText()),
                      QPrinter::HighResolution);
-    印刷機設定(printer);
+    印字域に合わせる(printer);
     printer.setCopyCount(1);
     printer.setDocName(QStringLiteral("Mizorea"));
     PainterSurface surface(&printer, [&printer] { printer.abort(); });
@@ -345,7 +329,7 @@ void frm印刷::cmdプレビュー_Click() {
     if (!様式画像用意()) return;
     QPrinter printer(QPrinterInfo::printerInfo(cboプリンタ->currentText()),
                      QPrinter::HighResolution);
-    印刷機設定(printer);
+    印字域に合わせる(printer);
     QPrintPreviewDialog preview(&printer, this);
     preview.setWindowTitle(QStringLiteral("印刷プレビュー"));
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) {

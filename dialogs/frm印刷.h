@@ -63,7 +63,6 @@ class frm印刷 : public QDialog {
     // The current layout's form image, asking for one when it has none; false
     // when the teacher cancelled or it cannot be stored.
     bool 様式画像用意();
-    void 印刷機設定(QPrinter& printer) const;
     bool 設定準備(印刷文脈*& out);
     PupilDataFile データファイル();
     報告先* 報告_ = nullptr;  // where a run's load failures go, when not to 対話_
