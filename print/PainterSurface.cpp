@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QPen>
 
 #include "FontNames.h"
 #include "PrintRun.h"
@@ -14,17 +15,45 @@ PainterSurface::~PainterSurface() {
     if (painter_.isActive()) painter_.end();
 }
 
+void PainterSurface::開始() {
+    if (painter_.isActive()) return;
+    if (!painter_.begin(device_)) {
+        出力確認();
+        throw 印刷エラー(QStringLiteral("印刷を始められません。"));
+    }
+    出力確認();
+    scale_ = device_->logicalDpiY() / 1440.0;
+    scaleX_ = device_->logicalDpiX() / 1440.0;
+}
+
+QPointF PainterSurface::原点() const {
+    // The device's origin is the corner of its paint rectangle (the printable
+    // area, or the whole sheet for a full-page device).
+    return device_->pageLayout().paintRect(QPageLayout::Point).topLeft() * 20;
+}
+
+void PainterSurface::線描画(double x1, double y1, double x2, double y2, double width) {
+    開始();
+    painter_.save();
+    QPen pen(Qt::black, width * scale_);
+    pen.setCapStyle(Qt::FlatCap);
+    painter_.setPen(pen);
+    painter_.drawLine(QPointF(x1 * scaleX_, y1 * scale_), QPointF(x2 * scaleX_, y2 * scale_));
+    painter_.restore();
+}
+
+void PainterSurface::画像描画(const QImage& image, const QTransform& 変換) {
+    開始();
+    painter_.save();
+    painter_.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter_.setWorldTransform(変換 * QTransform::fromScale(scaleX_, scale_));
+    painter_.drawImage(QPointF(0, 0), image);
+    painter_.restore();
+}
+
 void PainterSurface::描画(double x, double y, const QString& font, double size,
                           const QString& text) {
-    if (!painter_.isActive()) {
-        if (!painter_.begin(device_)) {
-            出力確認();
-            throw 印刷エラー(QStringLiteral("印刷を始められません。"));
-        }
-        出力確認();
-        scale_ = device_->logicalDpiY() / 1440.0;
-        scaleX_ = device_->logicalDpiX() / 1440.0;
-    }
+    開始();
     if (font != lastFont_ || size != lastSize_) {
         QFont f(実フォント名(font));
         f.setPointSizeF(size > 0 ? size : 10);

@@ -23,13 +23,17 @@ class PainterSurface final : public PrintSurface {
     ~PainterSurface() override;
     void EndDoc() override;
     void KillDoc() override;
+    QPointF 原点() const override;
 
   protected:
     void 描画(double x, double y, const QString& font, double size, const QString& text) override;
+    void 線描画(double x1, double y1, double x2, double y2, double width) override;
+    void 画像描画(const QImage& image, const QTransform& 変換) override;
     void 改ページ() override;
 
   private:
     void 出力確認() const;
+    void 開始();  // begins the painter at the first thing drawn
 
     QPagedPaintDevice* device_;
     std::function<void()> abort_;
