@@ -193,7 +193,11 @@ std::optional<QByteArray> ファイル読込み(const QString& path, QString* er
     return data;
 }
 
-bool ファイル置換(const QString& path, QByteArrayView content, QString* error) {
+namespace {
+
+// The replace itself; a target not there yet gets newMode when one is given.
+bool 置換(const QString& path, QByteArrayView content, QString* error,
+          std::optional<mode_t> newMode) {
     const auto resolved = finalTarget(native(path));
     if (!resolved) {
         setError(error, ELOOP);
@@ -223,6 +227,8 @@ bool ファイル置換(const QString& path, QByteArrayView content, QString* er
     mode_t mode;
     if (existed) {
         mode = old.st_mode & 07777;
+    } else if (newMode) {
+        mode = *newMode;
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
@@ -257,6 +263,20 @@ bool ファイル置換(const QString& path, QByteArrayView content, QString* er
         ::close(dir);
     }
     return true;
+}
+
+}  // namespace
+
+bool ファイル置換(const QString& path, QByteArrayView content, QString* error) {
+    return 置換(path, content, error, std::nullopt);
+}
+
+bool ファイル置換(const QString& path, QByteArrayView content, QString* error,
+                  const QString& 権限元) {
+    struct stat like {};
+    if (::stat(native(権限元).constData(), &like) == 0)
+        return 置換(path, content, error, like.st_mode & 0777);
+    return 置換(path, content, error, std::nullopt);
 }
 
 std::optional<QString> リンク先(const QString& path) {

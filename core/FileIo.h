@@ -36,6 +36,11 @@ bool ファイル逐次読込み(const QString& path, const std::function<void(Q
 // file it shares gets the change. The target keeps its permissions. On
 // failure the target is untouched, no temp file remains, and error is set.
 bool ファイル置換(const QString& path, QByteArrayView content, QString* error);
+// The same; a target that is not there yet gets the permission bits of the
+// file at 権限元, so that a copy of a file only its owner may read is no
+// more open than the file.
+bool ファイル置換(const QString& path, QByteArrayView content, QString* error,
+                  const QString& 権限元);
 
 // The file a path finally names, its symbolic links followed (a relative
 // link from its own folder); the path itself when it is no link. Nothing

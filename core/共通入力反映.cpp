@@ -7,6 +7,7 @@
 #include "FileIo.h"
 #include "PupilDataFile.h"
 #include "PupilRecordLayout.h"
+#include "バックアップ.h"
 
 namespace {
 
@@ -96,8 +97,8 @@ std::optional<QByteArray> 共通入力書換え(QByteArrayView content, const �
     return out;
 }
 
-bool 共通入力反映(const QString& path, const 共通入力値& values, データ版* version,
-                  QString* error) {
+bool 共通入力反映(const QString& path, const 共通入力値& values, データ版* version, QString* error,
+                  const バックアップ* backups) {
     const auto content = fileio::ファイル読込み(path, error);
     if (!content) return false;
     if (version && version->有効 && !version->同じ内容(*content)) {
@@ -110,7 +111,11 @@ bool 共通入力反映(const QString& path, const 共通入力値& values, デ�
     }
     const auto out = 共通入力書換え(*content, values, error);
     if (!out) return false;
-    if (*out != *content && !fileio::ファイル置換(path, *out, error)) return false;
+    if (*out != *content) {
+        if (backups && !backups->作成(path, *content, バックアップ::操作::共通入力反映, error))
+            return false;
+        if (!fileio::ファイル置換(path, *out, error)) return false;
+    }
     if (version) *version = データ版::内容から(*out);
     return true;
 }
