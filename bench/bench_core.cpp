@@ -375,7 +375,7 @@ class 比較表 : public benchmark::ConsoleReporter {
         for (const auto& [name, at] : order_) names[at] = name;
         for (const std::string& name : names) {
             if (name.empty()) continue;
-            std::printf("%-12s", name.c_str());
+            std::printf("%-18s", name.c_str());
             for (int n : {40, 1000, 10000}) {
                 const auto& row = ms_.at(name);
                 const auto it = row.find(n);
@@ -396,7 +396,7 @@ class 比較表 : public benchmark::ConsoleReporter {
         // The first save of a day may cost at most twice an ordinary one.
         const auto first = ms_.find("UpdateFirstOfDay"), later = ms_.find("UpdateLaterInDay");
         if (first == ms_.end() || later == ms_.end()) return;
-        std::printf("%-12s", "1st/later");
+        std::printf("%-18s", "1st/later");
         for (int n : {40, 1000, 10000}) {
             if (!first->second.count(n) || !later->second.count(n) || later->second.at(n) <= 0) {
                 std::printf("%18s", "-");
