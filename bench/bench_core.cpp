@@ -363,12 +363,12 @@ class 比較表 : public benchmark::ConsoleReporter {
 
     void 表示() const {
         const auto copy = ms_.find("Copy");
-        std::printf("\n%-12s", "pupils");
+        std::printf("\n%-18s", "pupils");
         for (int n : {40, 1000, 10000}) std::printf("%18d", n);
-        std::printf("\n%-12s", "file MB");
+        std::printf("\n%-18s", "file MB");
         for (int n : {40, 1000, 10000})
             std::printf("%18.1f", input->classes.count(n) ? input->classes.at(n).bytes / 1e6 : 0.0);
-        std::printf("\n%-12s", "");
+        std::printf("\n%-18s", "");
         for (int i = 0; i < 3; ++i) std::printf("%18s", "ms  (x copy)");
         std::printf("\n");
         std::vector<std::string> names(order_.size());
