@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <set>
 #include <utility>
 
@@ -22,6 +23,7 @@ namespace {
 
 QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
+// The minute in a copy's name.
 const QString 日時書式 = QStringLiteral("yyyy-MM-dd_HHmm");
 
 QString 作れない(const QString& where, const QString& why) {
@@ -126,6 +128,35 @@ int 共通数(const std::vector<quint64>& a, const std::vector<quint64>& b) {
     return d;
 }
 
+// The temp files of copies whose writer died before its rename. A copy
+// being written by another running program (a folder where the data file
+// cannot be locked) has a temp file of a few seconds: only those untouched
+// for an hour go.
+void 古い一時ファイル削除(const QString& folder) {
+    DIR* dir = ::opendir(native(folder).constData());
+    if (!dir) return;
+    std::vector<QByteArray> leftovers;
+    const QString mark = QString::fromLatin1(fileio::一時名印);
+    while (const dirent* entry = ::readdir(dir)) {
+        const QString name = QFile::decodeName(entry->d_name);
+        const qsizetype at = name.lastIndexOf(mark);
+        if (!name.startsWith(u'.') || at < 2 || name.size() != at + mark.size() + 6 ||
+            !バックアップ::控え名か(name.mid(1, at - 1)))
+            continue;
+        bool plain = true;
+        for (const QChar c : name.sliced(at + mark.size()))
+            plain = plain && c.unicode() < 0x80 && c.isLetterOrNumber();
+        if (plain) leftovers.push_back(native(folder + u'/' + name));
+    }
+    ::closedir(dir);
+    const time_t hourAgo = ::time(nullptr) - 3600;
+    for (const QByteArray& path : leftovers) {
+        struct stat st {};
+        if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_mtime < hourAgo)
+            ::unlink(path.constData());
+    }
+}
+
 }  // namespace
 
 QString バックアップ::操作名(操作 what) {
@@ -156,20 +187,21 @@ QString バックアップ::フォルダ(const QString& dataPath) {
 }
 
 bool バックアップ::控え名か(const QString& name, 項目* parsed) {
-    static const QRegularExpression pattern(
-        QStringLiteral("^(\\d{4}-\\d{2}-\\d{2}_\\d{4})_(削除|共通入力反映|追加|切替|保存|復元)(?:_("
-                       "[1-9]\\d{0,5}))?"
-                       "\\.csv$"));
+    static const QRegularExpression pattern(QStringLiteral(
+        "^([0-9]{4}-[0-9]{2}-[0-9]{2})_([0-9]{4})_"
+        "(削除|共通入力反映|追加|切替|保存|復元)(?:_([2-9]|[1-9][0-9]{1,5}))?\\.csv$"));
     const auto m = pattern.match(name);
     if (!m.hasMatch()) return false;
-    const QDateTime when = QDateTime::fromString(m.captured(1), 日時書式);
-    if (!when.isValid() || when.toString(日時書式) != m.captured(1)) return false;
-    const int number = m.capturedLength(3) ? m.captured(3).toInt() : 1;
-    if (number == 1 && m.capturedLength(3)) return false;  // the first of a minute has none
+    // Date and time apart: a minute that a change of summer time skips is
+    // still the name of a copy.
+    const QDate day = QDate::fromString(m.captured(1), QStringLiteral("yyyy-MM-dd"));
+    const QTime time = QTime::fromString(m.captured(2), QStringLiteral("HHmm"));
+    if (!day.isValid() || !time.isValid()) return false;
+    const int number = m.capturedLength(4) ? m.captured(4).toInt() : 1;
     if (parsed) {
         parsed->名前 = name;
-        parsed->日時 = when;
-        parsed->操作 = m.captured(2);
+        parsed->日時 = QDateTime(day, time);
+        parsed->操作 = m.captured(3);
         parsed->番号 = number;
     }
     return true;
@@ -263,21 +295,7 @@ void バックアップ::整理(const QString& dataPath) const {
     }
     for (size_t i = 0; i < all.size(); ++i)
         if (!keep[i]) ::unlink(native(all[i].パス).constData());
-    // A copy whose writer died before its rename left its temp file; the
-    // caller holds the data file's lock, so no other copy is writing one.
-    DIR* dir = ::opendir(native(フォルダ(dataPath)).constData());
-    if (!dir) return;
-    std::vector<QString> leftovers;
-    const QString mark = QString::fromLatin1(fileio::一時名印);
-    while (const dirent* entry = ::readdir(dir)) {
-        const QString name = QFile::decodeName(entry->d_name);
-        const qsizetype at = name.indexOf(mark);
-        if (name.startsWith(u'.') && at > 1 && 控え名か(name.mid(1, at - 1)))
-            leftovers.push_back(name.mid(1, at - 1));
-    }
-    ::closedir(dir);
-    for (const QString& name : leftovers)
-        fileio::残った一時ファイル削除(フォルダ(dataPath) + u'/' + name);
+    古い一時ファイル削除(フォルダ(dataPath));
 }
 
 バックアップ::差分 バックアップ::差分計算(QByteArrayView copy, QByteArrayView current) {

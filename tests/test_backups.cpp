@@ -126,6 +126,19 @@ TEST(Backups, ThinningKeepsExactlyWhatTheRulesSay) {
                   0);
         expected.insert(QStringLiteral("2020-01-01_0930_復元.csv"));
         expected.insert(QStringLiteral("2019-01-02_0930_復元.csv"));
+        // The temp file of a copy whose writer died goes once it is an hour
+        // old; one being written stays.
+        const QString stale = folder + QStringLiteral("/.2026-12-01_0900_保存.csv.mizorea-Ab12Cd");
+        {
+            QFile f(stale);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("half");
+            f.flush();
+            ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-7200),
+                                      QFileDevice::FileModificationTime));
+        }
+        writeBytes(folder + QStringLiteral("/.2026-12-13_0930_削除.csv.mizorea-Xy34Zw"), "half");
+        expected.insert(QStringLiteral(".2026-12-13_0930_削除.csv.mizorea-Xy34Zw"));
 
         バックアップ backups;
         backups.今 = [&] { return at(h.now); };
