@@ -319,12 +319,16 @@ std::vector<バックアップ::概要> バックアップ::概要一覧(const Q
         row.控え = std::move(item);
         QString copyWhy;
         const auto copy = fileio::ファイル読込み(row.控え.パス, &copyWhy);
-        if (!copy)
+        if (!copy) {
             row.読めない理由 = copyWhy;
-        else if (!now)
-            row.読めない理由 = currentWhy;
-        else
-            row.違い = 表の差分(行表(*copy), *now);
+        } else {
+            const 行表 lines(*copy);
+            row.児童数 = lines.児童数;
+            if (now)
+                row.違い = 表の差分(lines, *now);
+            else
+                row.読めない理由 = currentWhy;
+        }
         rows.push_back(std::move(row));
     }
     return rows;

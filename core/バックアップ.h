@@ -54,7 +54,8 @@ class バックアップ {
     // A copy with what it holds, for the restore list.
     struct 概要 {
         項目 控え;
-        std::optional<差分> 違い;  // nothing when the copy or the file could not be read
+        std::optional<int> 児童数;  // nothing when the copy could not be read
+        std::optional<差分> 違い;   // nothing when the copy or the file could not be read
         QString 読めない理由;
     };
 

@@ -79,7 +79,7 @@ void frmバックアップ復元::Form_Load() {
         cell(時刻, b.控え.日時.toString(QStringLiteral("H:mm")));
         cell(操作, b.控え.番号 > 1 ? QStringLiteral("%1（%2）").arg(b.控え.操作).arg(b.控え.番号)
                                    : b.控え.操作);
-        cell(児童数, b.違い ? QString::number(b.違い->児童数) : QStringLiteral("—"), true);
+        cell(児童数, b.児童数 ? QString::number(*b.児童数) : QStringLiteral("—"), true);
         cell(違い, b.違い ? b.違い->文() : b.読めない理由);
     }
     tblバックアップ->resizeColumnsToContents();

@@ -336,3 +336,23 @@ TEST_F(BackupTest, TheDifferencesShownMatchAHandMadePair) {
     }));
     EXPECT_EQ(bytes(), current);
 }
+
+// Another program saved the class file over in another encoding: the
+// window cannot list it, but the restore still lists the copies with their
+// pupils and brings the last one back, keeping the file it replaces.
+TEST_F(BackupTest, ARestoreMendsAFileAnotherProgramSavedOver) {
+    openWindow();
+    const QByteArray utf8 = QStringLiteral("\"20080403162927青木 悠真\",\"男\"\r\n").toUtf8();
+    writeBytes(env->データパス(), utf8);
+    env->対話先.答え = {true};
+    EXPECT_TRUE(restoreDialog([&](frmバックアップ復元& d) {
+        ASSERT_EQ(d.tblバックアップ->rowCount(), 1);
+        EXPECT_EQ(cell(d, 0, frmバックアップ復元::児童数), QStringLiteral("35"));
+        QTest::keyClick(d.tblバックアップ, Qt::Key_Return);
+    }));
+    EXPECT_EQ(bytes(), readBytes(copies(env->データパス()).back().パス));
+    EXPECT_EQ(w->lst児童->count(), 35);
+    const auto fresh = made(env->データパス());
+    ASSERT_EQ(fresh.size(), 1u);
+    EXPECT_EQ(readBytes(fresh[0].パス), utf8);
+}

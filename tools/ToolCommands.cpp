@@ -240,7 +240,7 @@ int backups(const QStringList& args, QTextStream& out, QTextStream& err) {
             b.控え.日時.toString(QStringLiteral("yyyy-MM-dd")),
             b.控え.日時.toString(QStringLiteral("HH:mm")),
             b.控え.操作,
-            b.違い ? QString::number(b.違い->児童数) : QStringLiteral("-"),
+            b.児童数 ? QString::number(*b.児童数) : QStringLiteral("-"),
             b.違い ? b.違い->文() : QString(b.読めない理由).replace(u'\r', u' '),
         };
         out << cells.join(u'\t') << "\n";
