@@ -1,10 +1,12 @@
 // The pupil commands on classes of 40, 1,000 and 10,000 pupils, each beside
 // the cost of copying the same file once (read it, write the same bytes
 // atomically): every rewrite pays that copy anyway, so the ratio is what the
-// code adds on top of the disk. The table at the end prints the ratios.
+// code adds on top of the disk. The table at the end prints the ratios, and
+// what the backup before the first save of a day adds to a save.
 #include <benchmark/benchmark.h>
 
 #include <QDateTime>
+#include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +19,7 @@
 #include "DataLine.h"
 #include "FileIo.h"
 #include "PupilDataFile.h"
+#include "バックアップ.h"
 
 namespace {
 
@@ -254,6 +257,60 @@ void Append(benchmark::State& state) {
     }
 }
 
+// The copies of the working file, removed between runs so that every run
+// finds the folder as the one before found it.
+void 控え削除(const QString& path) {
+    for (const バックアップ::項目& item : バックアップ::一覧(path))
+        if (!QFile::remove(item.パス)) 中止("cannot remove " + item.パス.toStdString());
+}
+
+// One copy of the class as a command holds it, into the folder beside it.
+void Backup(benchmark::State& state) {
+    作業 w(input->of(state));
+    バックアップ backups;
+    backups.今 = [] { return QDateTime(QDate(2026, 12, 13), QTime(9, 30)); };
+    for (auto _ : state) {
+        state.PauseTiming();
+        控え削除(w.path);
+        state.ResumeTiming();
+        QString why;
+        if (!backups.作成(w.path, w.original, バックアップ::操作::削除, &why))
+            中止(why.toStdString());
+    }
+    控え削除(w.path);
+}
+
+// The update of one pupil with the backups on: the first save of a day
+// copies the file before writing it; a later save only looks for the day's
+// copy.
+void 日付つき更新(benchmark::State& state, bool first) {
+    作業 w(input->of(state));
+    バックアップ backups;
+    backups.今 = [] { return QDateTime(QDate(2026, 12, 13), QTime(9, 30)); };
+    const PupilDataFile file(w.path, w.abort, &w.版, &backups);
+    const int a = w.last() / 2;
+    PupilRecord r;
+    if (!file.児童データ検索(w.list, a, r)) 中止("search failed");
+    控え削除(w.path);
+    QString why;
+    if (!first && !backups.作成(w.path, w.original, バックアップ::操作::保存, &why))
+        中止(why.toStdString());
+    int n = 0;
+    for (auto _ : state) {
+        if (first) {
+            state.PauseTiming();
+            控え削除(w.path);
+            state.ResumeTiming();
+        }
+        r.総合所見[3] = QStringLiteral("所見の書き直し %1 回目").arg(++n);
+        if (!file.児童データ更新(w.list, a, r)) 中止("update failed");
+    }
+    if (バックアップ::一覧(w.path).size() != 1) 中止("the day's copy was not made once");
+    控え削除(w.path);
+}
+void UpdateFirstOfDay(benchmark::State& state) { 日付つき更新(state, true); }
+void UpdateLaterInDay(benchmark::State& state) { 日付つき更新(state, false); }
+
 // A print run asks for every item's settings, thousands of times a class.
 void IniLookup(benchmark::State& state) {
     const QString path = fixture("印刷設定.ini");
@@ -282,6 +339,9 @@ BENCHMARK(LoadLast)->Apply(sizes);
 BENCHMARK(Update)->Apply(sizes);
 BENCHMARK(Delete)->Apply(sizes);
 BENCHMARK(Append)->Apply(sizes);
+BENCHMARK(Backup)->Apply(sizes);
+BENCHMARK(UpdateFirstOfDay)->Apply(sizes);
+BENCHMARK(UpdateLaterInDay)->Apply(sizes);
 
 // Keeps each run's time per iteration for the table of ratios.
 class 比較表 : public benchmark::ConsoleReporter {
@@ -303,19 +363,19 @@ class 比較表 : public benchmark::ConsoleReporter {
 
     void 表示() const {
         const auto copy = ms_.find("Copy");
-        std::printf("\n%-12s", "pupils");
+        std::printf("\n%-18s", "pupils");
         for (int n : {40, 1000, 10000}) std::printf("%18d", n);
-        std::printf("\n%-12s", "file MB");
+        std::printf("\n%-18s", "file MB");
         for (int n : {40, 1000, 10000})
             std::printf("%18.1f", input->classes.count(n) ? input->classes.at(n).bytes / 1e6 : 0.0);
-        std::printf("\n%-12s", "");
+        std::printf("\n%-18s", "");
         for (int i = 0; i < 3; ++i) std::printf("%18s", "ms  (x copy)");
         std::printf("\n");
         std::vector<std::string> names(order_.size());
         for (const auto& [name, at] : order_) names[at] = name;
         for (const std::string& name : names) {
             if (name.empty()) continue;
-            std::printf("%-12s", name.c_str());
+            std::printf("%-18s", name.c_str());
             for (int n : {40, 1000, 10000}) {
                 const auto& row = ms_.at(name);
                 const auto it = row.find(n);
@@ -333,6 +393,18 @@ class 比較表 : public benchmark::ConsoleReporter {
             }
             std::printf("\n");
         }
+        // The first save of a day may cost at most twice an ordinary one.
+        const auto first = ms_.find("UpdateFirstOfDay"), later = ms_.find("UpdateLaterInDay");
+        if (first == ms_.end() || later == ms_.end()) return;
+        std::printf("%-18s", "1st/later");
+        for (int n : {40, 1000, 10000}) {
+            if (!first->second.count(n) || !later->second.count(n) || later->second.at(n) <= 0) {
+                std::printf("%18s", "-");
+                continue;
+            }
+            std::printf("%18.2f", first->second.at(n) / later->second.at(n));
+        }
+        std::printf("\n");
     }
 
   private:

@@ -9,6 +9,7 @@
 #include "DataFileLock.h"
 #include "PupilDataFile.h"
 #include "PupilRecord.h"
+#include "バックアップ.h"
 
 // The process-wide state: paths, the settings store, the two INI files, the
 // defaults, the current pupil and the pupil list. main() makes one and hands
@@ -23,6 +24,7 @@ struct アプリ文脈 {
     QString データパス;
     データファイルロック データロック;  // of データパス, while the program has it open
     データ版 読込版;                    // the data file as the windows last read or wrote it
+    バックアップ 履歴;                  // the copies kept of the data file before its changes
     QString 一時パス;
     QString 印刷設定パス;
     QString 共通入力パス;
@@ -48,5 +50,7 @@ struct アプリ文脈 {
     児童リスト リスト{PupilListEntry{}};
     int16_t 印刷学年 = 0;
 
-    PupilDataFile データファイル(報告先& 報告) { return PupilDataFile(データパス, 報告, &読込版); }
+    PupilDataFile データファイル(報告先& 報告) {
+        return PupilDataFile(データパス, 報告, &読込版, &履歴);
+    }
 };

@@ -193,7 +193,7 @@ std::optional<QByteArray> ファイル読込み(const QString& path, QString* er
     return data;
 }
 
-置換書込み::置換書込み(const QString& path) {
+置換書込み::置換書込み(const QString& path, std::optional<unsigned> newMode) {
     const auto resolved = finalTarget(native(path));
     if (!resolved) {
         errno_ = ELOOP;
@@ -222,6 +222,8 @@ std::optional<QByteArray> ファイル読込み(const QString& path, QString* er
     }
     if (existed) {
         mode_ = old.st_mode & 07777;
+    } else if (newMode) {
+        mode_ = *newMode;
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
@@ -288,6 +290,16 @@ bool 置換書込み::確定(QString* error) {
 
 bool ファイル置換(const QString& path, QByteArrayView content, QString* error) {
     置換書込み out(path);
+    out.書く(content);
+    return out.確定(error);
+}
+
+bool ファイル置換(const QString& path, QByteArrayView content, QString* error,
+                  const QString& 権限元) {
+    struct stat like {};
+    std::optional<unsigned> mode;
+    if (::stat(native(権限元).constData(), &like) == 0) mode = like.st_mode & 0777;
+    置換書込み out(path, mode);
     out.書く(content);
     return out.確定(error);
 }

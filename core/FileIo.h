@@ -36,6 +36,11 @@ bool ファイル逐次読込み(const QString& path, const std::function<void(Q
 // file it shares gets the change. The target keeps its permissions. On
 // failure the target is untouched, no temp file remains, and error is set.
 bool ファイル置換(const QString& path, QByteArrayView content, QString* error);
+// The same; a target that is not there yet gets the permission bits of the
+// file at 権限元, so that a copy of a file only its owner may read is no
+// more open than the file.
+bool ファイル置換(const QString& path, QByteArrayView content, QString* error,
+                  const QString& 権限元);
 
 // ファイル置換 for content made piece by piece: the pieces go to the temp
 // file as they come, and 確定 flushes it and renames it over the target.
@@ -43,7 +48,9 @@ bool ファイル置換(const QString& path, QByteArrayView content, QString* er
 // is removed and the target stays as it was.
 class 置換書込み {
   public:
-    explicit 置換書込み(const QString& path);
+    // A target that is not there yet gets newMode's permission bits when
+    // one is given, else those the umask leaves.
+    explicit 置換書込み(const QString& path, std::optional<unsigned> newMode = std::nullopt);
     ~置換書込み();
     置換書込み(const 置換書込み&) = delete;
     置換書込み& operator=(const 置換書込み&) = delete;

@@ -7,6 +7,7 @@
 #include "FileIo.h"
 #include "NumberText.h"
 #include "UTF8検査.h"
+#include "バックアップ.h"
 #include "内容ハッシュ.h"
 
 namespace {
@@ -560,6 +561,10 @@ bool PupilDataFile::行追加(const QByteArray& keyBytes, const QByteArray& body
             失敗(見出し, why);
             return false;
         }
+        if (控え_ && !控え_->本日分作成(path_, *old, &why)) {
+            失敗(見出し, why);
+            return false;
+        }
         content = std::move(*old);
         // A last line without its line end gets one, so the new pupil starts a
         // line of its own; a CR there is only half of one.
@@ -667,7 +672,14 @@ bool PupilDataFile::書き換え(const 児童リスト& list, int a, const Pupil
         }
     }
     if (版_ && matched == 0) return changedElsewhere();
-    if (out != *content && !fileio::ファイル置換(path_, out, &why)) return fail(why);
+    if (out != *content) {
+        const bool copied =
+            !控え_ ||
+            (kind == 書換::削除 ? 控え_->作成(path_, *content, バックアップ::操作::削除, &why)
+                                : 控え_->本日分作成(path_, *content, &why));
+        if (!copied) return fail(why);
+        if (!fileio::ファイル置換(path_, out, &why)) return fail(why);
+    }
     版記録(out);
     if (結果) *結果 = 書込結果::成功;
     return true;

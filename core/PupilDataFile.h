@@ -10,6 +10,7 @@
 #include "報告.h"
 
 class CIniFile;
+class バックアップ;
 
 // Where reading a data file stopped, for a message that names the spot.
 struct 読込みエラー {
@@ -57,8 +58,12 @@ using 児童リスト = std::vector<PupilListEntry>;
 // and every write records what it left.
 class PupilDataFile {
   public:
-    PupilDataFile(QString path, 報告先& 報告, データ版* 版 = nullptr)
-        : path_(std::move(path)), 報告_(&報告), 版_(版) {}
+    // With backups, a delete copies the file first, and any other write
+    // does when it is the first of the day; a copy that fails stops the
+    // write.
+    PupilDataFile(QString path, 報告先& 報告, データ版* 版 = nullptr,
+                  const バックアップ* 控え = nullptr)
+        : path_(std::move(path)), 報告_(&報告), 版_(版), 控え_(控え) {}
 
     const QString& パス() const { return path_; }
 
@@ -116,6 +121,7 @@ class PupilDataFile {
     QString path_;
     報告先* 報告_;
     データ版* 版_;
+    const バックアップ* 控え_;
 };
 
 // Sorts entries low..high by 整理番号値(g) with the exchange sort that the

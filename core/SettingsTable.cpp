@@ -32,6 +32,8 @@ constexpr 設定項目 kTable[] = {
     {u"DefPrint", u"1", 読::整数, 0, 1, 外::既定値, u"既定の印刷の指定"},
     {u"DefGakunen", u"1", 読::整数, 1, 6, 外::既定値, u"既定の学年"},
     {u"UserPass", u"", 読::文字},  // start-up never stores it: no password until one is set
+    // Read by start-up but not stored: the default serves until someone sets one.
+    {u"BackupLimitMB", u"200", 読::整数, 1, 1048576, 外::既定値, u"バックアップの上限（MB）"},
 };
 
 QString 値の文(const 設定項目& item, const QString& text) {

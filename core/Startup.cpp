@@ -133,5 +133,7 @@ void 作業ファイル保存(アプリ文脈& c, QStringView key, const QString
     c.全体シフトY = d.シフトY;
     c.既定印刷 = d.印刷;
     c.既定学年 = d.学年;
+    const 設定項目& limit = 設定(u"BackupLimitMB");
+    c.履歴.上限 = static_cast<qint64>(*設定数値(limit, c.設定.値(limit.キー.toString()))) << 20;
     return 起動結果::成功;
 }

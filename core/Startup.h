@@ -32,5 +32,6 @@ enum class 起動結果 { 成功, 多重起動, 設定読込み不可, データ
 // missing one empty in the application folder), locks the data file (and
 // stops when another running copy has it open), removes the temp files a
 // killed save left beside the data file and the settings file, opens the two
-// INI files and loads the defaults, saving any that was empty.
+// INI files and loads the defaults, saving any that was empty, and the
+// limit of the data file's backups.
 起動結果 起動処理(アプリ文脈& c, 起動ロック& lock, 報告先& 報告);

@@ -8,6 +8,7 @@
 #include "PupilDataFile.h"
 #include "PupilRecordLayout.h"
 #include "UTF8検査.h"
+#include "バックアップ.h"
 #include "内容ハッシュ.h"
 
 namespace {
@@ -125,8 +126,8 @@ std::optional<QByteArray> 共通入力書換え(QByteArrayView content, const �
     return out;
 }
 
-bool 共通入力反映(const QString& path, const 共通入力値& values, データ版* version,
-                  QString* error) {
+bool 共通入力反映(const QString& path, const 共通入力値& values, データ版* version, QString* error,
+                  const バックアップ* backups) {
     行の書換え rewrite;
     if (!rewrite.用意(values, error)) return false;
 
@@ -141,6 +142,8 @@ bool 共通入力反映(const QString& path, const 共通入力値& values, デ�
     bool changed = false, failed = false, writeFailed = false;
     int lineNo = 0;
     QByteArray pending, line;
+    // The copy made before the file changes holds the bytes this pass read.
+    QByteArray before;
     const auto take = [&](QByteArrayView whole) {
         if (failed) return;
         const QByteArrayView ending = 行末(whole);
@@ -160,6 +163,7 @@ bool 共通入力反映(const QString& path, const 共通入力値& values, デ�
             readHash.追加(piece);
             readSize += piece.size();
             utf8.追加(piece);
+            if (backups) before += piece;
             while (!piece.isEmpty() && !failed) {
                 const qsizetype lf = piece.indexOf('\n');
                 if (lf < 0) {
@@ -198,8 +202,12 @@ bool 共通入力反映(const QString& path, const 共通入力値& values, デ�
     }
     if (!changed) {
         out.破棄();
-    } else if (!out.確定(error)) {
-        return false;
+    } else {
+        if (backups && !backups->作成(path, before, バックアップ::操作::共通入力反映, error)) {
+            out.破棄();
+            return false;
+        }
+        if (!out.確定(error)) return false;
     }
     if (version) *version = データ版{writtenSize, writtenHash.値(), true};
     return true;

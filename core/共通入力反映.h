@@ -7,6 +7,7 @@
 #include <optional>
 
 struct データ版;
+class バックアップ;
 
 // The values that are the same for every pupil of the year group, as the
 // common input dialog holds them: the study texts of years 3 to 6 with CR LF
@@ -28,6 +29,8 @@ std::optional<QByteArray> 共通入力書換え(QByteArrayView content, const �
 
 // Rewrites the data file at path that way, through the atomic replace. With a
 // version, a file that another program changed since it was last read is
-// refused, and a rewrite records what it left. On failure the file is as it
-// was and error holds the cause.
-bool 共通入力反映(const QString& path, const 共通入力値& values, データ版* version, QString* error);
+// refused, and a rewrite records what it left. With backups, the file is
+// copied before it changes, and a copy that fails stops the rewrite. On
+// failure the file is as it was and error holds the cause.
+bool 共通入力反映(const QString& path, const 共通入力値& values, データ版* version, QString* error,
+                  const バックアップ* backups = nullptr);

@@ -344,7 +344,8 @@ void frm共通入力設定::cmd登録_Click() {
             !put(s2, 年キー(QStringLiteral("観点"), y), 格納形(v.観点[y - 3])))
             return;
 
-    if (chk共通設定オプション->isChecked() && !共通入力反映(a_.データパス, v, a_.読込版, &why)) {
+    if (chk共通設定オプション->isChecked() &&
+        !共通入力反映(a_.データパス, v, a_.読込版, &why, a_.控え)) {
         失敗(why);
         return;
     }

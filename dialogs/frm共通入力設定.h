@@ -31,6 +31,7 @@ struct 共通入力設定の開き方 {
     // A blue caption was pressed: run the per-item print settings dialog for
     // item ("共通設定 学習活動 3学年" for the yearly items).
     std::function<void(const QString& item)> 印刷設定;
+    const バックアップ* 控え = nullptr;  // the copies made before the rewrite
 };
 
 // The values every pupil of the year group shares: kept in the common input

@@ -198,7 +198,7 @@ TEST_F(StartupTest, DefaultsOutsideTheirRangeTakeTheDefaultAndStayStored) {
         {"DefGakunen", "7", 1},         {"DefGakunen", "-1e300", 1}, {"DefFontSize", "1e308", 10},
         {"DefFontSize", "0", 10},       {"DefFontSize", "72", 72},   {"DefFontSize", "72.5", 10},
         {"DefFontSize", "10.5", 10.5},  {"XX_Shift", "1e6", 0},      {"YY_Shift", "abc", 0},
-        {"YY_Shift", "-32768", -32768},
+        {"YY_Shift", "-32768", -32768}, {"BackupLimitMB", "50", 50}, {"BackupLimitMB", "0", 200},
     };
     for (const Case& k : cases) {
         const std::string what = std::string(k.key) + "=" + k.text;
@@ -211,7 +211,8 @@ TEST_F(StartupTest, DefaultsOutsideTheirRangeTakeTheDefaultAndStayStored) {
                             : key == "DefGakunen"  ? c.既定学年
                             : key == "DefFontSize" ? c.既定フォントサイズ
                             : key == "XX_Shift"    ? c.全体シフトX
-                                                   : c.全体シフトY;
+                            : key == "YY_Shift"    ? c.全体シフトY
+                                                   : c.履歴.上限 / (1024.0 * 1024);
         EXPECT_EQ(held, k.expected) << what;
         EXPECT_EQ(AppSettings(settings.path()).値(key), k.text) << what;
     }

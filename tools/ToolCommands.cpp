@@ -3,12 +3,14 @@
 #include <QFileInfo>
 #include <cerrno>
 
+#include "DataFileLock.h"
 #include "DataLine.h"
 #include "FileIo.h"
 #include "PupilDataFile.h"
 #include "RecordJson.h"
 #include "ToolCheck.h"
 #include "ToolPrint.h"
+#include "バックアップ.h"
 
 namespace {
 
@@ -20,7 +22,9 @@ const char* const kUsage =
     "  mizorea-tool export FILE             全員の記録を一行に一人ずつJSONで\n"
     "  mizorea-tool print FILE --pattern 1|2|3 --grade 1..6|全 [--sort-grade N] [--key KEY ...]\n"
     "                    --pdf OUT.pdf [--print-settings INI]   印刷と同じ内容をPDFに\n"
-    "  mizorea-tool calibration --pdf OUT.pdf   印字位置の確認用紙をPDFに\n";
+    "  mizorea-tool calibration --pdf OUT.pdf   印字位置の確認用紙をPDFに\n"
+    "  mizorea-tool backups FILE            バックアップの一覧（新しい順、タブ区切り）\n"
+    "  mizorea-tool restore FILE BACKUP     バックアップを復元（今の内容もバックアップ）\n";
 
 struct 行 {
     int 番号;
@@ -237,6 +241,57 @@ int calibration(const QStringList& args, QTextStream& out, QTextStream& err) {
     return 0;
 }
 
+// One line per copy, newest first: name, date, time, command, pupils and
+// the differences from the copy to the file as it is now, as the restore
+// dialog shows them.
+int backups(const QStringList& args, QTextStream& out, QTextStream& err) {
+    if (args.size() != 2) {
+        err << kUsage;
+        return 2;
+    }
+    for (const バックアップ::概要& b : バックアップ::概要一覧(args[1])) {
+        const QStringList cells{
+            b.控え.名前,
+            b.控え.日時.toString(QStringLiteral("yyyy-MM-dd")),
+            b.控え.日時.toString(QStringLiteral("HH:mm")),
+            b.控え.操作,
+            b.児童数 ? QString::number(*b.児童数) : QStringLiteral("-"),
+            b.違い ? b.違い->文() : QString(b.読めない理由).replace(u'\r', u' '),
+        };
+        out << cells.join(u'\t') << "\n";
+    }
+    return 0;
+}
+
+int restore(const QStringList& args, QTextStream& out, QTextStream& err) {
+    if (args.size() != 3) {
+        err << kUsage;
+        return 2;
+    }
+    // The running program keeps the pupil it shows and its stamp of the file;
+    // a file replaced under it would meet the teacher's next save.
+    データファイルロック lock;
+    if (lock.取得(args[1]) == データファイルロック::結果::使用中) {
+        err << args[1]
+            << ": Mizorea で開かれています。Mizorea の「バックアップから復元…」を使うか、"
+               "Mizorea を終了してから復元してください。\n";
+        return 1;
+    }
+    // Thinning out the copies is left to the program, which knows the limit
+    // the teacher set.
+    バックアップ backups;
+    backups.整理する = false;
+    QString why, kept;
+    if (!backups.復元(args[1], args[2], nullptr, &why, &kept)) {
+        err << args[1] << ": " << QString(why).replace(u'\r', u' ') << "\n";
+        return 1;
+    }
+    out << (kept.isEmpty() ? QStringLiteral("復元しました。")
+                           : QStringLiteral("復元しました。戻す前の内容: %1").arg(kept))
+        << "\n";
+    return 0;
+}
+
 }  // namespace
 
 int ツール実行(const QStringList& args, QTextStream& out, QTextStream& err) {
@@ -251,6 +306,8 @@ int ツール実行(const QStringList& args, QTextStream& out, QTextStream& err)
     if (command == u"export") return exportAll(args, out, err);
     if (command == u"print") return print(args, out, err);
     if (command == u"calibration") return calibration(args, out, err);
+    if (command == u"backups") return backups(args, out, err);
+    if (command == u"restore") return restore(args, out, err);
     err << "知らないコマンドです: " << command << "\n" << kUsage;
     return 2;
 }

@@ -17,6 +17,7 @@
 #include "frm個人認証パスワード変更.h"
 #include "frm児童追加.h"
 #include "frm印刷.h"
+#include "バックアップコマンド.h"
 #include "ファイルコマンド.h"
 #include "共通入力コマンド.h"
 #include "印刷設定コマンド.h"
@@ -88,6 +89,8 @@ void frmメイン::メニューを作る() {
         [this] { ファイルコマンド::児童データ保存(*this, c_, 対話_, *ファイル選択先); });
     add(file, QStringLiteral("mnu児童データを追加読込み"), QStringLiteral("児童データを追加読込み"),
         [this] { ファイルコマンド::児童データ追加読込み(*this, c_, 対話_, *ファイル選択先); });
+    add(file, QStringLiteral("mnuバックアップから復元"), QStringLiteral("バックアップから復元…"),
+        [this] { バックアップコマンド::復元(*this, c_, 対話_); });
     add(file, QStringLiteral("mnuデフォルト学年設定"), QStringLiteral("デフォルト学年設定"),
         [this] { 設定メニュー::デフォルト学年設定(c_, 対話_, this); });
     add(file, QStringLiteral("mnu共通設定"), QStringLiteral("共通入力設定"),

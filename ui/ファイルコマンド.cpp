@@ -132,6 +132,17 @@ void 設定を覚える(アプリ文脈& c, 対話& 対話先, QStringView key, 
                                .arg(何, why));
 }
 
+// The data file the window leaves, copied as it is. One that is gone or
+// cannot be read has nothing to copy, and leaving it changes nothing in it.
+bool 去るファイルの控え(アプリ文脈& c, 対話& 対話先, const QString& 失敗文) {
+    const auto content = fileio::ファイル読込み(c.データパス, nullptr);
+    QString why;
+    if (!content || c.履歴.作成(c.データパス, *content, バックアップ::操作::切替, &why))
+        return true;
+    対話先.警告(k警告, 失敗文 + u'\r' + why);
+    return false;
+}
+
 }  // namespace
 
 void 児童データ読込み(frmメイン& w, アプリ文脈& c, 対話& 対話先, ファイル選択& 選択) {
@@ -150,6 +161,7 @@ void 児童データ読込み(frmメイン& w, アプリ文脈& c, 対話& 対�
     }
     const auto content = 児童データ内容(path, 失敗文, 対話先);
     if (!content || !一覧として読む(*content, path, 失敗文, 対話先)) return;
+    if (!去るファイルの控え(c, 対話先, 失敗文)) return;
     switch (c.データロック.移動(path)) {
         case データファイルロック::結果::使用中:
             対話先.警告(k警告, QStringLiteral("データファイル %1 は、ほかに起動している Mizorea "
@@ -208,6 +220,10 @@ void 児童データ追加読込み(frmメイン& w, アプリ文脈& c, 対話&
     }
     const int count = static_cast<int>(addedList->size()) - 1;
     QString error;
+    if (count > 0 && !c.履歴.作成(c.データパス, *current, バックアップ::操作::追加, &error)) {
+        対話先.警告(k警告, 失敗文 + u'\r' + error);
+        return;
+    }
     if (count > 0 && !fileio::ファイル置換(c.データパス, joined, &error)) {
         対話先.警告(k警告, 失敗文 + u'\r' + c.データパス + u'\r' + error);
         return;

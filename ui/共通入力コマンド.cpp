@@ -27,10 +27,10 @@ void 実行(frmメイン& w, アプリ文脈& c, 対話& 対話先) {
             対話先, opened);
         dialog.exec();
     };
-    frm共通入力設定 dialog(
-        共通入力設定の開き方{c.CommonInputFile, c.PrintSettingsFile, c.データパス, &c.読込版,
-                             c.既定学年, c.既定フォント, c.既定フォントサイズ, printSettings},
-        対話先, &w);
+    frm共通入力設定 dialog(共通入力設定の開き方{c.CommonInputFile, c.PrintSettingsFile,
+                                                c.データパス, &c.読込版, c.既定学年, c.既定フォント,
+                                                c.既定フォントサイズ, printSettings, &c.履歴},
+                           対話先, &w);
     opened = &dialog;
     dialog.exec();
 

@@ -1,0 +1,407 @@
+#include "バックアップ.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+#include <set>
+#include <utility>
+
+#include "DataLine.h"
+#include "FileIo.h"
+#include "PupilDataFile.h"
+#include "内容ハッシュ.h"
+
+namespace {
+
+QByteArray native(const QString& path) { return QFile::encodeName(path); }
+
+// The minute in a copy's name.
+const QString 日時書式 = QStringLiteral("yyyy-MM-dd_HHmm");
+
+QString 作れない(const QString& where, const QString& why) {
+    return QStringLiteral("バックアップを作成できませんでした。\r%1\r%2").arg(where, why);
+}
+
+// The folder, made when missing with the permissions of the folder it is in:
+// on a shared folder every colleague who may change the class file may add
+// its copies too.
+bool フォルダ用意(const QString& folder, bool& created, QString* error) {
+    const QByteArray path = native(folder);
+    created = false;
+    struct stat st {};
+    if (::stat(path.constData(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return true;
+        if (error)
+            *error =
+                作れない(folder, QStringLiteral("この名前のファイルがあるため、バックアップ用の"
+                                                "フォルダを作れません。"));
+        return false;
+    }
+    if (::mkdir(path.constData(), 0777) != 0) {
+        const int e = errno;
+        if (e == EEXIST && ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
+        if (error) *error = 作れない(folder, fileio::エラー文(e));
+        return false;
+    }
+    created = true;
+    struct stat parent {};
+    if (::stat(native(QFileInfo(folder).path()).constData(), &parent) == 0)
+        ::chmod(path.constData(), parent.st_mode & 07777);
+    return true;
+}
+
+// Newest first: by the minute of the name, then by when the file was
+// written, then by its number.
+bool 新しい順(const バックアップ::項目& a, const バックアップ::項目& b) {
+    if (a.日時 != b.日時) return a.日時 > b.日時;
+    if (a.更新 != b.更新) return a.更新 > b.更新;
+    if (a.番号 != b.番号) return a.番号 > b.番号;
+    return a.名前 > b.名前;
+}
+
+// The lines of a data file by key: the hash of each whole line, so that two
+// files compare without keeping both in memory line by line.
+struct 行表 {
+    QHash<QByteArray, std::vector<quint64>> 鍵別;
+    int 児童数 = 0;
+
+    explicit 行表(QByteArrayView content) {
+        for (QByteArrayView line : 行分割(content)) {
+            if (空行(line)) continue;
+            行走査 s(line);
+            const auto key = s.次();
+            鍵別[key ? key->toByteArray() : QByteArray()].push_back(内容ハッシュ::一括(line));
+            ++児童数;
+        }
+        for (auto& lines : 鍵別) std::sort(lines.begin(), lines.end());
+    }
+};
+
+// The lines two sorted lists hold both, each line counted as often as both have it.
+int 共通数(const std::vector<quint64>& a, const std::vector<quint64>& b) {
+    int n = 0;
+    auto i = a.begin(), j = b.begin();
+    while (i != a.end() && j != b.end()) {
+        if (*i < *j) {
+            ++i;
+        } else if (*j < *i) {
+            ++j;
+        } else {
+            ++n;
+            ++i;
+            ++j;
+        }
+    }
+    return n;
+}
+
+バックアップ::差分 表の差分(const 行表& copy, const 行表& current) {
+    バックアップ::差分 d;
+    d.児童数 = copy.児童数;
+    static const std::vector<quint64> none;
+    // A key twice in a file (a file appended twice) is as many pupils: the
+    // lines that match pair off, and what is left of a key on both sides
+    // pairs off as changed.
+    auto count = [&](const std::vector<quint64>& before, const std::vector<quint64>& now) {
+        const int same = 共通数(before, now);
+        const int left = static_cast<int>(before.size()) - same;
+        const int right = static_cast<int>(now.size()) - same;
+        const int changed = std::min(left, right);
+        d.変更 += changed;
+        d.削除 += left - changed;
+        d.追加 += right - changed;
+    };
+    for (auto it = copy.鍵別.cbegin(); it != copy.鍵別.cend(); ++it) {
+        const auto now = current.鍵別.constFind(it.key());
+        count(it.value(), now == current.鍵別.cend() ? none : now.value());
+    }
+    for (auto it = current.鍵別.cbegin(); it != current.鍵別.cend(); ++it)
+        if (!copy.鍵別.contains(it.key())) count(none, it.value());
+    return d;
+}
+
+// The temp files of copies whose writer died before its rename. A copy
+// being written by another running program (a folder where the data file
+// cannot be locked) has a temp file of a few seconds: only those untouched
+// for an hour go.
+void 古い一時ファイル削除(const QString& folder) {
+    DIR* dir = ::opendir(native(folder).constData());
+    if (!dir) return;
+    std::vector<QByteArray> leftovers;
+    const QString mark = QString::fromLatin1(fileio::一時名印);
+    while (const dirent* entry = ::readdir(dir)) {
+        const QString name = QFile::decodeName(entry->d_name);
+        const qsizetype at = name.lastIndexOf(mark);
+        if (!name.startsWith(u'.') || at < 2 || name.size() != at + mark.size() + 6 ||
+            !バックアップ::控え名か(name.mid(1, at - 1)))
+            continue;
+        bool plain = true;
+        for (const QChar c : name.sliced(at + mark.size()))
+            plain = plain && c.unicode() < 0x80 && c.isLetterOrNumber();
+        if (plain) leftovers.push_back(native(folder + u'/' + name));
+    }
+    ::closedir(dir);
+    const time_t hourAgo = ::time(nullptr) - 3600;
+    for (const QByteArray& path : leftovers) {
+        struct stat st {};
+        if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_mtime < hourAgo)
+            ::unlink(path.constData());
+    }
+}
+
+}  // namespace
+
+QString バックアップ::操作名(操作 what) {
+    switch (what) {
+        case 操作::削除:
+            return QStringLiteral("削除");
+        case 操作::共通入力反映:
+            return QStringLiteral("共通入力反映");
+        case 操作::追加:
+            return QStringLiteral("追加");
+        case 操作::切替:
+            return QStringLiteral("切替");
+        case 操作::保存:
+            return QStringLiteral("保存");
+        case 操作::復元:
+            return QStringLiteral("復元");
+    }
+    return {};
+}
+
+QString バックアップ::差分::文() const {
+    return QStringLiteral("追加 %1 / 削除 %2 / 変更 %3").arg(追加).arg(削除).arg(変更);
+}
+
+QString バックアップ::フォルダ(const QString& dataPath) {
+    const QFileInfo target(fileio::リンク先(dataPath).value_or(dataPath));
+    return target.path() + u'/' + target.completeBaseName() + QStringLiteral(".backup");
+}
+
+bool バックアップ::控え名か(const QString& name, 項目* parsed) {
+    static const QRegularExpression pattern(QStringLiteral(
+        "^([0-9]{4}-[0-9]{2}-[0-9]{2})_([0-9]{4})_"
+        "(削除|共通入力反映|追加|切替|保存|復元)(?:_([2-9]|[1-9][0-9]{1,5}))?\\.csv$"));
+    const auto m = pattern.match(name);
+    if (!m.hasMatch()) return false;
+    // Date and time apart: a minute that a change of summer time skips is
+    // still the name of a copy.
+    const QDate day = QDate::fromString(m.captured(1), QStringLiteral("yyyy-MM-dd"));
+    const QTime time = QTime::fromString(m.captured(2), QStringLiteral("HHmm"));
+    if (!day.isValid() || !time.isValid()) return false;
+    const int number = m.capturedLength(4) ? m.captured(4).toInt() : 1;
+    if (parsed) {
+        parsed->名前 = name;
+        parsed->日時 = QDateTime(day, time);
+        parsed->操作 = m.captured(3);
+        parsed->番号 = number;
+    }
+    return true;
+}
+
+std::vector<バックアップ::項目> バックアップ::一覧(const QString& dataPath) {
+    std::vector<項目> found;
+    const QString folder = フォルダ(dataPath);
+    DIR* dir = ::opendir(native(folder).constData());
+    if (!dir) return found;
+    while (const dirent* entry = ::readdir(dir)) {
+        項目 item;
+        if (!控え名か(QFile::decodeName(entry->d_name), &item)) continue;
+        item.パス = folder + u'/' + item.名前;
+        // A link or a folder under such a name is not one the program wrote.
+        struct stat st {};
+        if (::lstat(native(item.パス).constData(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        item.大きさ = st.st_size;
+        item.更新 = static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        found.push_back(std::move(item));
+    }
+    ::closedir(dir);
+    std::sort(found.begin(), found.end(), 新しい順);
+    return found;
+}
+
+bool バックアップ::作成(const QString& dataPath, QByteArrayView content, 操作 what, QString* error,
+                        QString* made) const {
+    const QString folder = フォルダ(dataPath);
+    bool created = false;
+    if (!フォルダ用意(folder, created, error)) return false;
+    // A folder made for a copy that failed goes with it.
+    auto failed = [&](const QString& why) {
+        if (error) *error = why;
+        if (created) ::rmdir(native(folder).constData());
+        return false;
+    };
+    const QString stem = 今().toString(日時書式) + u'_' + 操作名(what);
+    QString name = stem + QStringLiteral(".csv");
+    for (int n = 2; n < 1000; ++n) {
+        struct stat st {};
+        if (::lstat(native(folder + u'/' + name).constData(), &st) != 0 && errno == ENOENT) break;
+        name = stem + QStringLiteral("_%1.csv").arg(n);
+    }
+    const QString path = folder + u'/' + name;
+    QString why;
+    struct stat taken {};
+    if (::lstat(native(path).constData(), &taken) == 0)
+        return failed(作れない(path, fileio::エラー文(EEXIST)));
+    if (!fileio::ファイル置換(path, content, &why, fileio::リンク先(dataPath).value_or(dataPath)))
+        return failed(作れない(path, why));
+    if (made) *made = name;
+    if (整理する) 整理(dataPath);
+    return true;
+}
+
+bool バックアップ::本日分作成(const QString& dataPath, QByteArrayView content,
+                              QString* error) const {
+    const QDate today = 今().date();
+    for (const 項目& item : 一覧(dataPath))
+        if (item.日時.date() == today) return true;
+    return 作成(dataPath, content, 操作::保存, error);
+}
+
+void バックアップ::整理(const QString& dataPath) const {
+    const std::vector<項目> all = 一覧(dataPath);
+    const QDate today = 今().date();
+    const QDate yearAgo = today.addYears(-1);
+    std::vector<bool> keep(all.size(), true);
+    std::set<std::pair<int, int>> weeks;  // ISO year and week with a copy kept
+    for (size_t i = 0; i < all.size(); ++i) {
+        const QDate day = all[i].日時.date();
+        if (day.daysTo(today) < 全部残す日数) continue;
+        const bool kept = static_cast<int>(i) < 常に残す数;
+        if (day < yearAgo) {
+            keep[i] = kept;
+            continue;
+        }
+        int year = 0;
+        const int week = day.weekNumber(&year);
+        // Newest first, so the first copy of a week is its newest.
+        if (!weeks.insert({year, week}).second) keep[i] = kept;
+    }
+    qint64 total = 0;
+    for (size_t i = 0; i < all.size(); ++i)
+        if (keep[i]) total += all[i].大きさ;
+    for (size_t i = all.size(); i-- > static_cast<size_t>(常に残す数) && total > 上限;) {
+        if (!keep[i]) continue;
+        keep[i] = false;
+        total -= all[i].大きさ;
+    }
+    for (size_t i = 0; i < all.size(); ++i)
+        if (!keep[i]) ::unlink(native(all[i].パス).constData());
+    古い一時ファイル削除(フォルダ(dataPath));
+}
+
+バックアップ::差分 バックアップ::差分計算(QByteArrayView copy, QByteArrayView current) {
+    return 表の差分(行表(copy), 行表(current));
+}
+
+std::vector<バックアップ::概要> バックアップ::概要一覧(const QString& dataPath) {
+    std::vector<概要> rows;
+    QString why;
+    std::optional<QByteArray> current;
+    struct stat st {};
+    if (::stat(native(dataPath).constData(), &st) != 0 && errno == ENOENT)
+        current = QByteArray();
+    else
+        current = fileio::ファイル読込み(dataPath, &why);
+    const QString currentWhy = QStringLiteral("今のデータファイルを読めません: ") + why;
+    std::optional<行表> now;
+    if (current) now.emplace(*current);
+    for (項目& item : 一覧(dataPath)) {
+        概要 row;
+        row.控え = std::move(item);
+        QString copyWhy;
+        const auto copy = fileio::ファイル読込み(row.控え.パス, &copyWhy);
+        if (!copy) {
+            row.読めない理由 = copyWhy;
+        } else {
+            const 行表 lines(*copy);
+            row.児童数 = lines.児童数;
+            if (now)
+                row.違い = 表の差分(lines, *now);
+            else
+                row.読めない理由 = currentWhy;
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::optional<QString> バックアップ::控えのパス(const QString& dataPath, const QString& nameOrPath,
+                                                QString* error) {
+    const QString folder = フォルダ(dataPath);
+    auto refuse = [&](const QString& why) -> std::optional<QString> {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    const QFileInfo given(nameOrPath);
+    const QString name = given.fileName();
+    if (nameOrPath.contains(u'/')) {
+        const QString inFolder = QFileInfo(folder).canonicalFilePath();
+        const QString at = QFileInfo(given.path()).canonicalFilePath();
+        if (inFolder.isEmpty() || at != inFolder)
+            return refuse(
+                QStringLiteral("%1 はバックアップフォルダ %2 の中のファイルではありません。")
+                    .arg(nameOrPath, folder));
+    }
+    if (!控え名か(name))
+        return refuse(QStringLiteral("%1 は Mizorea が作ったバックアップの名前ではありません。")
+                          .arg(nameOrPath));
+    const QString path = folder + u'/' + name;
+    struct stat st {};
+    if (::lstat(native(path).constData(), &st) != 0)
+        return refuse(QStringLiteral("バックアップ %1 がありません。").arg(path));
+    if (!S_ISREG(st.st_mode))
+        return refuse(
+            QStringLiteral("%1 は Mizorea が作ったバックアップではありません。").arg(path));
+    return path;
+}
+
+bool バックアップ::復元(const QString& dataPath, const QString& nameOrPath, データ版* version,
+                        QString* error, QString* made) const {
+    const auto path = 控えのパス(dataPath, nameOrPath, error);
+    if (!path) return false;
+    QString why;
+    const auto copy = fileio::ファイル読込み(*path, &why);
+    if (!copy) {
+        if (error) *error = QStringLiteral("%1\r%2").arg(*path, why);
+        return false;
+    }
+    // What the window could not list would look as if the class were gone.
+    読込みエラー bad;
+    std::vector<読込みエラー> tolerated;
+    if (PupilDataFile::UTF8ファイルか(*copy) ||
+        !PupilDataFile::児童リスト解析(*copy, &bad, &tolerated)) {
+        if (error)
+            *error = QStringLiteral("%1\rこのバックアップは児童データとして読み込めません。%2")
+                         .arg(*path, PupilDataFile::UTF8ファイルか(*copy)
+                                         ? QStringLiteral("UTF-8 で保存されています。")
+                                         : bad.文());
+        return false;
+    }
+    // A missing data file has nothing to lose; any other one is copied first.
+    struct stat st {};
+    const bool missing = ::stat(native(dataPath).constData(), &st) != 0 && errno == ENOENT;
+    if (made) made->clear();
+    if (!missing) {
+        const auto current = fileio::ファイル読込み(dataPath, &why);
+        if (!current) {
+            if (error) *error = QStringLiteral("%1\r%2").arg(dataPath, why);
+            return false;
+        }
+        if (!作成(dataPath, *current, 操作::復元, error, made)) return false;
+    }
+    if (!fileio::ファイル置換(dataPath, *copy, &why)) {
+        if (error) *error = QStringLiteral("%1\r%2").arg(dataPath, why);
+        return false;
+    }
+    if (version) *version = データ版::内容から(*copy);
+    return true;
+}

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QDateTime>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+struct データ版;
+
+// Earlier states of the pupil data file, kept as byte copies in a folder
+// beside it ("児童データ.backup/" for "児童データ.csv"), so that a wrong delete,
+// a rewrite of every pupil, a wrong append or a day's typing can be taken
+// back. Each copy is named by the minute and the command that made it
+// ("2026-12-13_0930_削除.csv"); only names of exactly that form count as the
+// program's, and nothing else in the folder is ever listed or removed.
+//
+// A copy is written through the atomic replace; a command whose copy fails
+// must stop before it changes the data file.
+class バックアップ {
+  public:
+    // The command a copy was made before; its word is part of the name.
+    enum class 操作 {
+        削除,          // a pupil deleted
+        共通入力反映,  // the common input written into every pupil
+        追加,          // another file's pupils appended
+        切替,          // another data file opened: a copy of the one left
+        保存,          // the first write of a day
+        復元,          // a backup brought back: a copy of what it replaced
+    };
+    static QString 操作名(操作 what);
+
+    // One copy in the folder.
+    struct 項目 {
+        QString 名前;    // the file name
+        QString パス;    // the folder and the name
+        QDateTime 日時;  // the minute of the name, local time
+        QString 操作;    // the command word of the name
+        int 番号 = 1;    // 2, 3 … for a second and third copy of one minute and command
+        qint64 大きさ = 0;
+        qint64 更新 = 0;  // modification time in ns: orders the copies of one minute
+    };
+
+    // What changed from a copy to the file as it is now, by pupils: keys
+    // found on one side only are pupils added or removed since, a key on
+    // both sides with other bytes on its line is a pupil changed since.
+    struct 差分 {
+        int 児童数 = 0;  // pupils in the copy
+        int 追加 = 0, 削除 = 0, 変更 = 0;
+        QString 文() const;  // "追加 1 / 削除 0 / 変更 3"
+    };
+
+    // A copy with what it holds, for the restore list.
+    struct 概要 {
+        項目 控え;
+        std::optional<int> 児童数;  // nothing when the copy could not be read
+        std::optional<差分> 違い;   // nothing when the copy or the file could not be read
+        QString 読めない理由;
+    };
+
+    using 時計 = std::function<QDateTime()>;
+
+    時計 今 = &QDateTime::currentDateTime;
+    // The most the program's copies may take together, in bytes; the oldest
+    // go first, except the newest ones that are always kept.
+    qint64 上限 = 200LL * 1024 * 1024;
+    // After each new copy the old ones are thinned out by the rules of 整理.
+    bool 整理する = true;
+
+    static constexpr int 常に残す数 = 10;
+    static constexpr int 全部残す日数 = 14;
+
+    // The folder of the copies of a data file: beside the file the path
+    // finally names, after its name without the extension.
+    static QString フォルダ(const QString& dataPath);
+    // Whether a file name is one the program makes; parsed fills 名前, 日時,
+    // 操作 and 番号.
+    static bool 控え名か(const QString& name, 項目* parsed = nullptr);
+    // The program's copies of a data file, newest first; none when there is
+    // no folder yet.
+    static std::vector<項目> 一覧(const QString& dataPath);
+
+    // Writes content (the data file's bytes as the caller read them, just
+    // before changing the file) as a new copy, then thins out the old ones.
+    // On failure nothing is left in the folder and error holds a sentence
+    // naming the copy and the cause. made gets the new copy's name.
+    bool 作成(const QString& dataPath, QByteArrayView content, 操作 what, QString* error,
+              QString* made = nullptr) const;
+    // Before an ordinary write: a copy (保存) when the folder holds none of
+    // the program's copies dated today.
+    bool 本日分作成(const QString& dataPath, QByteArrayView content, QString* error) const;
+
+    // Removes old copies: every copy of the last 14 days stays; of the older
+    // ones up to a year old, the newest of each ISO week stays; older ones
+    // go. Then, while the copies take more than 上限, the oldest go. The
+    // newest 10 always stay.
+    void 整理(const QString& dataPath) const;
+
+    static 差分 差分計算(QByteArrayView copy, QByteArrayView current);
+    // Every copy of the data file with its pupils and its differences from
+    // the file as it is now (a missing data file counts as empty).
+    static std::vector<概要> 概要一覧(const QString& dataPath);
+
+    // The copy that a name from the list or a path inside the folder stands
+    // for. Anything else (another folder, a name the program does not make,
+    // a copy that is not there) is refused with the reason.
+    static std::optional<QString> 控えのパス(const QString& dataPath, const QString& nameOrPath,
+                                             QString* error);
+
+    // Brings a copy back: the copy must read as a pupil list; the data file
+    // as it is now is copied first (復元), so the restore itself can be taken
+    // back; then the copy replaces the data file atomically. A version is set
+    // to what the file now holds. made gets the name of the copy of what was
+    // replaced (empty when there was no data file).
+    bool 復元(const QString& dataPath, const QString& nameOrPath, データ版* version, QString* error,
+              QString* made = nullptr) const;
+};
