@@ -111,12 +111,14 @@ void BareQPainter(benchmark::State& state) {
 }
 BENCHMARK(BareQPainter)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
-// Printing with the blank form underneath, beside printing without it, as
-// the print dialog's first run does it: the scan read and fit for printing.
-// The scan is a 300 dpi colour photo of an A4 form, made in a temp folder.
+// Printing with the blank form underneath, beside printing without it. The
+// print dialog reads the scan when the teacher ticks the box (or changes the
+// layout with it ticked), so a run finds it read (2); 1 is a run that must
+// read it first, for comparison. The scan is a 300 dpi colour photo of an
+// A4 form, made in a temp folder.
 void FormImageUnderneath(benchmark::State& state) {
-    // 0 without the image; 1 read for the run, as a dialog's first run
-    // reads it; 2 read before, as the dialog's later runs find it.
+    // 0 without the image; 1 read for the run; 2 read before, as the
+    // dialog's runs find it.
     const int64_t withImage = state.range(0);
     const int pupils = static_cast<int>(state.range(1));
     記録済み run(2);

@@ -147,7 +147,14 @@ frm印刷::frm印刷(アプリ文脈& c, 対話& 対話先, QWidget* parent)
         if (lst児童->count() > 0) lst児童->setCurrentRow(0);
     });
     connect(lst児童, &QListWidget::itemSelectionChanged, this, [this] { ボタン状態(); });
-    connect(cbo印刷オプション, &QComboBox::currentIndexChanged, this, [this] { ボタン状態(); });
+    connect(cbo印刷オプション, &QComboBox::currentIndexChanged, this, [this](int index) {
+        ボタン状態();
+        // Another layout's scan is read ahead too; a problem with it is
+        // reported when the teacher prints.
+        QString why;
+        if (chk様式画像->isChecked() && index != 確認用紙)
+            印刷用画像用意(static_cast<印刷パターン>(index), &why);
+    });
     connect(chk様式画像, &QCheckBox::clicked, this, [this] {
         if (!様式画像用意()) chk様式画像->setChecked(false);
     });
@@ -256,26 +263,9 @@ void frm印刷::実行本体(PrintSurface& surface) {
     const auto pattern = static_cast<印刷パターン>(cbo印刷オプション->currentIndex());
     if (chk様式画像->isChecked()) {
         QString why;
-        const auto setting = 様式画像読込み(c_.PrintSettingsFile, pattern, &why);
-        if (!setting) throw 実行エラー(why);
-        if (!setting->有り())
-            throw 実行エラー(
-                QStringLiteral("%1の様式の画像が決まっていません。").arg(様式名(pattern)));
-        // The copy read for the last run serves again while neither the
-        // setting nor the file changed: a teacher prints one pupil after
-        // another.
-        const QFileInfo file(setting->パス);
-        const 画像控え key{*setting, file.size(), file.lastModified(), {}};
-        if (!控え_ || 控え_->設定 != key.設定 || 控え_->大きさ != key.大きさ ||
-            控え_->更新 != key.更新) {
-            控え_.reset();
-            auto fit = 印刷用画像読込み(*setting, &why);
-            if (!fit) throw 実行エラー(why);
-            控え_ = key;
-            控え_->画像 = std::move(*fit);
-        }
-        const 印刷用画像& fit = 控え_->画像;
-        surface.setBackground(fit.画像, fit.用紙へ);
+        const 印刷用画像* fit = 印刷用画像用意(pattern, &why);
+        if (!fit) throw 実行エラー(why);
+        surface.setBackground(fit->画像, fit->用紙へ);
     }
     const 全体シフト shift = 印刷前確認(c_.PrintSettingsFile, c_.設定);
     c_.全体シフトX = shift.x;
@@ -288,6 +278,29 @@ void frm印刷::実行本体(PrintSurface& surface) {
     印刷実行(surface, context, 児童_, データファイル(), リスト_, rows, pattern);
 }
 
+const 印刷用画像* frm印刷::印刷用画像用意(印刷パターン pattern, QString* why) {
+    const auto setting = 様式画像読込み(c_.PrintSettingsFile, pattern, why);
+    if (!setting) return nullptr;
+    if (!setting->有り()) {
+        *why = QStringLiteral("%1の様式の画像が決まっていません。").arg(様式名(pattern));
+        return nullptr;
+    }
+    // The copy read for the last run serves again while neither the
+    // setting nor the file changed: a teacher prints one pupil after
+    // another.
+    const QFileInfo file(setting->パス);
+    const 画像控え key{*setting, file.size(), file.lastModified(), {}};
+    if (!控え_ || 控え_->設定 != key.設定 || 控え_->大きさ != key.大きさ ||
+        控え_->更新 != key.更新) {
+        控え_.reset();
+        auto fit = 印刷用画像読込み(*setting, why);
+        if (!fit) return nullptr;
+        控え_ = key;
+        控え_->画像 = std::move(*fit);
+    }
+    return &控え_->画像;
+}
+
 bool frm印刷::様式画像用意() {
     if (!chk様式画像->isChecked() || cbo印刷オプション->currentIndex() == 確認用紙) return true;
     const auto pattern = static_cast<印刷パターン>(cbo印刷オプション->currentIndex());
@@ -297,7 +310,13 @@ bool frm印刷::様式画像用意() {
         対話_.警告(QStringLiteral("Mizorea"), why);
         return false;
     }
-    if (setting->有り()) return true;
+    if (setting->有り()) {
+        // The scan is read now, while the teacher is still choosing, so that
+        // printing only draws it.
+        if (印刷用画像用意(pattern, &why)) return true;
+        対話_.警告(QStringLiteral("Mizorea"), why);
+        return false;
+    }
     const QString path = 様式画像選択();
     if (path.isEmpty()) return false;
     // A scan chosen here is the whole sheet; two points are set where the
@@ -305,7 +324,8 @@ bool frm印刷::様式画像用意() {
     様式画像 image;
     image.パス = path;
     if (!様式画像ファイル読込み(path, &why) ||
-        !様式画像保存(c_.PrintSettingsFile, pattern, image, &why)) {
+        !様式画像保存(c_.PrintSettingsFile, pattern, image, &why) ||
+        !印刷用画像用意(pattern, &why)) {
         対話_.警告(QStringLiteral("Mizorea"), why);
         return false;
     }

@@ -76,6 +76,10 @@ class frm印刷 : public QDialog {
         印刷用画像 画像;
     };
     std::optional<画像控え> 控え_;
+    // The scan of the layout's form, read and fitted for printing; kept
+    // while its setting and its file stay the same. Nothing, with why, when
+    // it is not set or cannot be read.
+    const 印刷用画像* 印刷用画像用意(印刷パターン pattern, QString* why);
     // The dialog's own list and record: the main window's stay as they are.
     児童リスト リスト_{PupilListEntry{}};
     PupilRecord 児童_;
