@@ -6,18 +6,24 @@
 #include "FontNames.h"
 #include "PrintRun.h"
 
-PainterSurface::PainterSurface(QPagedPaintDevice* device, std::function<void()> abort,
+PainterSurface::PainterSurface(QPaintDevice* device, std::function<void()> abort,
                                出力状態 出力エラー)
     : device_(device), abort_(std::move(abort)), 出力エラー_(std::move(出力エラー)) {}
 
+PainterSurface::PainterSurface(QPainter& painter)
+    : device_(painter.device()), painter_(&painter), borrowed_(true) {
+    scale_ = device_->logicalDpiY() / 1440.0;
+    scaleX_ = device_->logicalDpiX() / 1440.0;
+}
+
 PainterSurface::~PainterSurface() {
-    if (painter_.isActive()) painter_.end();
+    if (own_.isActive()) own_.end();
 }
 
 void PainterSurface::描画(double x, double y, const QString& font, double size,
                           const QString& text) {
-    if (!painter_.isActive()) {
-        if (!painter_.begin(device_)) {
+    if (!borrowed_ && !own_.isActive()) {
+        if (!own_.begin(device_)) {
             出力確認();
             throw 印刷エラー(QStringLiteral("印刷を始められません。"));
         }
@@ -28,13 +34,13 @@ void PainterSurface::描画(double x, double y, const QString& font, double size
     if (font != lastFont_ || size != lastSize_) {
         QFont f(実フォント名(font));
         f.setPointSizeF(size > 0 ? size : 10);
-        painter_.setFont(f);
+        painter_->setFont(f);
         ascent_ = QFontMetricsF(f, device_).ascent();
         lastFont_ = font;
         lastSize_ = size;
     }
     // The position is the text's top-left corner; Qt draws from the baseline.
-    painter_.drawText(QPointF(x * scaleX_, y * scale_ + ascent_), text);
+    painter_->drawText(QPointF(x * scaleX_, y * scale_ + ascent_), text);
 }
 
 void PainterSurface::出力確認() const {
@@ -43,19 +49,22 @@ void PainterSurface::出力確認() const {
 }
 
 void PainterSurface::改ページ() {
-    const bool ok = device_->newPage();
+    if (borrowed_) throw 印刷エラー(QStringLiteral("この出力先には1ページしか描けません。"));
+    auto* paged = dynamic_cast<QPagedPaintDevice*>(device_);
+    if (!paged) throw 印刷エラー(QStringLiteral("この出力先には1ページしか描けません。"));
+    const bool ok = paged->newPage();
     出力確認();  // the page just finished went out here
     if (!ok) throw 印刷エラー(QStringLiteral("改ページできません。"));
 }
 
 void PainterSurface::EndDoc() {
-    if (!painter_.isActive()) return;
-    const bool ok = painter_.end();
+    if (borrowed_ || !own_.isActive()) return;
+    const bool ok = own_.end();
     出力確認();
     if (!ok) throw 印刷エラー(QStringLiteral("印刷を終えられません。"));
 }
 
 void PainterSurface::KillDoc() {
     if (abort_) abort_();
-    if (painter_.isActive()) painter_.end();
+    if (own_.isActive()) own_.end();
 }
