@@ -97,6 +97,16 @@ bool 位置合わせ編集::やり直し() {
     return true;
 }
 
+void 位置合わせ編集::最後の移動を取消し() {
+    if (!元に戻す()) return;
+    進む_.pop_back();
+}
+
+bool 位置合わせ編集::未保存(const QString& item) const {
+    const auto it = 現在_.constFind(item);
+    return it != 現在_.cend() && *it != 元_.value(item);
+}
+
 bool 位置合わせ編集::未保存() const {
     for (auto it = 現在_.cbegin(); it != 現在_.cend(); ++it)
         if (*it != 元_.value(it.key())) return true;

@@ -45,7 +45,12 @@ class 位置合わせ編集 {
     bool 移動(const QString& item, int stepsX, int stepsY);
     bool 元に戻す();
     bool やり直し();
+    bool 戻せる() const { return !戻す_.empty(); }
+    bool やり直せる() const { return !進む_.empty(); }
+    // The last move taken back and forgotten: it cannot be redone.
+    void 最後の移動を取消し();
     bool 未保存() const;
+    bool 未保存(const QString& item) const;
 
     // The page with the moves made so far and the one being dragged.
     位置合わせ頁 描画(印刷パターン pattern, int16_t grade, const PupilRecord& pupil, QSizeF area,

@@ -18,6 +18,7 @@
 #include "frm児童追加.h"
 #include "frm印刷.h"
 #include "ファイルコマンド.h"
+#include "位置合わせコマンド.h"
 #include "共通入力コマンド.h"
 #include "印刷設定コマンド.h"
 #include "学籍ページ.h"
@@ -102,6 +103,8 @@ void frmメイン::メニューを作る() {
         [this] { ファイルコマンド::印刷設定保存(c_, 対話_, *ファイル選択先); });
     add(config, QStringLiteral("mnu全体の印字位置"), QStringLiteral("全体の印字位置"),
         [this] { 設定メニュー::全体の印字位置(c_, 対話_, this); });
+    add(config, QStringLiteral("mnu位置合わせ"), QStringLiteral("用紙に合わせて印字位置を調整"),
+        [this] { 位置合わせコマンド::実行(*this, c_, 対話_); });
     QMenu* help = menuBar->addMenu(QStringLiteral("ヘルプ"));
     help->setObjectName(QStringLiteral("ヘルプ"));
     add(help, QStringLiteral("mnu個人認証パスワード変更"), QStringLiteral("個人認証パスワード変更"),
