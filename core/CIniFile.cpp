@@ -1,6 +1,7 @@
 #include "CIniFile.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "Cp932.h"
 
@@ -76,26 +77,44 @@ QStringList CIniFile::GetStrings(const QStringList& keys, const QString& Section
 
 bool CIniFile::SetString(const QString& KeyName, const QString& NewVal, const QString& Section,
                          QString* error) {
+    return SetStrings({{KeyName, NewVal}}, Section.isEmpty() ? section_ : Section, error);
+}
+
+bool CIniFile::SetStrings(const QList<QPair<QString, QString>>& values, const QString& Section,
+                          QString* error) {
     const auto refuse = [error](const QString& why) {
         if (error) *error = why;
         return false;
     };
-    const QString section = Section.isEmpty() ? section_ : Section;
-    if (section.isEmpty() || File().isEmpty() || KeyName.trimmed().isEmpty())
+    const QString& section = Section;
+    if (section.isEmpty() || File().isEmpty() || values.isEmpty())
         return refuse(
             QStringLiteral("書き込む先のファイル、セクションまたはキーが決まっていません。"));
-    // A line break would let a value start a line of its own: refuse it.
-    if (hasLineBreak(NewVal) || hasLineBreak(KeyName) || hasLineBreak(section))
-        return refuse(QStringLiteral("改行は設定に書き込めません。"));
-    if (KeyName.contains(u'=') || KeyName.trimmed().startsWith(u'[') ||
-        KeyName.trimmed().startsWith(u';') || section.contains(u']'))
-        return refuse(QStringLiteral("設定の名前に使えない文字があります。"));
     const auto sectionBytes = cp932::encode(section);
-    const auto keyBytes = cp932::encode(KeyName);
-    const auto valueBytes = cp932::encode(NewVal);
-    if (!sectionBytes || !keyBytes || !valueBytes)
-        return refuse(QStringLiteral("保存できない文字が含まれています。"));
-    cache_.current().set(section, KeyName, *sectionBytes, *keyBytes, *valueBytes);
+    struct 符号化済み {
+        QByteArray key, value;
+    };
+    std::vector<符号化済み> encoded;
+    for (const auto& [KeyName, NewVal] : values) {
+        if (KeyName.trimmed().isEmpty())
+            return refuse(
+                QStringLiteral("書き込む先のファイル、セクションまたはキーが決まっていません。"));
+        // A line break would let a value start a line of its own: refuse it.
+        if (hasLineBreak(NewVal) || hasLineBreak(KeyName) || hasLineBreak(section))
+            return refuse(QStringLiteral("改行は設定に書き込めません。"));
+        if (KeyName.contains(u'=') || KeyName.trimmed().startsWith(u'[') ||
+            KeyName.trimmed().startsWith(u';') || section.contains(u']'))
+            return refuse(QStringLiteral("設定の名前に使えない文字があります。"));
+        const auto keyBytes = cp932::encode(KeyName);
+        const auto valueBytes = cp932::encode(NewVal);
+        if (!sectionBytes || !keyBytes || !valueBytes)
+            return refuse(QStringLiteral("保存できない文字が含まれています。"));
+        encoded.push_back({*keyBytes, *valueBytes});
+    }
+    IniDocument& doc = cache_.current();
+    for (qsizetype i = 0; i < values.size(); ++i)
+        doc.set(section, values[i].first, *sectionBytes, encoded[size_t(i)].key,
+                encoded[size_t(i)].value);
     return cache_.commit(error);
 }
 

@@ -28,6 +28,10 @@ class CIniFile {
     // given, receives the reason as a sentence for the user.
     bool SetString(const QString& KeyName, const QString& NewVal,
                    const QString& Section = QString(), QString* error = nullptr);
+    // Several keys of one section in one replacement of the file: all of
+    // them are written, or (refused for any of them) none.
+    bool SetStrings(const QList<QPair<QString, QString>>& values, const QString& Section,
+                    QString* error = nullptr);
     // False, with the reason, when the file exists but cannot be read.
     bool 読込み可能(QString* why = nullptr) { return cache_.readable(why); }
     int GetValue(const QString& KeyName, int DefVal, const QString& SectionName = QString());

@@ -9,8 +9,10 @@
 #include <QVBoxLayout>
 
 #include "AppContext.h"
+#include "Calibration.h"
 #include "DataFileLock.h"
 #include "FontNames.h"
+#include "FormImage.h"
 #include "NumberText.h"
 #include "PainterSurface.h"
 #include "PdfOutput.h"
@@ -48,7 +50,8 @@ frm印刷::frm印刷(アプリ文脈& c, 対話& 対話先, QWidget* parent)
         combo(QStringLiteral("cbo印刷オプション"), QStringLiteral("印刷パターン"), Frame1);
     cbo印刷オプション->addItems({QStringLiteral("様式1(学籍に関する記録)の印刷"),
                                  QStringLiteral("様式2(指導に関する記録)の表の印刷"),
-                                 QStringLiteral("様式2(指導に関する記録)の裏の印刷")});
+                                 QStringLiteral("様式2(指導に関する記録)の裏の印刷"),
+                                 QStringLiteral("印字位置の確認用紙の印刷")});
     lbl項目[1] = label(QStringLiteral("プリンタ名"), QStringLiteral("lbl項目(1)"), Frame1);
     cboプリンタ = combo(QStringLiteral("cboプリンタ"), QStringLiteral("プリンタ名"), Frame1);
     lblPriName = label(QStringLiteral("種類："), QStringLiteral("lblPriName"), Frame1);
@@ -69,6 +72,10 @@ frm印刷::frm印刷(アプリ文脈& c, 対話& 対話先, QWidget* parent)
     g->addWidget(lbl項目[2], 4, 0);
     g->addWidget(cbo印刷学年, 4, 1);
     g->addWidget(lbl項目[3], 4, 2);
+    chk様式画像 =
+        new QCheckBox(QStringLiteral("様式の画像を下に重ねる（白紙に様式ごと印刷）"), Frame1);
+    chk様式画像->setObjectName(QStringLiteral("chk様式画像"));
+    g->addWidget(chk様式画像, 5, 1, 1, 3);
 
     auto* sortRow = new QHBoxLayout;
     cboソート学年選択 =
@@ -116,6 +123,11 @@ frm印刷::frm印刷(アプリ文脈& c, 対話& 対話先, QWidget* parent)
         return QFileDialog::getSaveFileName(this, QStringLiteral("PDFに保存"), QString(),
                                             QStringLiteral("PDF (*.pdf)"));
     };
+    様式画像選択 = [this] {
+        return QFileDialog::getOpenFileName(
+            this, QStringLiteral("様式の画像（用紙全体を写したもの）"), QString(),
+            QStringLiteral("様式の画像 (*.png *.jpg *.jpeg *.pdf)"));
+    };
 
     // Opening: the printers, the default year, pattern 様式1, the list.
     cboプリンタ->addItems(QPrinterInfo::availablePrinterNames());
@@ -133,6 +145,10 @@ frm印刷::frm印刷(アプリ文脈& c, 対話& 対話先, QWidget* parent)
         if (lst児童->count() > 0) lst児童->setCurrentRow(0);
     });
     connect(lst児童, &QListWidget::itemSelectionChanged, this, [this] { ボタン状態(); });
+    connect(cbo印刷オプション, &QComboBox::currentIndexChanged, this, [this] { ボタン状態(); });
+    connect(chk様式画像, &QCheckBox::clicked, this, [this] {
+        if (!様式画像用意()) chk様式画像->setChecked(false);
+    });
     connect(cmd印刷, &QPushButton::clicked, this, [this] { cmd印刷_Click(); });
     connect(cmdプレビュー, &QPushButton::clicked, this, [this] { cmdプレビュー_Click(); });
     connect(cmdPDF保存, &QPushButton::clicked, this, [this] { cmdPDF保存_Click(); });
@@ -150,7 +166,10 @@ void frm印刷::プリンタ表示() {
 void frm印刷::ボタン状態() {
     // Printing, the preview and the PDF all need a chosen pupil of a list
     // that was read whole.
-    const bool any = !lst児童->selectedItems().isEmpty();
+    // The check page needs no pupil.
+    const bool check = cbo印刷オプション->currentIndex() == 確認用紙;
+    const bool any = check || !lst児童->selectedItems().isEmpty();
+    chk様式画像->setEnabled(!check);
     cmd印刷->setEnabled(any);
     cmdプレビュー->setEnabled(any);
     cmdPDF保存->setEnabled(any);
@@ -221,7 +240,32 @@ bool frm印刷::実行(PrintSurface& surface) {
 }
 
 void frm印刷::実行本体(PrintSurface& surface) {
+    if (cbo印刷オプション->currentIndex() == 確認用紙) {
+        // The page tells the overall shift it leaves out; an unreadable one
+        // is told as the one in memory.
+        QString why;
+        const 全体シフト shift =
+            全体シフト読込み(c_.設定, &why).value_or(全体シフト{c_.全体シフトX, c_.全体シフトY});
+        位置合わせページ印刷(surface, {cboプリンタ->currentText(), shift.x, shift.y});
+        surface.EndDoc();
+        return;
+    }
     const std::vector<int> rows = 選択行();
+    const auto pattern = static_cast<印刷パターン>(cbo印刷オプション->currentIndex());
+    if (chk様式画像->isChecked()) {
+        QString why;
+        const auto setting = 様式画像読込み(c_.PrintSettingsFile, pattern, &why);
+        if (!setting) throw 実行エラー(why);
+        if (!setting->有り())
+            throw 実行エラー(
+                QStringLiteral("%1の様式の画像が決まっていません。").arg(様式名(pattern)));
+        const auto image = 様式画像ファイル読込み(setting->パス, &why);
+        if (!image) throw 実行エラー(why);
+        const auto place = 画像から用紙(*setting, image->size());
+        if (!place) throw 実行エラー(*対応点検査(*setting));
+        const 印刷用画像 fit = 印刷用に縮小(*image, *place);
+        surface.setBackground(fit.画像, fit.用紙へ);
+    }
     const 全体シフト shift = 印刷前確認(c_.PrintSettingsFile, c_.設定);
     c_.全体シフトX = shift.x;
     c_.全体シフトY = shift.y;
@@ -230,14 +274,57 @@ void frm印刷::実行本体(PrintSurface& surface) {
         c_.PrintSettingsFile, 印刷既定値{c_.既定フォント, c_.既定フォントサイズ, c_.既定印刷},
         c_.印刷学年,          c_.全体シフトX,
         c_.全体シフトY,       児童_};
-    印刷実行(surface, context, 児童_, データファイル(), リスト_, rows,
-             static_cast<印刷パターン>(cbo印刷オプション->currentIndex()));
+    印刷実行(surface, context, 児童_, データファイル(), リスト_, rows, pattern);
+}
+
+bool frm印刷::様式画像用意() {
+    if (!chk様式画像->isChecked() || cbo印刷オプション->currentIndex() == 確認用紙) return true;
+    const auto pattern = static_cast<印刷パターン>(cbo印刷オプション->currentIndex());
+    QString why;
+    const auto setting = 様式画像読込み(c_.PrintSettingsFile, pattern, &why);
+    if (!setting) {
+        対話_.警告(QStringLiteral("Mizorea"), why);
+        return false;
+    }
+    if (setting->有り()) return true;
+    const QString path = 様式画像選択();
+    if (path.isEmpty()) return false;
+    // A scan chosen here is the whole sheet; two points are set where the
+    // form is lined up by sight.
+    様式画像 image;
+    image.パス = path;
+    if (!様式画像ファイル読込み(path, &why) ||
+        !様式画像保存(c_.PrintSettingsFile, pattern, image, &why)) {
+        対話_.警告(QStringLiteral("Mizorea"), why);
+        return false;
+    }
+    return true;
+}
+
+QMarginsF frm印刷::プリンタ余白() const {
+    const QString name = cboプリンタ->currentText();
+    if (name.isEmpty()) return {};
+    QPrinter printer(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
+    QPageLayout layout = printer.pageLayout();
+    layout.setUnits(QPageLayout::Point);
+    return layout.minimumMargins();
+}
+
+void frm印刷::印刷機設定(QPrinter& printer) const {
+    // The origin is the printable area as the driver reports it: the
+    // layouts and a settings file tuned for this printer count from there,
+    // and Qt's default margins would move every item a few millimetres.
+    printer.setFullPage(false);
+    QPageLayout layout = printer.pageLayout();
+    layout.setUnits(QPageLayout::Point);
+    printer.setPageMargins(layout.minimumMargins(), QPageLayout::Point);
 }
 
 void frm印刷::cmd印刷_Click() {
+    if (!様式画像用意()) return;
     QPrinter printer(QPrinterInfo::printerInfo(cboプリンタ->currentText()),
                      QPrinter::HighResolution);
-    printer.setFullPage(false);  // the origin is the printable area
+    印刷機設定(printer);
     printer.setCopyCount(1);
     printer.setDocName(QStringLiteral("Mizorea"));
     PainterSurface surface(&printer, [&printer] { printer.abort(); });
@@ -245,9 +332,10 @@ void frm印刷::cmd印刷_Click() {
 }
 
 void frm印刷::cmdプレビュー_Click() {
+    if (!様式画像用意()) return;
     QPrinter printer(QPrinterInfo::printerInfo(cboプリンタ->currentText()),
                      QPrinter::HighResolution);
-    printer.setFullPage(false);
+    印刷機設定(printer);
     QPrintPreviewDialog preview(&printer, this);
     preview.setWindowTitle(QStringLiteral("印刷プレビュー"));
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) {
@@ -258,8 +346,10 @@ void frm印刷::cmdプレビュー_Click() {
 }
 
 void frm印刷::cmdPDF保存_Click() {
+    if (!様式画像用意()) return;
     const QString path = PDF保存先();
     if (path.isEmpty()) return;
+    const QMarginsF margins = プリンタ余白();
     const std::vector<保護ファイル> 保護{
         {QStringLiteral("児童データファイル"), c_.データパス},
         {QStringLiteral("印刷設定ファイル"), c_.印刷設定パス},
@@ -270,12 +360,16 @@ void frm印刷::cmdPDF保存_Click() {
     };
     数える報告 counted(対話_);
     報告_ = &counted;
-    const auto why = PDF保存(path, 保護, [&](PrintSurface& s) {
-        実行本体(s);
-        // A pupil left out would leave the PDF a page short.
-        if (counted.件数 > 0)
-            throw 実行エラー(QStringLiteral("読み込めない児童がいたため、PDFは保存していません。"));
-    });
+    const auto why = PDF保存(
+        path, 保護,
+        [&](PrintSurface& s) {
+            実行本体(s);
+            // A pupil left out would leave the PDF a page short.
+            if (counted.件数 > 0)
+                throw 実行エラー(
+                    QStringLiteral("読み込めない児童がいたため、PDFは保存していません。"));
+        },
+        margins);
     報告_ = nullptr;
     if (why) 対話_.警告(QStringLiteral("Mizorea"), *why);
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMarginsF>
 #include <QPushButton>
 #include <array>
 #include <functional>
@@ -25,11 +27,21 @@ class frm印刷 : public QDialog {
     std::array<QLabel*, 4> lbl項目{};
     QComboBox *cbo印刷オプション, *cboプリンタ, *cbo印刷学年, *cboソート学年選択;
     QLabel *lblPriName, *lblPriport, *Label6;
+    // Prints the blank form's image underneath the texts, for plain paper.
+    QCheckBox* chk様式画像;
     QListWidget* lst児童;
     QPushButton *cmd印刷, *cmdプレビュー, *cmdPDF保存, *cmdキャンセル;
 
     // Where the PDF goes; a test puts its own in place of the file dialog.
     std::function<QString()> PDF保存先;
+    // The scan of a blank form, for a layout that has none yet.
+    std::function<QString()> 様式画像選択;
+
+    // The entry of the pattern list after the three layouts.
+    static constexpr int 確認用紙 = 3;
+    // The chosen printer's printable area as margins (points), so that the
+    // preview and the PDF show the texts where that printer puts them.
+    QMarginsF プリンタ余白() const;
 
     void 印刷児童リスト表示();
     void ボタン状態();
@@ -46,6 +58,10 @@ class frm印刷 : public QDialog {
 
   private:
     void 実行本体(PrintSurface& surface);  // throws 印刷エラー
+    // The current layout's form image, asking for one when it has none; false
+    // when the teacher cancelled or it cannot be stored.
+    bool 様式画像用意();
+    void 印刷機設定(QPrinter& printer) const;
     bool 設定準備(印刷文脈*& out);
     PupilDataFile データファイル();
     報告先* 報告_ = nullptr;  // where a run's load failures go, when not to 対話_

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QPen>
 
 #include "FontNames.h"
 #include "PrintRun.h"
@@ -10,8 +11,8 @@ PainterSurface::PainterSurface(QPaintDevice* device, std::function<void()> abort
                                出力状態 出力エラー)
     : device_(device), abort_(std::move(abort)), 出力エラー_(std::move(出力エラー)) {}
 
-PainterSurface::PainterSurface(QPainter& painter)
-    : device_(painter.device()), painter_(&painter), borrowed_(true) {
+PainterSurface::PainterSurface(QPainter& painter, QPointF origin)
+    : device_(painter.device()), painter_(&painter), borrowed_(true), origin_(origin) {
     scale_ = device_->logicalDpiY() / 1440.0;
     scaleX_ = device_->logicalDpiX() / 1440.0;
 }
@@ -20,17 +21,47 @@ PainterSurface::~PainterSurface() {
     if (own_.isActive()) own_.end();
 }
 
+void PainterSurface::開始() {
+    if (borrowed_ || own_.isActive()) return;
+    if (!own_.begin(device_)) {
+        出力確認();
+        throw 印刷エラー(QStringLiteral("印刷を始められません。"));
+    }
+    出力確認();
+    scale_ = device_->logicalDpiY() / 1440.0;
+    scaleX_ = device_->logicalDpiX() / 1440.0;
+}
+
+QPointF PainterSurface::原点() const {
+    // The device's origin is the corner of its paint rectangle (the printable
+    // area, or the whole sheet for a full-page device).
+    if (const auto* paged = dynamic_cast<const QPagedPaintDevice*>(device_); paged && !borrowed_)
+        return paged->pageLayout().paintRect(QPageLayout::Point).topLeft() * 20;
+    return origin_;
+}
+
+void PainterSurface::線描画(double x1, double y1, double x2, double y2, double width) {
+    開始();
+    painter_->save();
+    QPen pen(Qt::black, width * scale_);
+    pen.setCapStyle(Qt::FlatCap);
+    painter_->setPen(pen);
+    painter_->drawLine(QPointF(x1 * scaleX_, y1 * scale_), QPointF(x2 * scaleX_, y2 * scale_));
+    painter_->restore();
+}
+
+void PainterSurface::画像描画(const QImage& image, const QTransform& 変換) {
+    開始();
+    painter_->save();
+    painter_->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter_->setWorldTransform(変換 * QTransform::fromScale(scaleX_, scale_), borrowed_);
+    painter_->drawImage(QPointF(0, 0), image);
+    painter_->restore();
+}
+
 void PainterSurface::描画(double x, double y, const QString& font, double size,
                           const QString& text) {
-    if (!borrowed_ && !own_.isActive()) {
-        if (!own_.begin(device_)) {
-            出力確認();
-            throw 印刷エラー(QStringLiteral("印刷を始められません。"));
-        }
-        出力確認();
-        scale_ = device_->logicalDpiY() / 1440.0;
-        scaleX_ = device_->logicalDpiX() / 1440.0;
-    }
+    開始();
     if (font != lastFont_ || size != lastSize_) {
         QFont f(実フォント名(font));
         f.setPointSizeF(size > 0 ? size : 10);
@@ -49,9 +80,9 @@ void PainterSurface::出力確認() const {
 }
 
 void PainterSurface::改ページ() {
-    if (borrowed_) throw 印刷エラー(QStringLiteral("この出力先には1ページしか描けません。"));
     auto* paged = dynamic_cast<QPagedPaintDevice*>(device_);
-    if (!paged) throw 印刷エラー(QStringLiteral("この出力先には1ページしか描けません。"));
+    if (borrowed_ || !paged)
+        throw 印刷エラー(QStringLiteral("この出力先には1ページしか描けません。"));
     const bool ok = paged->newPage();
     出力確認();  // the page just finished went out here
     if (!ok) throw 印刷エラー(QStringLiteral("改ページできません。"));

@@ -22,18 +22,23 @@ class PainterSurface final : public PrintSurface {
     PainterSurface(QPaintDevice* device, std::function<void()> abort = {},
                    出力状態 出力エラー = {});
     // Draws with a painter its owner has begun and ends (the alignment view's,
-    // on a widget), in the painter's own transform: one page only.
-    explicit PainterSurface(QPainter& painter);
+    // on a widget), in the painter's own transform: one page only. origin is
+    // where the owner put the printable area's corner on the sheet, in twips.
+    explicit PainterSurface(QPainter& painter, QPointF origin = {});
     ~PainterSurface() override;
     void EndDoc() override;
     void KillDoc() override;
+    QPointF 原点() const override;
 
   protected:
     void 描画(double x, double y, const QString& font, double size, const QString& text) override;
+    void 線描画(double x1, double y1, double x2, double y2, double width) override;
+    void 画像描画(const QImage& image, const QTransform& 変換) override;
     void 改ページ() override;
 
   private:
     void 出力確認() const;
+    void 開始();  // begins the painter at the first thing drawn
 
     QPaintDevice* device_;
     std::function<void()> abort_;
@@ -41,6 +46,7 @@ class PainterSurface final : public PrintSurface {
     QPainter own_;
     QPainter* painter_ = &own_;
     bool borrowed_ = false;
+    QPointF origin_;
     double scale_ = 1, scaleX_ = 1;  // device units per twip
     QString lastFont_;               // the painter's font, kept between texts
     double lastSize_ = -1;

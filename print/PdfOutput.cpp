@@ -134,7 +134,8 @@ std::optional<QString> PDF保存先検査(const QString& path, const std::vector
 }
 
 std::optional<QString> PDF保存(const QString& path, const std::vector<保護ファイル>& files,
-                               const std::function<void(PrintSurface&)>& 描く) {
+                               const std::function<void(PrintSurface&)>& 描く,
+                               const QMarginsF& 余白) {
     if (auto why = PDF保存先検査(path, files)) return why;
     const auto resolved = fileio::リンク先(path);
     if (!resolved) return 保存不可(path, QStringLiteral("シンボリックリンクが循環しています。"));
@@ -170,7 +171,7 @@ std::optional<QString> PDF保存(const QString& path, const std::vector<保護�
         一時ファイル出力 out(temp.fd);
         QPdfWriter writer(&out);
         writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setPageMargins(余白, QPageLayout::Point);
         writer.setResolution(1200);
         writer.setTitle(QStringLiteral("Mizorea"));
         PainterSurface surface(&writer, {}, [&]() -> std::optional<QString> {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMarginsF>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -26,6 +27,8 @@ std::optional<QString> PDF保存先検査(const QString& path, const std::vector
 // least one page was printed and every write succeeded. On any failure only
 // the temp file is removed: what was at path before keeps its bytes.
 // Returns the message for the user on failure, nothing on success. Needs a
-// QGuiApplication (fonts).
+// QGuiApplication (fonts). 余白 (points) are the margins of the printer the
+// PDF stands for: the pages then show the texts where that printer puts them.
 std::optional<QString> PDF保存(const QString& path, const std::vector<保護ファイル>& files,
-                               const std::function<void(PrintSurface&)>& 描く);
+                               const std::function<void(PrintSurface&)>& 描く,
+                               const QMarginsF& 余白 = {});

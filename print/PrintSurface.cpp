@@ -7,15 +7,30 @@
 
 #include "FontNames.h"
 
-void PrintSurface::printLine(const QString& text) {
+void PrintSurface::描く前() {
     if (!started_) {
         started_ = true;
         page_ = 1;
     } else if (newPagePending_) {
         改ページ();
         ++page_;
+    } else {
+        return;
     }
     newPagePending_ = false;
+    if (!background_.isNull()) {
+        const QPointF o = 原点();
+        画像描画(background_, backgroundTransform_ * QTransform::fromTranslate(-o.x(), -o.y()));
+    }
+}
+
+void PrintSurface::drawLine(double x1, double y1, double x2, double y2, double width) {
+    描く前();
+    線描画(x1, y1, x2, y2, width);
+}
+
+void PrintSurface::printLine(const QString& text) {
+    描く前();
     描画(x_, y_, font_, size_, text);
     x_ = 0;
     y_ += 行の高さ(font_, size_);

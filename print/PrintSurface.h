@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QImage>
+#include <QPointF>
 #include <QString>
 #include <QStringList>
+#include <QTransform>
+#include <vector>
 
 // The printer page as the layouts see it: text placed at whole twips from the
 // top-left corner of the printable area, in a chosen font. The real printer,
@@ -28,6 +32,19 @@ class PrintSurface {
     // Draws the text with its top-left corner at the position, then moves to
     // the start of the next line (x to the left edge, y down one line height).
     void printLine(const QString& text);
+    // A straight line between two points, width in twips. It does not move
+    // the position.
+    void drawLine(double x1, double y1, double x2, double y2, double width);
+    // An image that every page gets underneath its first line or text: the
+    // blank form, on plain paper. 用紙へ maps its pixels to twips on the
+    // sheet (from the paper's corner, not the printable area's). A null
+    // image takes it away.
+    void setBackground(const QImage& image, const QTransform& 用紙へ) {
+        background_ = image, backgroundTransform_ = 用紙へ;
+    }
+    // Where the origin lies on the sheet, in twips: the corner of the
+    // printable area of the printer (or of the page the PDF copies).
+    virtual QPointF 原点() const = 0;
     // Later text goes on a fresh page; a page is only made when text lands on it.
     void NewPage() { newPagePending_ = started_; }
     virtual void EndDoc() = 0;
@@ -43,10 +60,17 @@ class PrintSurface {
   protected:
     virtual void 描画(double x, double y, const QString& font, double size,
                       const QString& text) = 0;
+    virtual void 線描画(double x1, double y1, double x2, double y2, double width) = 0;
+    // Draws the image with 変換 from its pixels to the surface's twips.
+    virtual void 画像描画(const QImage& image, const QTransform& 変換) = 0;
     virtual void 改ページ() = 0;
     int ページ番号() const { return page_; }
 
   private:
+    void 描く前();  // opens the job or the pending page, with its background
+
+    QImage background_;
+    QTransform backgroundTransform_;
     double x_ = 0, y_ = 0;
     QString font_;
     QString item_;
@@ -56,7 +80,7 @@ class PrintSurface {
     int page_ = 0;
 };
 
-// Records every placed text, for tests and for checking a run.
+// Records every placed text, line and image, for tests and for checking a run.
 class 記録面 final : public PrintSurface {
   public:
     struct 文字列 {
@@ -67,14 +91,34 @@ class 記録面 final : public PrintSurface {
         QString 内容;
         QString 項目;  // the print item it belongs to
     };
+    struct 線分 {
+        int ページ;
+        double x1, y1, x2, y2, 太さ;
+    };
+    struct 画像 {
+        int ページ;
+        QSize 大きさ;
+        QTransform 変換;  // pixels to the surface's twips
+        int 文字列の前;   // how many texts were placed before it
+    };
     std::vector<文字列> 記録;
+    std::vector<線分> 線;
+    std::vector<画像> 画像記録;
     bool 終了 = false, 中止 = false;
+    QPointF 原点位置;  // the printable area's corner on the sheet
     void EndDoc() override { 終了 = true; }
     void KillDoc() override { 中止 = true; }
+    QPointF 原点() const override { return 原点位置; }
 
   protected:
     void 描画(double x, double y, const QString& font, double size, const QString& text) override {
         記録.push_back({ページ番号(), x, y, font, size, text, 項目()});
+    }
+    void 線描画(double x1, double y1, double x2, double y2, double width) override {
+        線.push_back({ページ番号(), x1, y1, x2, y2, width});
+    }
+    void 画像描画(const QImage& image, const QTransform& 変換) override {
+        画像記録.push_back({ページ番号(), image.size(), 変換, static_cast<int>(記録.size())});
     }
     void 改ページ() override {}
 };

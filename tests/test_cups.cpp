@@ -13,39 +13,14 @@
 #include <cmath>
 #include <functional>
 
+#include "Calibration.h"
 #include "NumberText.h"
+#include "PdfRead.h"
 #include "PupilDataFile.h"
 #include "UiTestUtil.h"
 #include "frm印刷.h"
 
 namespace {
-
-struct 語 {
-    double x, y, xMax;
-    QString text;
-};
-
-std::vector<std::vector<語>> wordsByPage(const QString& pdf) {
-    QProcess p;
-    p.start("pdftotext", {"-bbox", pdf, "-"});
-    p.waitForFinished(30000);
-    const QString html = QString::fromUtf8(p.readAllStandardOutput());
-    std::vector<std::vector<語>> pages;
-    static const QRegularExpression page(QStringLiteral("<page "));
-    static const QRegularExpression word(
-        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
-                       "yMax=\"[0-9.]+\">([^<]*)</word>"));
-    for (const QString& chunk : html.split(page).mid(1)) {
-        std::vector<語> words;
-        for (auto m = word.globalMatch(chunk); m.hasNext();) {
-            const auto w = m.next();
-            words.push_back({w.captured(1).toDouble(), w.captured(2).toDouble(),
-                             w.captured(3).toDouble(), w.captured(4)});
-        }
-        pages.push_back(words);
-    }
-    return pages;
-}
 
 // Prints the selected lines with a pattern and returns the PDF cups-pdf made.
 QString printThroughCups(frm印刷& dialog, const QString& queue, int pattern) {
@@ -82,15 +57,17 @@ TEST(CupsPrinting, ThreePupilsOnThreePagesWithEveryTextWhereTheLayoutPutsIt) {
 
     試験環境 env(QStringLiteral("class-35.csv"), QStringLiteral("4"));
     frm印刷 dialog(*env.c, env.対話先);
+    dialog.cboプリンタ->setCurrentText(queue);
     dialog.cbo印刷学年->setCurrentIndex(3);  // grade 4
     for (int row : {1, 2, 3}) dialog.lst児童->item(row)->setSelected(true);
     std::vector<PupilRecord> pupils(3);
     記録報告 quiet;
     for (int i = 0; i < 3; ++i)
         PupilDataFile(env.データパス(), quiet).児童データ検索(dialog.リスト(), i + 1, pupils[i]);
-    QPrinter printer(QPrinterInfo::printerInfo(queue), QPrinter::HighResolution);
-    printer.setFullPage(false);
-    const QRectF area = printer.pageLayout().paintRect(QPageLayout::Point);
+    // Every item counts from the printable area as the queue's driver reports it.
+    QPageLayout layout = QPrinter(QPrinterInfo::printerInfo(queue)).pageLayout();
+    layout.setUnits(QPageLayout::Point);
+    const QMarginsF margin = layout.minimumMargins();
 
     // The chosen texts of a pattern: text, x and y in twips (from the layout
     // tables and the fixture's print settings).
@@ -101,7 +78,8 @@ TEST(CupsPrinting, ThreePupilsOnThreePagesWithEveryTextWhereTheLayoutPutsIt) {
     };
     const auto check = [&](int pattern,
                            const std::function<std::vector<期待>(const PupilRecord&)>& chosen) {
-        // The program's own PDF (no margins) holds the texts themselves.
+        // The program's own PDF, for the chosen printer, holds the texts
+        // themselves where that printer is to put them.
         QTemporaryDir dir;
         const QString own = dir.filePath("own.pdf");
         dialog.cbo印刷オプション->setCurrentIndex(pattern);
@@ -111,7 +89,6 @@ TEST(CupsPrinting, ThreePupilsOnThreePagesWithEveryTextWhereTheLayoutPutsIt) {
         const QString cups = printThroughCups(dialog, queue, pattern);
         ASSERT_FALSE(cups.isEmpty()) << "cups-pdf made no file";
         const auto cupsPages = wordsByPage(cups);
-        QFile::remove(cups);
         ASSERT_EQ(ownPages.size(), 3u);
         ASSERT_EQ(cupsPages.size(), 3u);  // one page a pupil, no empty last page
         for (int p = 0; p < 3; ++p) {
@@ -119,25 +96,34 @@ TEST(CupsPrinting, ThreePupilsOnThreePagesWithEveryTextWhereTheLayoutPutsIt) {
                 // On the program's PDF: the text itself, where the layout puts it.
                 const 語* w = nullptr;
                 for (const 語& o : ownPages[p])
-                    if (o.text == e.text && std::abs(o.x - e.x / 20) < 0.5 &&
-                        std::abs(o.y - e.y / 20) < 0.5)
+                    if (o.text == e.text && std::abs(o.x - (e.x / 20 + margin.left())) < 0.5 &&
+                        std::abs(o.y - (e.y / 20 + margin.top())) < 0.5)
                         w = &o;
                 ASSERT_NE(w, nullptr) << e.what << " " << e.text.toStdString() << " page " << p + 1;
-                // Through the queue: a word ending where it ends, moved by the
-                // printable area's offset, within half a point. cups-pdf's PDF
-                // keeps each glyph's place but not its character, may drop a
-                // glyph from a word's start (so the end is compared), and
-                // declares its own font heights, which moves the top of a
-                // word's box by up to 2 points (the exact height is checked
-                // on the program's own PDF above).
+                // Through the queue: a word ending where it ends, on its line.
+                // cups-pdf's PDF keeps each glyph's place but not its
+                // character, may drop a glyph from a word's start (so the end
+                // is compared), and declares its own font heights, which moves
+                // a word's box by several points up or down: the box only
+                // tells the line, and the ink below is compared on both axes.
                 bool found = false;
                 for (const 語& c : cupsPages[p])
-                    if (std::abs(c.xMax - (w->xMax + area.left())) < 0.5 &&
-                        std::abs(c.y - w->y) < 2)
+                    if (std::abs(c.xMax - w->xMax) < 0.5 && c.y < w->yMax && c.yMax > w->y)
                         found = true;
                 EXPECT_TRUE(found) << e.what << " page " << p + 1;
             }
+            // The ink of the page: the queue puts it where the program's PDF
+            // shows it, across and down.
+            const int dpi = 288;
+            const QRectF ownInk = inkBox(pageImage(own, p + 1, dpi), dpi);
+            const QRectF cupsInk = inkBox(pageImage(cups, p + 1, dpi), dpi);
+            ASSERT_FALSE(ownInk.isEmpty());
+            EXPECT_NEAR(cupsInk.left(), ownInk.left(), 0.5) << "page " << p + 1;
+            EXPECT_NEAR(cupsInk.top(), ownInk.top(), 0.5) << "page " << p + 1;
+            EXPECT_NEAR(cupsInk.right(), ownInk.right(), 0.5) << "page " << p + 1;
+            EXPECT_NEAR(cupsInk.bottom(), ownInk.bottom(), 0.5) << "page " << p + 1;
         }
+        QFile::remove(cups);
         EXPECT_TRUE(env.対話先.件数.empty());
     };
     check(1, [](const PupilRecord& r) -> std::vector<期待> {
@@ -149,4 +135,27 @@ TEST(CupsPrinting, ThreePupilsOnThreePagesWithEveryTextWhereTheLayoutPutsIt) {
         return {
             {数値::数値文字列(r.出欠の記録[3][0]), 900, 12250 + 3 * 340, "授業日数 of grade 4"}};
     });
+}
+
+TEST(CupsPrinting, TheCheckPagePrintsItsCrosshairsWhereItSays) {
+    const QString queue = qEnvironmentVariable("MIZOREA_CUPS_QUEUE");
+    if (queue.isEmpty() && qEnvironmentVariable("CI") == u"true")
+        GTEST_FAIL() << "no CUPS queue under CI (MIZOREA_CUPS_QUEUE is unset; the test command "
+                        "sets one up)";
+    if (queue.isEmpty()) GTEST_SKIP() << "no CUPS queue (the test command sets one up)";
+    試験環境 env;
+    frm印刷 dialog(*env.c, env.対話先);
+    const QString cups = printThroughCups(dialog, queue, frm印刷::確認用紙);
+    ASSERT_FALSE(cups.isEmpty()) << "cups-pdf made no file";
+    const int dpi = 288;
+    const QImage page = pageImage(cups, 1, dpi);
+    for (const QPointF& at : 位置合わせ十字()) {
+        const QPointF pt = at / 20;
+        const auto found = crosshairAt(page, dpi, QRectF(pt - QPointF(20, 20), QSizeF(40, 40)));
+        ASSERT_TRUE(found) << pt.x() << "," << pt.y();
+        EXPECT_NEAR(found->x(), pt.x(), 0.5);
+        EXPECT_NEAR(found->y(), pt.y(), 0.5);
+    }
+    QFile::remove(cups);
+    EXPECT_TRUE(env.対話先.件数.empty());
 }

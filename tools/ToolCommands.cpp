@@ -19,7 +19,8 @@ const char* const kUsage =
     "  mizorea-tool check FILE              行ごとの問題点（あれば終了コード1）\n"
     "  mizorea-tool export FILE             全員の記録を一行に一人ずつJSONで\n"
     "  mizorea-tool print FILE --pattern 1|2|3 --grade 1..6|全 [--sort-grade N] [--key KEY ...]\n"
-    "                    --pdf OUT.pdf [--print-settings INI]   印刷と同じ内容をPDFに\n";
+    "                    --pdf OUT.pdf [--print-settings INI]   印刷と同じ内容をPDFに\n"
+    "  mizorea-tool calibration --pdf OUT.pdf   印字位置の確認用紙をPDFに\n";
 
 struct 行 {
     int 番号;
@@ -222,6 +223,20 @@ int print(const QStringList& args, QTextStream& out, QTextStream& err) {
     return 0;
 }
 
+int calibration(const QStringList& args, QTextStream& out, QTextStream& err) {
+    if (args.size() != 3 || args[1] != u"--pdf" || args[2].isEmpty()) {
+        err << kUsage;
+        return 2;
+    }
+    QString why;
+    if (!確認用紙PDF(args[2], &why)) {
+        err << why << "\n";
+        return 1;
+    }
+    out << args[2] << "\n";
+    return 0;
+}
+
 }  // namespace
 
 int ツール実行(const QStringList& args, QTextStream& out, QTextStream& err) {
@@ -235,6 +250,7 @@ int ツール実行(const QStringList& args, QTextStream& out, QTextStream& err)
     if (command == u"check") return check(args, out, err);
     if (command == u"export") return exportAll(args, out, err);
     if (command == u"print") return print(args, out, err);
+    if (command == u"calibration") return calibration(args, out, err);
     err << "知らないコマンドです: " << command << "\n" << kUsage;
     return 2;
 }

@@ -4,6 +4,7 @@
 
 #include "AppSettings.h"
 #include "CIniFile.h"
+#include "Calibration.h"
 #include "DataFileLock.h"
 #include "FileIo.h"
 #include "PdfOutput.h"
@@ -17,6 +18,41 @@ struct 文字報告 : 報告先 {
         件 << QString(本文).replace(u'\r', u' ');
     }
 };
+
+// The files the run reads, and those the program keeps where it was last
+// used: a report saved over one of them would lose it.
+std::vector<保護ファイル> 守るファイル(AppSettings& settings, const QString& data,
+                                       const QString& printSettings) {
+    // Where the program will look: the remembered file, else the one of that
+    // name beside the executables (the tool is installed with the program).
+    const auto working = [&](QStringView key) {
+        const 設定項目& item = 設定(key);
+        const QString remembered = settings.値(item.キー.toString());
+        return remembered.isEmpty() || !fileio::ファイル存在(remembered)
+                   ? QCoreApplication::applicationDirPath() + u'/' + item.既定.toString()
+                   : remembered;
+    };
+    const QString remembered = working(u"FileData");
+    std::vector<保護ファイル> files;
+    if (!data.isEmpty()) files.push_back({QStringLiteral("児童データファイル"), data});
+    if (!printSettings.isEmpty())
+        files.push_back({QStringLiteral("印刷設定ファイル"), printSettings});
+    files.insert(files.end(), {
+                                  {QStringLiteral("児童データファイル"), remembered},
+                                  {QStringLiteral("印刷設定ファイル"), working(u"FilePrint")},
+                                  {QStringLiteral("共通入力ファイル"), working(u"FileCommonInput")},
+                                  {QStringLiteral("設定ファイル"), settings.ファイル()},
+                                  {QStringLiteral("ロックファイル"),
+                                   データファイルロック::ロックファイル(remembered)},
+                                  {QStringLiteral("ロックファイル"),
+                                   settings.フォルダ() + QStringLiteral("/Mizorea.lock")},
+                              });
+    if (!data.isEmpty())
+        files.push_back(
+            {QStringLiteral("ロックファイル"), データファイルロック::ロックファイル(data)});
+    return files;
+}
+
 }  // namespace
 
 bool PDF印刷(const 印刷指定& 指定, QString* why) {
@@ -61,29 +97,7 @@ bool PDF印刷(const 印刷指定& 指定, QString* why) {
     ini.setFile(指定.印刷設定);
     PupilRecord record;
     印刷文脈 context{ini, defaults, static_cast<int16_t>(指定.学年), 0, 0, record};
-    // The files the run reads, and those the program keeps where it was
-    // last used: a report saved over one of them would lose it.
-    // Where the program will look: the remembered file, else the one of that
-    // name beside the executables (the tool is installed with the program).
-    const auto working = [&](QStringView key) {
-        const 設定項目& item = 設定(key);
-        const QString remembered = settings.値(item.キー.toString());
-        return remembered.isEmpty() || !fileio::ファイル存在(remembered)
-                   ? QCoreApplication::applicationDirPath() + u'/' + item.既定.toString()
-                   : remembered;
-    };
-    const QString remembered = working(u"FileData");
-    const std::vector<保護ファイル> 保護{
-        {QStringLiteral("児童データファイル"), 指定.データ},
-        {QStringLiteral("印刷設定ファイル"), 指定.印刷設定},
-        {QStringLiteral("児童データファイル"), remembered},
-        {QStringLiteral("印刷設定ファイル"), working(u"FilePrint")},
-        {QStringLiteral("共通入力ファイル"), working(u"FileCommonInput")},
-        {QStringLiteral("設定ファイル"), settings.ファイル()},
-        {QStringLiteral("ロックファイル"), データファイルロック::ロックファイル(指定.データ)},
-        {QStringLiteral("ロックファイル"), データファイルロック::ロックファイル(remembered)},
-        {QStringLiteral("ロックファイル"), settings.フォルダ() + QStringLiteral("/Mizorea.lock")},
-    };
+    const std::vector<保護ファイル> 保護 = 守るファイル(settings, 指定.データ, 指定.印刷設定);
     const auto failed = PDF保存(指定.PDF, 保護, [&](PrintSurface& surface) {
         const 全体シフト shift = 印刷前確認(ini, settings);
         context.XX_Shift = shift.x;
@@ -96,5 +110,17 @@ bool PDF印刷(const 印刷指定& 指定, QString* why) {
     });
     if (!failed) return true;
     *why = 報告.件.isEmpty() ? *failed : 報告.件.join(u'\n') + u'\n' + *failed;
+    return false;
+}
+
+bool 確認用紙PDF(const QString& pdf, QString* why) {
+    AppSettings settings;
+    QString unreadable;
+    const auto shift = 全体シフト読込み(settings, &unreadable);
+    const auto failed = PDF保存(pdf, 守るファイル(settings, {}, {}), [&](PrintSurface& surface) {
+        位置合わせページ印刷(surface, {{}, shift ? shift->x : 0, shift ? shift->y : 0});
+    });
+    if (!failed) return true;
+    *why = *failed;
     return false;
 }

@@ -17,3 +17,7 @@ struct 印刷指定 {
 // Needs a QGuiApplication (fonts). On failure sets why and leaves whatever
 // was at the PDF path as it was; a run that prints no page is a failure.
 bool PDF印刷(const 印刷指定& 指定, QString* why);
+
+// The page for checking where a printer puts its ink, as a PDF whose sheet is
+// the whole page (no printer's margins). Same failures as PDF印刷.
+bool 確認用紙PDF(const QString& pdf, QString* why);

@@ -1,0 +1,231 @@
+#include "FormImage.h"
+
+#include <poppler-qt6.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLineF>
+#include <cmath>
+
+#include "CIniFile.h"
+#include "Cp932.h"
+#include "FileIo.h"
+#include "NumberText.h"
+
+namespace {
+
+const QString k用紙 = QStringLiteral("用紙");
+const QString k二点 = QStringLiteral("2点");
+
+struct キー {
+    QString ファイル, 合わせ方, 点1, 点2;
+};
+
+キー キー名(印刷パターン pattern) {
+    const QString n = 様式名(pattern);
+    return {n + QStringLiteral("_File"), n + QStringLiteral("_合わせ方"),
+            n + QStringLiteral("_点1"), n + QStringLiteral("_点2")};
+}
+
+QString 設定フォルダ(const CIniFile& file) { return QFileInfo(file.File()).absolutePath(); }
+
+// "pixel x,pixel y,sheet x,sheet y"
+QString 点の文字(const 様式画像::対応点& p) {
+    return QStringList{数値::数値文字列(p.画素.x()), 数値::数値文字列(p.画素.y()),
+                       数値::数値文字列(p.用紙.x()), 数値::数値文字列(p.用紙.y())}
+        .join(u',');
+}
+
+std::optional<様式画像::対応点> 点の値(const QString& text) {
+    const QStringList parts = text.split(u',');
+    if (parts.size() != 4) return std::nullopt;
+    double v[4];
+    for (int i = 0; i < 4; ++i) {
+        const auto n = 数値::数値変換(parts[i]);
+        if (!n || !std::isfinite(*n)) return std::nullopt;
+        v[i] = *n;
+    }
+    return 様式画像::対応点{{v[0], v[1]}, {v[2], v[3]}};
+}
+
+std::optional<QImage> PDF描画(const QByteArray& content, const QString& path, QString* why) {
+    const auto fail = [&](const QString& text) -> std::optional<QImage> {
+        if (why) *why = QStringLiteral("様式の画像「%1」を使えません。").arg(path) + text;
+        return std::nullopt;
+    };
+    const std::unique_ptr<Poppler::Document> doc = Poppler::Document::loadFromData(content);
+    if (!doc) return fail(QStringLiteral("PDFとして読めません。"));
+    if (doc->isLocked()) return fail(QStringLiteral("パスワードで保護されたPDFです。"));
+    if (doc->numPages() != 1)
+        return fail(QStringLiteral("%1ページのPDFです。様式1枚だけのPDF（1ページ）を"
+                                   "指定してください。")
+                        .arg(doc->numPages()));
+    const std::unique_ptr<Poppler::Page> page = doc->page(0);
+    doc->setRenderHint(Poppler::Document::Antialiasing);
+    doc->setRenderHint(Poppler::Document::TextAntialiasing);
+    QImage image = page ? page->renderToImage(PDF画像解像度, PDF画像解像度) : QImage();
+    if (image.isNull()) return fail(QStringLiteral("PDFのページを描けません。"));
+    return image;
+}
+
+}  // namespace
+
+QString 様式名(印刷パターン pattern) {
+    switch (pattern) {
+        case 印刷パターン::様式1:
+            return QStringLiteral("様式1");
+        case 印刷パターン::様式2表:
+            return QStringLiteral("様式2表");
+        case 印刷パターン::様式2裏:
+            return QStringLiteral("様式2裏");
+    }
+    return {};
+}
+
+QSizeF A4用紙() { return {210 / 25.4 * 1440, 297 / 25.4 * 1440}; }
+
+std::optional<QString> 対応点検査(const 様式画像& image) {
+    if (image.方法 != 様式画像::合わせ方::二点) return std::nullopt;
+    // Points closer than a pixel, or than a tenth of a millimetre on the
+    // sheet, give no usable scale.
+    if (QLineF(image.点1.画素, image.点2.画素).length() < 1 ||
+        QLineF(image.点1.用紙, image.点2.用紙).length() < 5.67)
+        return QStringLiteral(
+            "様式の画像の2つの基準点が重なっています。画像の離れた2点"
+            "（たとえば枠の左上と右下の角）を指定してください。");
+    return std::nullopt;
+}
+
+std::optional<様式画像> 様式画像読込み(CIniFile& file, 印刷パターン pattern, QString* why) {
+    const auto fail = [&](const QString& text) -> std::optional<様式画像> {
+        if (why) *why = text;
+        return std::nullopt;
+    };
+    QString unreadable;
+    if (!file.読込み可能(&unreadable))
+        return fail(QStringLiteral("印刷設定ファイル %1 を読み込めません。%2")
+                        .arg(file.File(), unreadable));
+    const キー k = キー名(pattern);
+    const QStringList v =
+        file.GetStrings({k.ファイル, k.合わせ方, k.点1, k.点2}, 様式画像セクション);
+    様式画像 image;
+    if (v[0].isEmpty()) return image;
+    image.パス = QDir::cleanPath(QDir(設定フォルダ(file)).absoluteFilePath(v[0]));
+    const QString where = QStringLiteral("印刷設定ファイルの [%1] の %2 ").arg(様式画像セクション);
+    if (v[1].isEmpty() || v[1] == k用紙) return image;
+    if (v[1] != k二点)
+        return fail(
+            where.arg(k.合わせ方) +
+            QStringLiteral("の値「%1」は「%2」か「%3」のはずです。").arg(v[1], k用紙, k二点));
+    image.方法 = 様式画像::合わせ方::二点;
+    const QString pointForm = QStringLiteral(
+        "の値「%1」が「画像の横,画像の縦,用紙の横,用紙の縦」の4つの数値ではありません。");
+    const auto p1 = 点の値(v[2]);
+    if (!p1) return fail(where.arg(k.点1) + pointForm.arg(v[2]));
+    const auto p2 = 点の値(v[3]);
+    if (!p2) return fail(where.arg(k.点2) + pointForm.arg(v[3]));
+    image.点1 = *p1;
+    image.点2 = *p2;
+    if (auto bad = 対応点検査(image)) return fail(*bad);
+    return image;
+}
+
+bool 様式画像保存(CIniFile& file, 印刷パターン pattern, const 様式画像& image, QString* why) {
+    const auto fail = [&](const QString& text) {
+        if (why) *why = text;
+        return false;
+    };
+    QString stored;
+    if (image.有り()) {
+        const QString folder = 設定フォルダ(file);
+        const QString absolute = QDir::cleanPath(QDir(folder).absoluteFilePath(image.パス));
+        const QString relative = QDir(folder).relativeFilePath(absolute);
+        stored = relative.startsWith(QStringLiteral("../")) || relative == u".." ||
+                         QDir::isAbsolutePath(relative)
+                     ? absolute
+                     : relative;
+        if (const auto bad = cp932::未対応文字検査(stored))
+            return fail(QStringLiteral("様式の画像のパス「%1」には印刷設定ファイル（Shift_JIS）に"
+                                       "保存できない文字 %2 があります。ファイル名やフォルダ名を"
+                                       "変えてから指定し直してください。")
+                            .arg(stored, bad->説明()));
+        if (cp932::encode(stored)->size() > CIniFile::最大値長)
+            return fail(QStringLiteral("様式の画像のパス「%1」が長すぎて印刷設定ファイルに"
+                                       "保存できません（%2バイトまで）。")
+                            .arg(stored)
+                            .arg(CIniFile::最大値長));
+        if (auto bad = 対応点検査(image)) return fail(*bad);
+    }
+    const キー k = キー名(pattern);
+    const bool two = image.有り() && image.方法 == 様式画像::合わせ方::二点;
+    QString error;
+    if (!file.SetStrings({{k.ファイル, stored},
+                          {k.合わせ方, image.有り() ? (two ? k二点 : k用紙) : QString()},
+                          {k.点1, two ? 点の文字(image.点1) : QString()},
+                          {k.点2, two ? 点の文字(image.点2) : QString()}},
+                         様式画像セクション, &error))
+        return fail(QStringLiteral("様式の画像を印刷設定ファイル %1 に保存できません。%2")
+                        .arg(file.File(), error));
+    return true;
+}
+
+std::optional<QImage> 様式画像ファイル読込み(const QString& path, QString* why) {
+    QString error;
+    const auto content = fileio::ファイル読込み(path, &error);
+    if (!content) {
+        if (why) *why = QStringLiteral("様式の画像「%1」を読み込めません。%2").arg(path, error);
+        return std::nullopt;
+    }
+    // A PDF may carry a few bytes before its header.
+    if (content->left(1024).contains("%PDF-")) return PDF描画(*content, path, why);
+    QBuffer buffer;
+    buffer.setData(*content);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);  // a photo taken upright shows upright
+    QImage image = reader.read();
+    if (image.isNull()) {
+        if (why)
+            *why = QStringLiteral(
+                       "様式の画像「%1」を画像として読めません（PNG、JPEG、"
+                       "1ページのPDFが使えます）。%2")
+                       .arg(path, reader.errorString());
+        return std::nullopt;
+    }
+    return image;
+}
+
+std::optional<QTransform> 画像から用紙(const 様式画像& image, QSizeF 画素数) {
+    if (image.方法 == 様式画像::合わせ方::用紙全体) {
+        if (画素数.width() <= 0 || 画素数.height() <= 0) return std::nullopt;
+        const QSizeF sheet = A4用紙();
+        return QTransform::fromScale(sheet.width() / 画素数.width(),
+                                     sheet.height() / 画素数.height());
+    }
+    if (対応点検査(image)) return std::nullopt;
+    // As complex numbers: sheet = a * (pixel - p1) + q1, a turn and a scale.
+    const QPointF dp = image.点2.画素 - image.点1.画素;
+    const QPointF dq = image.点2.用紙 - image.点1.用紙;
+    const double n = QPointF::dotProduct(dp, dp);
+    const double ar = (dq.x() * dp.x() + dq.y() * dp.y()) / n;
+    const double ai = (dq.y() * dp.x() - dq.x() * dp.y()) / n;
+    const QPointF p1 = image.点1.画素, q1 = image.点1.用紙;
+    return QTransform(ar, ai, -ai, ar, q1.x() - (ar * p1.x() - ai * p1.y()),
+                      q1.y() - (ai * p1.x() + ar * p1.y()));
+}
+
+印刷用画像 印刷用に縮小(const QImage& image, const QTransform& 用紙へ, double 画素密度) {
+    const auto perInch = [&](QPointF step) {
+        const double twips = QLineF(用紙へ.map(QPointF(0, 0)), 用紙へ.map(step)).length();
+        return twips > 0 ? 1440 / twips : 0;
+    };
+    const double fx = 画素密度 / perInch({1, 0}), fy = 画素密度 / perInch({0, 1});
+    if (!(fx < 1 || fy < 1) || image.isNull()) return {image, 用紙へ};
+    const int w = std::max(1, qRound(image.width() * std::min(fx, 1.0)));
+    const int h = std::max(1, qRound(image.height() * std::min(fy, 1.0)));
+    QImage small = image.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return {small,
+            QTransform::fromScale(double(image.width()) / w, double(image.height()) / h) * 用紙へ};
+}

@@ -1,0 +1,159 @@
+// The form image of a layout: kept in the print settings file, loaded from a
+// PNG, a JPEG or a one-page PDF, and placed on the sheet.
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <QPdfWriter>
+
+#include "CIniFile.h"
+#include "Cp932.h"
+#include "FormImage.h"
+#include "TestUtil.h"
+
+namespace {
+
+using 点 = 様式画像::対応点;
+
+QString makePdf(const QString& path, int pages) {
+    QPdfWriter w(path);
+    w.setPageSize(QPageSize(QPageSize::A4));
+    QPainter p(&w);
+    for (int i = 0; i < pages; ++i) {
+        if (i) w.newPage();
+        p.drawRect(500, 500, 2000, 2000);
+    }
+    return path;
+}
+
+QString makeImage(const QString& path, const char* format) {
+    QImage image(300, 420, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    image.save(path, format);
+    return path;
+}
+
+}  // namespace
+
+TEST(FormImage, KeptBesideTheItemsAndFoundAgainWhenTheFilesMoveTogether) {
+    QTemporaryDir dir;
+    const QString ini = copyFixture(dir, QStringLiteral("印刷設定.ini"));
+    const QByteArray before = readBytes(ini);
+    const QString png = makeImage(dir.filePath(QStringLiteral("様式2裏.png")), "PNG");
+    CIniFile file;
+    file.setFile(ini);
+
+    様式画像 image;
+    image.パス = png;
+    image.方法 = 様式画像::合わせ方::二点;
+    image.点1 = 点{{12.5, 40}, {850.5, 1134}};
+    image.点2 = 点{{280, 400.25}, {11055, 15876}};
+    QString why;
+    ASSERT_TRUE(様式画像保存(file, 印刷パターン::様式2裏, image, &why)) << why.toStdString();
+
+    // The items' lines are as they were; the image is told relative to the file.
+    const QByteArray after = readBytes(ini);
+    EXPECT_TRUE(after.startsWith(before.trimmed()));
+    EXPECT_TRUE(after.contains(*cp932::encode(u"様式2裏_File=様式2裏.png")));
+    EXPECT_TRUE(after.contains(*cp932::encode(u"様式2裏_点1=12.5,40,850.5,1134")));
+    const auto back = 様式画像読込み(file, 印刷パターン::様式2裏, &why);
+    ASSERT_TRUE(back) << why.toStdString();
+    EXPECT_EQ(*back, image);
+    EXPECT_FALSE(様式画像読込み(file, 印刷パターン::様式1, &why)->有り());
+
+    // Both files copied to another folder: the copy finds its own image.
+    QTemporaryDir other;
+    writeBytes(other.filePath(QStringLiteral("印刷設定.ini")), after);
+    CIniFile copied;
+    copied.setFile(other.filePath(QStringLiteral("印刷設定.ini")));
+    EXPECT_EQ(様式画像読込み(copied, 印刷パターン::様式2裏, &why)->パス,
+              other.filePath(QStringLiteral("様式2裏.png")));
+
+    // Taking the image away empties its keys.
+    ASSERT_TRUE(様式画像保存(file, 印刷パターン::様式2裏, 様式画像{}, &why));
+    EXPECT_FALSE(様式画像読込み(file, 印刷パターン::様式2裏, &why)->有り());
+}
+
+TEST(FormImage, APathTheFileCannotHoldOrPointsThatCoincideAreRefusedAndNothingIsWritten) {
+    QTemporaryDir dir;
+    const QString ini = copyFixture(dir, QStringLiteral("印刷設定.ini"));
+    const QByteArray before = readBytes(ini);
+    CIniFile file;
+    file.setFile(ini);
+    様式画像 outside;
+    outside.パス = dir.filePath(QStringLiteral("𠮷野様式.png"));
+    様式画像 same;
+    same.パス = dir.filePath(QStringLiteral("様式1.png"));
+    same.方法 = 様式画像::合わせ方::二点;
+    same.点1 = same.点2 = 点{{10, 10}, {567, 567}};
+    for (const auto& [image, says] :
+         {std::pair{outside, QStringLiteral("𠮷")}, std::pair{same, QStringLiteral("重なって")}}) {
+        QString why;
+        EXPECT_FALSE(様式画像保存(file, 印刷パターン::様式1, image, &why));
+        EXPECT_TRUE(why.contains(says)) << why.toStdString();
+        EXPECT_EQ(readBytes(ini), before);
+    }
+    // A hand-edited point that is no number is reported when read.
+    writeBytes(ini, before + *cp932::encode(u"\r\n[様式画像]\r\n"
+                                            u"様式1_File=a.png\r\n"
+                                            u"様式1_合わせ方=2点\r\n"
+                                            u"様式1_点1=1,2,3\r\n"));
+    QString why;
+    EXPECT_FALSE(様式画像読込み(file, 印刷パターン::様式1, &why));
+    EXPECT_TRUE(why.contains(QStringLiteral("様式1_点1"))) << why.toStdString();
+}
+
+TEST(FormImage, LoadsAPngAJpegAndAOnePagePdfAndRefusesTheRest) {
+    QTemporaryDir dir;
+    writeBytes(dir.filePath("text.png"), "not an image");
+    struct 例 {
+        QString path;
+        bool loads;
+        QString says;
+    };
+    const 例 cases[] = {
+        {makeImage(dir.filePath("form.png"), "PNG"), true, {}},
+        {makeImage(dir.filePath("form.jpg"), "JPEG"), true, {}},
+        {makePdf(dir.filePath("form.pdf"), 1), true, {}},
+        {makePdf(dir.filePath("two.pdf"), 2), false, QStringLiteral("2ページのPDF")},
+        {dir.filePath("text.png"), false, QStringLiteral("画像として読めません")},
+        {dir.filePath("missing.png"), false, QStringLiteral("読み込めません")},
+    };
+    for (const 例& c : cases) {
+        QString why;
+        const auto image = 様式画像ファイル読込み(c.path, &why);
+        EXPECT_EQ(image.has_value(), c.loads) << c.path.toStdString() << why.toStdString();
+        if (!c.loads) {
+            EXPECT_TRUE(why.contains(c.says)) << why.toStdString();
+        }
+    }
+    // A PDF page is rendered at the stated resolution: an A4 page at 200 dpi.
+    QString why;
+    const auto pdf = 様式画像ファイル読込み(dir.filePath("form.pdf"), &why);
+    EXPECT_NEAR(pdf->width(), 210 / 25.4 * PDF画像解像度, 2);
+    EXPECT_NEAR(pdf->height(), 297 / 25.4 * PDF画像解像度, 2);
+}
+
+TEST(FormImage, TwoPointsPlaceAScaledAndTurnedScanAndAWholePageFillsTheSheet) {
+    様式画像 image;
+    image.パス = QStringLiteral("/x.png");
+    image.方法 = 様式画像::合わせ方::二点;
+    // A scan at 150 dpi, turned by a little: the points land where they are
+    // said to, and a third point on the same scan follows the same turn.
+    const double twipsPerPixel = 1440.0 / 150, turn = 0.01;
+    const auto onSheet = [&](QPointF px) {
+        const QPointF s = px * twipsPerPixel;
+        return QPointF(s.x() * std::cos(turn) - s.y() * std::sin(turn) + 300,
+                       s.x() * std::sin(turn) + s.y() * std::cos(turn) + 200);
+    };
+    image.点1 = 点{{100, 120}, onSheet({100, 120})};
+    image.点2 = 点{{1100, 1600}, onSheet({1100, 1600})};
+    const auto t = 画像から用紙(image, QSizeF(1240, 1754));
+    ASSERT_TRUE(t);
+    for (QPointF px : {QPointF(100, 120), QPointF(1100, 1600), QPointF(1200, 30)}) {
+        EXPECT_NEAR(t->map(px).x(), onSheet(px).x(), 1e-6);
+        EXPECT_NEAR(t->map(px).y(), onSheet(px).y(), 1e-6);
+    }
+    image.方法 = 様式画像::合わせ方::用紙全体;
+    const auto whole = 画像から用紙(image, QSizeF(1240, 1754));
+    EXPECT_EQ(whole->map(QPointF(1240, 1754)), QPointF(A4用紙().width(), A4用紙().height()));
+}
