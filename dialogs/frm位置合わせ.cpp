@@ -1,9 +1,12 @@
 #include "frm位置合わせ.h"
 
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeySequence>
+#include <QMenu>
 #include <QPageSize>
+#include <QPrinterInfo>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
@@ -11,6 +14,7 @@
 #include <cmath>
 
 #include "NumberText.h"
+#include "frm印刷.h"
 #include "ミリ換算.h"
 #include "部品.h"
 
@@ -45,7 +49,8 @@ frm位置合わせ::frm位置合わせ(位置合わせの開き方 args, 対話&
     : QDialog(parent),
       a_(std::move(args)),
       対話_(対話先),
-      編集_(a_.PrintSettingsFile, a_.設定, a_.既定) {
+      編集_(a_.PrintSettingsFile, a_.設定, a_.既定),
+      画像_(a_.PrintSettingsFile) {
     setObjectName(QStringLiteral("frm位置合わせ"));
     setWindowTitle(QStringLiteral("位置合わせ画面"));
     setSizeGripEnabled(true);
@@ -66,6 +71,32 @@ frm位置合わせ::frm位置合わせ(位置合わせの開き方 args, 対話&
     for (int z : kZooms) zooms << QStringLiteral("%1%").arg(z);
     cbo倍率 =
         部品::選択欄(QStringLiteral("cbo倍率"), QStringLiteral("表示倍率"), zooms, false, this);
+
+    cboプリンタ = 部品::選択欄(QStringLiteral("cboプリンタ"), QStringLiteral("プリンタ名"),
+                               QPrinterInfo::availablePrinterNames(), false, this);
+    if (const QString current = QPrinterInfo::defaultPrinterName(); !current.isEmpty())
+        cboプリンタ->setCurrentText(current);
+    cmd様式画像 = ボタン(QStringLiteral("cmd様式画像"), QStringLiteral("用紙画像"), this);
+    auto* imageMenu = new QMenu(cmd様式画像);
+    auto action = [&](const QString& name, const QString& caption, void (frm位置合わせ::*f)()) {
+        QAction* a = imageMenu->addAction(caption);
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, [this, f] { (this->*f)(); });
+    };
+    action(QStringLiteral("mnu画像読込み"), QStringLiteral("用紙画像を読み込む..."),
+           &frm位置合わせ::画像読込み);
+    action(QStringLiteral("mnu用紙全体"), QStringLiteral("画像をA4用紙全体に合わせる"),
+           &frm位置合わせ::用紙全体に合わせる);
+    action(QStringLiteral("mnu二点"), QStringLiteral("画像を2点で合わせる..."),
+           &frm位置合わせ::二点で合わせる);
+    action(QStringLiteral("mnu画像なし"), QStringLiteral("用紙画像を使わない"),
+           &frm位置合わせ::画像を使わない);
+    cmd様式画像->setMenu(imageMenu);
+    chk様式画像 = new QCheckBox(QStringLiteral("用紙画像を表示"), this);
+    chk様式画像->setObjectName(QStringLiteral("chk様式画像"));
+    chk様式画像->setChecked(true);
+    fra基準点 = new 位置合わせ基準点(this);
+    fra基準点->hide();
 
     pic用紙 = new 位置合わせ紙面(this);
     scr用紙 = new QScrollArea(this);
@@ -103,6 +134,11 @@ frm位置合わせ::frm位置合わせ(位置合わせの開き方 args, 対話&
     top->addWidget(cbo項目, 1);
     top->addWidget(札(QStringLiteral("表示倍率"), cbo倍率, this));
     top->addWidget(cbo倍率);
+    auto* second = new QHBoxLayout;
+    second->addWidget(札(QStringLiteral("プリンタ"), cboプリンタ, this));
+    second->addWidget(cboプリンタ, 1);
+    second->addWidget(cmd様式画像);
+    second->addWidget(chk様式画像);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cmd元に戻す);
     buttons->addWidget(cmdやり直し);
@@ -111,19 +147,26 @@ frm位置合わせ::frm位置合わせ(位置合わせの開き方 args, 対話&
     buttons->addWidget(cmd閉じる);
     auto* v = new QVBoxLayout(this);
     v->addLayout(top);
+    v->addLayout(second);
+    v->addWidget(fra基準点);
     v->addWidget(scr用紙, 1);
     v->addWidget(lbl状態);
     v->addWidget(lblはみ出し);
     v->addWidget(lbl操作);
     v->addLayout(buttons);
     // Tab reaches the page right after the choices above it.
-    setTabOrder(cbo倍率, pic用紙);
+    setTabOrder(cbo倍率, cboプリンタ);
+    setTabOrder(cboプリンタ, cmd様式画像);
+    setTabOrder(cmd様式画像, chk様式画像);
+    setTabOrder(chk様式画像, pic用紙);
     setTabOrder(pic用紙, cmd元に戻す);
 
-    // The page of A4 paper, the whole of it printable until a printer says otherwise.
-    const QSizeF a4 = QPageSize(QPageSize::A4).definitionSize();
-    用紙_ = QSizeF(a4.width() * 1440 / 25.4, a4.height() * 1440 / 25.4);
-    pic用紙->set用紙(用紙_, 余白_);
+    用紙_ = A4用紙();
+    様式画像選択 = [this] {
+        return QFileDialog::getOpenFileName(
+            this, QStringLiteral("用紙画像の読込み"), QString(),
+            QStringLiteral("用紙の画像 (*.png *.jpg *.jpeg *.pdf)"));
+    };
 
     pic用紙->選択変更 = [this](const std::optional<QString>& item) { 選択(item); };
     pic用紙->ドラッグ = [this](const QString& item, QPoint d, bool f) { ドラッグ(item, d, f); };
@@ -136,8 +179,21 @@ frm位置合わせ::frm位置合わせ(位置合わせの開き方 args, 対話&
     cbo学年->setCurrentIndex(6);
     cbo倍率->setCurrentIndex(2);
     connect(cbo様式, &QComboBox::currentIndexChanged, this, [this] {
+        if (fra基準点->isVisible()) fra基準点->cmd中止->click();
+        画像表示();
         再描画();
         項目一覧更新();
+    });
+    connect(cboプリンタ, &QComboBox::currentIndexChanged, this, [this] {
+        余白表示();
+        再描画();
+    });
+    connect(chk様式画像, &QCheckBox::toggled, this, [this] { 画像表示(); });
+    connect(fra基準点->cmd決定, &QPushButton::clicked, this, [this] { 基準点決定(); });
+    connect(fra基準点->cmd中止, &QPushButton::clicked, this, [this] {
+        fra基準点->hide();
+        pic用紙->点指定 = nullptr;
+        状態表示();
     });
     connect(cbo学年, &QComboBox::currentIndexChanged, this, [this] {
         再描画();
@@ -169,6 +225,8 @@ frm位置合わせ::frm位置合わせ(位置合わせの開き方 args, 対話&
     shortcut(QKeySequence::ZoomIn, [this] { 倍率変更(1); });
     shortcut(QKeySequence::ZoomOut, [this] { 倍率変更(-1); });
 
+    余白表示();
+    画像表示();
     再描画();
     項目一覧更新();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -228,7 +286,11 @@ void frm位置合わせ::状態表示() {
                         向きと量(s.y, QStringLiteral("下に"), QStringLiteral("上に")));
     }
     if (編集_.未保存()) text += QStringLiteral("　（保存していない移動があります）");
+    if (画像_.未保存()) text += QStringLiteral("　（用紙画像の変更を保存していません）");
     if (page_.エラー) text += u'\n' + *page_.エラー;
+    if (!画像エラー_.isEmpty()) text += u'\n' + 画像エラー_;
+    if (pic用紙->点指定)
+        text = QStringLiteral("用紙画像の上で、位置の分かっている点をクリックしてください。");
     lbl状態->setText(text);
     pic用紙->setAccessibleDescription(text);
 
@@ -241,7 +303,7 @@ void frm位置合わせ::状態表示() {
     lblはみ出し->setVisible(!past.isEmpty());
     cmd元に戻す->setEnabled(編集_.戻せる());
     cmdやり直し->setEnabled(編集_.やり直せる());
-    cmd保存->setEnabled(編集_.未保存());
+    cmd保存->setEnabled(未保存());
 }
 
 void frm位置合わせ::移動(const QString& item, int stepsX, int stepsY) {
@@ -329,7 +391,11 @@ void frm位置合わせ::倍率変更(int direction) {
 }
 
 void frm位置合わせ::cmd保存_Click() {
-    if (const auto why = 編集_.保存()) 対話_.警告(QStringLiteral("警告"), *why);
+    if (const auto why = 編集_.保存()) {
+        対話_.警告(QStringLiteral("警告"), *why);
+    } else if (const auto imageWhy = 画像_.保存()) {
+        対話_.警告(QStringLiteral("警告"), *imageWhy);
+    }
     状態表示();
 }
 
@@ -342,10 +408,103 @@ void frm位置合わせ::cmdやり直し_Click() {
 }
 
 void frm位置合わせ::reject() {
-    if (編集_.未保存() &&
+    if (未保存() &&
         !対話_.確認(QStringLiteral("位置合わせ画面"),
                     QStringLiteral("保存していない移動があります。保存せずに閉じますか？"),
                     対話::種類::注意))
         return;
     QDialog::reject();
 }
+
+void frm位置合わせ::余白表示() {
+    // Points to twips: the printable area's corner is where the printer's
+    // driver puts it.
+    const QMarginsF m = プリンタの余白(cboプリンタ->currentText());
+    余白_ = QMarginsF(m.left() * 20, m.top() * 20, m.right() * 20, m.bottom() * 20);
+    pic用紙->set用紙(用紙_, 余白_);
+}
+
+void frm位置合わせ::画像表示() {
+    画像エラー_.clear();
+    画像表示_ = 画像_.画像(様式(), &画像エラー_);
+    pic用紙->set様式画像(chk様式画像->isChecked() ? 画像表示_.画像 : QImage(), 画像表示_.用紙へ);
+    状態表示();
+}
+
+bool frm位置合わせ::画像変更(const 様式画像& image) {
+    QString why;
+    if (!画像_.変更(様式(), image, &why)) {
+        対話_.警告(QStringLiteral("警告"), why);
+        return false;
+    }
+    chk様式画像->setChecked(true);
+    画像表示();
+    return true;
+}
+
+void frm位置合わせ::画像読込み() {
+    const QString path = 様式画像選択 ? 様式画像選択() : QString();
+    if (path.isEmpty()) return;
+    // A new scan starts as the whole sheet; two points fit it closer.
+    様式画像 image;
+    image.パス = path;
+    画像変更(image);
+}
+
+void frm位置合わせ::用紙全体に合わせる() {
+    QString why;
+    auto image = 画像_.設定(様式(), &why);
+    if (!image || !image->有り()) {
+        if (image) why = QStringLiteral("この様式の用紙画像がありません。先に読み込んでください。");
+        対話_.注意(QStringLiteral("位置合わせ画面"), why);
+        return;
+    }
+    image->方法 = 様式画像::合わせ方::用紙全体;
+    画像変更(*image);
+}
+
+void frm位置合わせ::二点で合わせる() {
+    if (画像表示_.画像.isNull()) {
+        対話_.注意(QStringLiteral("位置合わせ画面"),
+                   QStringLiteral("この様式の用紙画像がありません。先に読み込んでください。"));
+        return;
+    }
+    chk様式画像->setChecked(true);
+    fra基準点->始める();
+    fra基準点->show();
+    pic用紙->点指定 = [this](QPointF sheet) { 点指定(sheet); };
+    状態表示();
+}
+
+bool frm位置合わせ::点指定(QPointF sheet) {
+    bool ok = false;
+    const QTransform toImage = 画像表示_.用紙へ.inverted(&ok);
+    if (!ok) return false;
+    const QPointF pixel = toImage.map(sheet);
+    const QRectF inside(QPointF(0, 0), QSizeF(画像表示_.画像.size()));
+    if (!inside.contains(pixel)) return false;
+    fra基準点->点(pixel, sheet);
+    return true;
+}
+
+void frm位置合わせ::基準点決定() {
+    const auto points = fra基準点->対応点();
+    if (!points) {
+        対話_.注意(
+            QStringLiteral("位置合わせ画面"),
+            QStringLiteral("画像の上で2つの点をクリックし、それぞれの位置を入力してください。"));
+        return;
+    }
+    QString why;
+    auto image = 画像_.設定(様式(), &why);
+    if (!image || !image->有り()) return;
+    image->方法 = 様式画像::合わせ方::二点;
+    image->点1 = points->first;
+    image->点2 = points->second;
+    if (!画像変更(*image)) return;
+    fra基準点->hide();
+    pic用紙->点指定 = nullptr;
+    状態表示();
+}
+
+void frm位置合わせ::画像を使わない() { 画像変更(様式画像{}); }

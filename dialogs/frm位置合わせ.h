@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -8,6 +9,8 @@
 #include <functional>
 
 #include "PupilRecord.h"
+#include "位置合わせ基準点.h"
+#include "位置合わせ画像.h"
 #include "位置合わせ紙面.h"
 #include "位置合わせ編集.h"
 #include "報告.h"
@@ -29,12 +32,16 @@ struct 位置合わせの開き方 {
 // The current pupil's page drawn as the printer draws it, over the form:
 // every text a box that the mouse or the arrow keys move. The moves are the
 // items' Shift_X and Shift_Y (and, for the sheet as a whole, XX_Shift and
-// YY_Shift), kept in the window until 保存.
+// YY_Shift), kept in the window until 保存, as are the form images of the
+// layouts and how they lie on the sheet.
 class frm位置合わせ : public QDialog {
   public:
     frm位置合わせ(位置合わせの開き方 args, 対話& 対話先, QWidget* parent = nullptr);
 
-    QComboBox *cbo様式, *cbo学年, *cbo項目, *cbo倍率;
+    QComboBox *cbo様式, *cbo学年, *cbo項目, *cbo倍率, *cboプリンタ;
+    QPushButton* cmd様式画像;  // its menu: load, whole sheet, two points, none
+    QCheckBox* chk様式画像;
+    位置合わせ基準点* fra基準点;
     QScrollArea* scr用紙;
     位置合わせ紙面* pic用紙;
     QLabel *lbl状態, *lblはみ出し, *lbl操作;
@@ -43,10 +50,20 @@ class frm位置合わせ : public QDialog {
     // The page as shown now.
     const 位置合わせ頁& 頁() const { return page_; }
     位置合わせ編集& 編集() { return 編集_; }
+    bool 未保存() const { return 編集_.未保存() || 画像_.未保存(); }
+
+    // The scan of a blank form to load; a test puts its own in place of the
+    // file dialog.
+    std::function<QString()> 様式画像選択;
 
     void cmd保存_Click();
     void cmd元に戻す_Click();
     void cmdやり直し_Click();
+    void 画像読込み();
+    void 用紙全体に合わせる();
+    void 二点で合わせる();
+    void 画像を使わない();
+    void 基準点決定();
     // Asks before unsaved moves are dropped; Escape and the close box come here.
     void reject() override;
 
@@ -64,10 +81,17 @@ class frm位置合わせ : public QDialog {
     void 次の項目(int direction);
     void 項目を開く(const QString& item);
     void 倍率変更(int direction);
+    void 画像表示();
+    void 余白表示();
+    bool 画像変更(const 様式画像& image);
+    bool 点指定(QPointF sheet);
 
     位置合わせの開き方 a_;
     対話& 対話_;
     位置合わせ編集 編集_;
+    位置合わせ画像 画像_;
+    位置合わせ画像::表示 画像表示_;
+    QString 画像エラー_;
     位置合わせ頁 page_;
     QSizeF 用紙_;
     QMarginsF 余白_;

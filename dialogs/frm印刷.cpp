@@ -301,8 +301,9 @@ bool frm印刷::様式画像用意() {
     return true;
 }
 
-QMarginsF frm印刷::プリンタ余白() const {
-    const QString name = cboプリンタ->currentText();
+QMarginsF frm印刷::プリンタ余白() const { return プリンタの余白(cboプリンタ->currentText()); }
+
+QMarginsF プリンタの余白(const QString& name) {
     if (name.isEmpty()) return {};
     QPrinter printer(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
     QPageLayout layout = printer.pageLayout();

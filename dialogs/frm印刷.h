@@ -17,6 +17,10 @@
 struct アプリ文脈;
 class QPrinter;
 
+// A printer's printable area as margins around the sheet (points); none for
+// no printer.
+QMarginsF プリンタの余白(const QString& printer);
+
 // The print dialog: printer, pattern, school year and pupils; prints, shows
 // the pages first, or saves them as a PDF file.
 class frm印刷 : public QDialog {

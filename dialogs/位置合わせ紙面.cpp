@@ -202,6 +202,10 @@ void 位置合わせ紙面::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
     setFocus(Qt::MouseFocusReason);
     const QPointF at = event->position();
+    if (点指定) {
+        const QPointF printable = 位置(at);
+        return 点指定(printable + QPointF(margins_.left(), margins_.top()));
+    }
     const QRectF sheet(kPad, kPad, paper_.width() * 縮尺(), paper_.height() * 縮尺());
     押した項目_ = 項目位置(at);
     // The sheet around the texts moves them all: the overall shift.

@@ -32,6 +32,9 @@ class 位置合わせ紙面 : public QWidget {
     std::function<void(const QString& item)> 開く;
     // Ctrl and the wheel: zoom in (+1) or out (-1).
     std::function<void(int direction)> 拡大縮小;
+    // While set, a click picks a point of the sheet (twips from its corner)
+    // and selects or moves nothing.
+    std::function<void(QPointF sheet)> 点指定;
 
     void set頁(const 位置合わせ頁* page);
     void set選択(const std::optional<QString>& item);

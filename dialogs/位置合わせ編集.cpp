@@ -183,8 +183,7 @@ std::optional<QString> 位置合わせ編集::保存() {
 std::optional<QString> 位置合わせ編集::項目保存() {
     static const QStringList five{QStringLiteral("Font"), QStringLiteral("FontSize"), kShiftX,
                                   kShiftY, QStringLiteral("Print")};
-    QList<QPair<QString, QString>> values;
-    QStringList sections;
+    std::vector<CIniFile::書込み> values;
     QStringList items;
     for (auto it = 現在_.cbegin(); it != 現在_.cend(); ++it) {
         if (it.key() == 全体 || *it == 元_.value(it.key())) continue;
@@ -197,8 +196,7 @@ std::optional<QString> 位置合わせ編集::項目保存() {
         const QStringList have = file_.GetStrings(five, item);
         if (std::all_of(have.cbegin(), have.cend(), [](const QString& v) { return v.isEmpty(); })) {
             auto add = [&](const QString& key, const QString& value) {
-                sections << item;
-                values << qMakePair(key, value);
+                values.push_back({item, key, value});
             };
             add(QStringLiteral("Font"), defaults_.フォント);
             add(QStringLiteral("FontSize"), ミリ換算::数値文字(defaults_.フォントサイズ));
@@ -210,17 +208,14 @@ std::optional<QString> 位置合わせ編集::項目保存() {
         }
         // Both keys, as the dialog's OK writes them.
         const シフト s = *it;
-        sections << item << item;
-        values << qMakePair(kShiftX, s.x.isEmpty() ? QStringLiteral("0") : s.x)
-               << qMakePair(kShiftY, s.y.isEmpty() ? QStringLiteral("0") : s.y);
+        values.push_back({item, kShiftX, s.x.isEmpty() ? QStringLiteral("0") : s.x});
+        values.push_back({item, kShiftY, s.y.isEmpty() ? QStringLiteral("0") : s.y});
     }
     if (items.isEmpty()) return std::nullopt;
-    for (qsizetype i = 0; i < values.size(); ++i) {
-        QString why;
-        if (!file_.SetString(values[i].first, values[i].second, sections[i], &why))
-            return QStringLiteral("印刷設定を保存できませんでした。\r%1\r%2")
-                .arg(file_.File(), why);
-    }
+    // Every item in one replacement of the file: all of the moves or none.
+    QString why;
+    if (!file_.SetStrings(values, &why))
+        return QStringLiteral("印刷設定を保存できませんでした。\r%1\r%2").arg(file_.File(), why);
     for (const QString& item : items) 元_.insert(item, 現在_.value(item));
     return std::nullopt;
 }
