@@ -203,7 +203,7 @@ frm位置合わせ::frm位置合わせ(位置合わせの開き方 args, 対話&
             [this](int i) { 選択(cbo項目->itemData(i).toString()); });
     connect(cbo倍率, &QComboBox::currentIndexChanged, this, [this](int i) {
         const QPointF centre = pic用紙->位置(
-            scr用紙->viewport()->mapTo(pic用紙, scr用紙->viewport()->rect().center()));
+            pic用紙->mapFrom(scr用紙->viewport(), scr用紙->viewport()->rect().center()));
         pic用紙->set解像度(static_cast<int>(std::lround(96.0 * kZooms[i] / 100)));
         // The point in the middle of the view stays there.
         const QPointF at = pic用紙->画素(centre);

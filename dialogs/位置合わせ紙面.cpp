@@ -74,6 +74,10 @@ QPointF 位置合わせ紙面::画素(QPointF twips) const {
                    kPad + (margins_.top() + twips.y()) * 縮尺());
 }
 
+QPointF 位置合わせ紙面::用紙画素(QPointF sheet) const {
+    return QPointF(kPad + sheet.x() * 縮尺(), kPad + sheet.y() * 縮尺());
+}
+
 QPointF 位置合わせ紙面::位置(QPointF pixels) const {
     return QPointF((pixels.x() - kPad) / 縮尺() - margins_.left(),
                    (pixels.y() - kPad) / 縮尺() - margins_.top());

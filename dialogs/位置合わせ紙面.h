@@ -51,6 +51,8 @@ class 位置合わせ紙面 : public QWidget {
     // Widget pixels of a point of the printable area, and back.
     QPointF 画素(QPointF twips) const;
     QPointF 位置(QPointF pixels) const;
+    // Widget pixels of a point of the sheet (twips from its corner).
+    QPointF 用紙画素(QPointF sheet) const;
     // The item whose box lies under a widget point: the smallest such box.
     std::optional<QString> 項目位置(QPointF pixels) const;
     // Where the selected item's boxes lie in widget pixels.
