@@ -179,6 +179,34 @@ TEST_F(AlignmentViewTest, ShowsThePupilsPageAsThePrintRunPlacesIt) {
         EXPECT_TRUE(sameTexts(printed(*env->c, env->対話先, pattern), runs[pattern]));
 }
 
+TEST_F(AlignmentViewTest, ThePrintDialogOpensTheViewOnItsChosenPupilPatternAndGrade) {
+    frm印刷 d(*env->c, env->対話先);
+    d.位置合わせ項目設定 = [this](const QString& item) { opened = item; };
+    for (int i = 0; i < d.lst児童->count(); ++i)
+        if (d.lst児童->item(i)->text().contains(u'|' + kAoki + u' '))
+            d.lst児童->item(i)->setSelected(true);
+    d.cbo印刷オプション->setCurrentIndex(1);
+    d.cbo印刷学年->setCurrentIndex(3);
+    記録面 record;
+    ASSERT_TRUE(d.実行(record));
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        auto* v = dynamic_cast<frm位置合わせ*>(QApplication::activeModalWidget());
+        if (!v) return;
+        ran = true;
+        EXPECT_EQ(v->cbo様式->currentIndex(), 1);
+        EXPECT_EQ(v->cbo学年->currentIndex(), 3);
+        EXPECT_TRUE(sameTexts(v->頁().文字列, record.記録));
+        QTest::mouseDClick(v->pic用紙, Qt::LeftButton, {},
+                           boxCentre(*v, QStringLiteral("様式2表の児童氏名")));
+        v->cmd閉じる->click();
+    });
+    ASSERT_TRUE(d.cmd位置合わせ->isEnabled());
+    d.cmd位置合わせ->click();
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(opened, QStringLiteral("様式2表の児童氏名"));
+}
+
 struct Drag {
     int tab, zoom;
     const char* item;  // "" for the sheet around the texts: the overall shift

@@ -41,6 +41,9 @@ frmメイン::frmメイン(アプリ文脈& c, 対話& 対話先)
     setAttribute(Qt::WA_DeleteOnClose);
     印刷ダイアログ = [this] {
         frm印刷 dialog(c_, 対話_, this);
+        dialog.位置合わせ項目設定 = [this](const QString& item) {
+            位置合わせコマンド::項目設定(*this, c_, item);
+        };
         dialog.exec();
     };
     児童追加ダイアログ = [this] {

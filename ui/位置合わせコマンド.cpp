@@ -7,6 +7,12 @@
 
 namespace 位置合わせコマンド {
 
+void 項目設定(frmメイン& w, アプリ文脈& c, const QString& item) {
+    c.EditedPrintItem = item;
+    c.ItemSpacingFlag = 間隔グループ(item);
+    w.印刷設定ダイアログ();
+}
+
 void 実行(frmメイン& w, アプリ文脈& c, 対話& 対話先) {
     const int position = w.書戻し位置();
     if (w.lst児童->count() > 0 && !w.WritePupilBack(position)) return;
@@ -17,12 +23,7 @@ void 実行(frmメイン& w, アプリ文脈& c, 対話& 対話先) {
     frm位置合わせ dialog(
         位置合わせの開き方{c.PrintSettingsFile, c.設定,
                            印刷既定値{c.既定フォント, c.既定フォントサイズ, c.既定印刷}, c.児童,
-                           pattern,
-                           [&w, &c](const QString& item) {
-                               c.EditedPrintItem = item;
-                               c.ItemSpacingFlag = 間隔グループ(item);
-                               w.印刷設定ダイアログ();
-                           }},
+                           pattern, [&w, &c](const QString& item) { 項目設定(w, c, item); }},
         対話先, &w);
     dialog.exec();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 struct アプリ文脈;
 struct 対話;
 class frmメイン;
@@ -12,5 +14,8 @@ namespace 位置合わせコマンド {
 // A double-click in the view opens the per-item dialog the window's blue
 // captions open.
 void 実行(frmメイン& w, アプリ文脈& c, 対話& 対話先);
+
+// The per-item print settings dialog of an item, as its blue caption opens it.
+void 項目設定(frmメイン& w, アプリ文脈& c, const QString& item);
 
 }  // namespace 位置合わせコマンド
