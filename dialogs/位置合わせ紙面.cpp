@@ -7,7 +7,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPainterPath>
-#include <QStyleOptionFocusRect>
 
 #include "PainterSurface.h"
 
@@ -195,10 +194,11 @@ void 位置合わせ紙面::paintEvent(QPaintEvent* event) {
         }
     }
     if (hasFocus()) {
-        QStyleOptionFocusRect option;
-        option.initFrom(this);
-        option.rect = rect().adjusted(2, 2, -2, -2);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &p, this);
+        // The sheet's edge says where the keys go: the widget's own edges
+        // are mostly scrolled out of sight.
+        p.setPen(QPen(palette().color(QPalette::Highlight), 3));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(sheet.adjusted(-2, -2, 2, 2));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "AppSettings.h"
 #include "CIniFile.h"
 #include "NumberText.h"
+#include "PrintRun.h"
 #include "PrintSettings.h"
 #include "SettingsTable.h"
 #include "ミリ換算.h"
@@ -122,6 +123,8 @@ bool 位置合わせ編集::未保存() const {
         return 現在(item);
     };
     try {
+        // A file the print run refuses shows as the run's refusal.
+        if (const auto bad = 印刷設定ファイル検査(file_)) throw 実行エラー(*bad);
         // The overall shift as a print run takes it from the settings store.
         const シフト all = shown(全体);
         QString why;
@@ -212,6 +215,8 @@ std::optional<QString> 位置合わせ編集::項目保存() {
         values.push_back({item, kShiftY, s.y.isEmpty() ? QStringLiteral("0") : s.y});
     }
     if (items.isEmpty()) return std::nullopt;
+    // Shift_JIS values in a file saved as UTF-8 would spoil it further.
+    if (const auto bad = 印刷設定ファイル検査(file_)) return *bad;
     // Every item in one replacement of the file: all of the moves or none.
     QString why;
     if (!file_.SetStrings(values, &why))

@@ -1,6 +1,7 @@
 // The alignment view, opened from the print settings menu of the main window
 // for the pupil on screen, driven with the mouse and the keyboard.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QAccessible>
 #include <QMenu>
@@ -330,6 +331,28 @@ TEST_F(AlignmentViewTest, NothingIsWrittenBeforeSaveAndClosingAsksFirst) {
     });
     EXPECT_EQ(settingsBytes(), before);
     EXPECT_EQ(readBytes(env->c->設定.ファイル()), settingsBefore);
+}
+
+TEST_F(AlignmentViewTest, ASaveThatFailsIsReportedAndKeepsTheFileAndTheMoves) {
+    const QByteArray before = settingsBytes();
+    view(4, [&](frm位置合わせ& d) {
+        chooseItem(d, QStringLiteral("備考"));
+        QTest::keyClick(d.pic用紙, Qt::Key_Right);
+        {
+            // As on a full disk: the new file cannot grow to its size.
+            ファイル上限 full(static_cast<rlim_t>(before.size()));
+            d.cmd保存->click();
+        }
+        ASSERT_EQ(env->対話先.件数.size(), 1u);
+        EXPECT_EQ(env->対話先.件数[0].種類, "警告");
+        EXPECT_TRUE(env->対話先.件数[0].本文.startsWith(
+            QStringLiteral("印刷設定を保存できませんでした。\r") + env->c->印刷設定パス));
+        EXPECT_EQ(settingsBytes(), before);
+        EXPECT_TRUE(d.cmd保存->isEnabled()) << "the move is still to be saved";
+        d.cmd保存->click();
+        EXPECT_FALSE(d.cmd保存->isEnabled());
+    });
+    EXPECT_EQ(stored(QStringLiteral("備考"), "Shift_X"), QStringLiteral("+62.37"));
 }
 
 TEST_F(AlignmentViewTest, UndoTakesEveryMoveBackToTheFilesBytes) {
