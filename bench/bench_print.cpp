@@ -6,9 +6,12 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
 
 #include "CIniFile.h"
 #include "FontNames.h"
+#include "FormImage.h"
 #include "PainterSurface.h"
 #include "PrintRun.h"
 
@@ -29,7 +32,7 @@ struct Class40 {
         QByteArray out = all;
         const QList<QByteArray> lines = all.split('\n');
         for (int i = 0; i < 5; ++i)
-            out += "\"copy" + QByteArray::number(i) + lines[i].mid(lines[i].indexOf('"', 1));
+            out += "\"copy" + QByteArray::number(i) + lines[i].mid(lines[i].indexOf('"', 1)) + '\n';
         QFile f(data);
         f.open(QIODevice::WriteOnly);
         f.write(out);
@@ -41,7 +44,14 @@ struct 記録済み {
     Class40 klass;
     報告なし quiet;
     PupilDataFile data{klass.data, quiet};
-    児童リスト list = *data.児童リスト読込み();
+    児童リスト list = [this] {
+        auto read = data.児童リスト読込み();
+        if (!read) {
+            std::fprintf(stderr, "cannot read the class of 40\n");
+            std::abort();
+        }
+        return *read;
+    }();
     std::vector<int> lines;
     CIniFile ini;
     記録面 record;
@@ -100,6 +110,60 @@ void BareQPainter(benchmark::State& state) {
     }
 }
 BENCHMARK(BareQPainter)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// Printing with the blank form underneath, beside printing without it, as
+// the print dialog's first run does it: the scan read and fit for printing.
+// The scan is a 300 dpi colour photo of an A4 form, made in a temp folder.
+void FormImageUnderneath(benchmark::State& state) {
+    // 0 without the image; 1 read for the run, as a dialog's first run
+    // reads it; 2 read before, as the dialog's later runs find it.
+    const int64_t withImage = state.range(0);
+    const int pupils = static_cast<int>(state.range(1));
+    記録済み run(2);
+    run.lines.resize(static_cast<size_t>(pupils));
+    const QString scan = run.klass.dir.filePath("様式2裏.jpg");
+    {
+        QImage image(2480, 3508, QImage::Format_RGB32);
+        image.fill(QColor(250, 248, 240));
+        QPainter p(&image);
+        p.setPen(QPen(QColor(40, 110, 60), 4));
+        for (int y = 150; y < 3400; y += 60) p.drawLine(150, y, 2330, y);
+        for (int x = 150; x < 2400; x += 310) p.drawLine(x, 150, x, 3360);
+        p.end();
+        image.save(scan, "JPEG", 90);
+    }
+    const auto read = [&] {
+        QString why;
+        様式画像 setting;
+        setting.パス = scan;
+        auto fit = 印刷用画像読込み(setting, &why);
+        if (!fit) {
+            std::fprintf(stderr, "%s\n", qPrintable(why));
+            std::abort();
+        }
+        return *fit;
+    };
+    const 印刷用画像 before = read();
+    const QString out = run.klass.dir.filePath("form.pdf");
+    for (auto _ : state) {
+        QPdfWriter w(out);
+        writer(w);
+        PainterSurface surface(&w);
+        if (withImage == 1) {
+            const 印刷用画像 fit = read();
+            surface.setBackground(fit.画像, fit.用紙へ);
+        } else if (withImage == 2) {
+            surface.setBackground(before.画像, before.用紙へ);
+        }
+        PupilRecord r;
+        印刷文脈 c{run.ini, 印刷既定値{}, 6, 0, 0, r};
+        印刷実行(surface, c, r, run.data, run.list, run.lines, 印刷パターン::様式2裏);
+    }
+}
+BENCHMARK(FormImageUnderneath)
+    ->ArgsProduct({{0, 1, 2}, {1, 40}})
+    ->ArgNames({"image", "pupils"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -14,7 +14,7 @@
 #include <cmath>
 
 #include "NumberText.h"
-#include "frm印刷.h"
+#include "PrinterArea.h"
 #include "ミリ換算.h"
 #include "部品.h"
 
@@ -419,7 +419,7 @@ void frm位置合わせ::reject() {
 void frm位置合わせ::余白表示() {
     // Points to twips: the printable area's corner is where the printer's
     // driver puts it.
-    const QMarginsF m = プリンタの余白(cboプリンタ->currentText());
+    const QMarginsF m = 印字域余白(cboプリンタ->currentText());
     余白_ = QMarginsF(m.left() * 20, m.top() * 20, m.right() * 20, m.bottom() * 20);
     pic用紙->set用紙(用紙_, 余白_);
 }

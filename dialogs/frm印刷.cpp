@@ -1,6 +1,7 @@
 #include "frm印刷.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPrintPreviewDialog>
@@ -16,6 +17,7 @@
 #include "NumberText.h"
 #include "PainterSurface.h"
 #include "PdfOutput.h"
+#include "PrinterArea.h"
 #include "frm位置合わせ.h"
 
 namespace {
@@ -265,11 +267,20 @@ void frm印刷::実行本体(PrintSurface& surface) {
         if (!setting->有り())
             throw 実行エラー(
                 QStringLiteral("%1の様式の画像が決まっていません。").arg(様式名(pattern)));
-        const auto image = 様式画像ファイル読込み(setting->パス, &why);
-        if (!image) throw 実行エラー(why);
-        const auto place = 画像から用紙(*setting, image->size());
-        if (!place) throw 実行エラー(*対応点検査(*setting));
-        const 印刷用画像 fit = 印刷用に縮小(*image, *place);
+        // The copy read for the last run serves again while neither the
+        // setting nor the file changed: a teacher prints one pupil after
+        // another.
+        const QFileInfo file(setting->パス);
+        const 画像控え key{*setting, file.size(), file.lastModified(), {}};
+        if (!控え_ || 控え_->設定 != key.設定 || 控え_->大きさ != key.大きさ ||
+            控え_->更新 != key.更新) {
+            控え_.reset();
+            auto fit = 印刷用画像読込み(*setting, &why);
+            if (!fit) throw 実行エラー(why);
+            控え_ = key;
+            控え_->画像 = std::move(*fit);
+        }
+        const 印刷用画像& fit = 控え_->画像;
         surface.setBackground(fit.画像, fit.用紙へ);
     }
     const 全体シフト shift = 印刷前確認(c_.PrintSettingsFile, c_.設定);
@@ -307,31 +318,13 @@ bool frm印刷::様式画像用意() {
     return true;
 }
 
-QMarginsF frm印刷::プリンタ余白() const { return プリンタの余白(cboプリンタ->currentText()); }
-
-QMarginsF プリンタの余白(const QString& name) {
-    if (name.isEmpty()) return {};
-    QPrinter printer(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
-    QPageLayout layout = printer.pageLayout();
-    layout.setUnits(QPageLayout::Point);
-    return layout.minimumMargins();
-}
-
-void frm印刷::印刷機設定(QPrinter& printer) const {
-    // The origin is the printable area as the driver reports it: the
-    // layouts and a settings file tuned for this printer count from there,
-    // and Qt's default margins would move every item a few millimetres.
-    printer.setFullPage(false);
-    QPageLayout layout = printer.pageLayout();
-    layout.setUnits(QPageLayout::Point);
-    printer.setPageMargins(layout.minimumMargins(), QPageLayout::Point);
-}
+QMarginsF frm印刷::プリンタ余白() const { return 印字域余白(cboプリンタ->currentText()); }
 
 void frm印刷::cmd印刷_Click() {
     if (!様式画像用意()) return;
     QPrinter printer(QPrinterInfo::printerInfo(cboプリンタ->currentText()),
                      QPrinter::HighResolution);
-    印刷機設定(printer);
+    印字域に合わせる(printer);
     printer.setCopyCount(1);
     printer.setDocName(QStringLiteral("Mizorea"));
     PainterSurface surface(&printer, [&printer] { printer.abort(); });
@@ -342,7 +335,7 @@ void frm印刷::cmdプレビュー_Click() {
     if (!様式画像用意()) return;
     QPrinter printer(QPrinterInfo::printerInfo(cboプリンタ->currentText()),
                      QPrinter::HighResolution);
-    印刷機設定(printer);
+    印字域に合わせる(printer);
     QPrintPreviewDialog preview(&printer, this);
     preview.setWindowTitle(QStringLiteral("印刷プレビュー"));
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) {

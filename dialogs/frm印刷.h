@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -11,15 +12,12 @@
 #include <array>
 #include <functional>
 
+#include "FormImage.h"
 #include "PrintRun.h"
 #include "報告.h"
 
 struct アプリ文脈;
 class QPrinter;
-
-// A printer's printable area as margins around the sheet (points); none for
-// no printer.
-QMarginsF プリンタの余白(const QString& printer);
 
 // The print dialog: printer, pattern, school year and pupils; prints, shows
 // the pages first, or saves them as a PDF file.
@@ -71,12 +69,19 @@ class frm印刷 : public QDialog {
     // The current layout's form image, asking for one when it has none; false
     // when the teacher cancelled or it cannot be stored.
     bool 様式画像用意();
-    void 印刷機設定(QPrinter& printer) const;
     bool 設定準備(印刷文脈*& out);
     PupilDataFile データファイル();
     報告先* 報告_ = nullptr;  // where a run's load failures go, when not to 対話_
     アプリ文脈& c_;
     対話& 対話_;
+    // The form image as the last run read it for printing.
+    struct 画像控え {
+        様式画像 設定;
+        qint64 大きさ;
+        QDateTime 更新;
+        印刷用画像 画像;
+    };
+    std::optional<画像控え> 控え_;
     // The dialog's own list and record: the main window's stay as they are.
     児童リスト リスト_{PupilListEntry{}};
     PupilRecord 児童_;

@@ -8,6 +8,7 @@
 #include <QImageReader>
 #include <QLineF>
 #include <cmath>
+#include <functional>
 
 #include "CIniFile.h"
 #include "Cp932.h"
@@ -50,7 +51,8 @@ std::optional<様式画像::対応点> 点の値(const QString& text) {
     return 様式画像::対応点{{v[0], v[1]}, {v[2], v[3]}};
 }
 
-std::optional<QImage> PDF描画(const QByteArray& content, const QString& path, QString* why) {
+std::optional<QImage> PDF描画(const QByteArray& content, const QString& path, QString* why,
+                              double dpi = PDF画像解像度) {
     const auto fail = [&](const QString& text) -> std::optional<QImage> {
         if (why) *why = QStringLiteral("様式の画像「%1」を使えません。").arg(path) + text;
         return std::nullopt;
@@ -65,7 +67,7 @@ std::optional<QImage> PDF描画(const QByteArray& content, const QString& path, 
     const std::unique_ptr<Poppler::Page> page = doc->page(0);
     doc->setRenderHint(Poppler::Document::Antialiasing);
     doc->setRenderHint(Poppler::Document::TextAntialiasing);
-    QImage image = page ? page->renderToImage(PDF画像解像度, PDF画像解像度) : QImage();
+    QImage image = page ? page->renderToImage(dpi, dpi) : QImage();
     if (image.isNull()) return fail(QStringLiteral("PDFのページを描けません。"));
     return image;
 }
@@ -171,7 +173,13 @@ bool 様式画像保存(CIniFile& file, 印刷パターン pattern, const 様式
     return true;
 }
 
-std::optional<QImage> 様式画像ファイル読込み(const QString& path, QString* why) {
+namespace {
+
+// Reads the image; 縮小 tells, from its full size (as it shows, turned
+// upright), by how much to divide each side while decoding: any amount for
+// a PDF (rendered to measure), a whole one for a scan.
+std::optional<QImage> 画像読込み(const QString& path, QString* why,
+                                 const std::function<double(QSizeF, bool)>& 縮小 = {}) {
     QString error;
     const auto content = fileio::ファイル読込み(path, &error);
     if (!content) {
@@ -179,12 +187,26 @@ std::optional<QImage> 様式画像ファイル読込み(const QString& path, QSt
         return std::nullopt;
     }
     // A PDF may carry a few bytes before its header.
-    if (content->left(1024).contains("%PDF-")) return PDF描画(*content, path, why);
+    if (content->left(1024).contains("%PDF-")) {
+        if (!縮小) return PDF描画(*content, path, why);
+        const auto doc = Poppler::Document::loadFromData(*content);
+        const auto page = doc && doc->numPages() == 1 ? doc->page(0) : nullptr;
+        const double k = page ? 縮小(page->pageSizeF() * PDF画像解像度 / 72, true) : 1;
+        return PDF描画(*content, path, why, PDF画像解像度 / k);
+    }
     QBuffer buffer;
     buffer.setData(*content);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);  // a photo taken upright shows upright
+    if (縮小 && reader.size().isValid()) {
+        const QSize raw = reader.size();
+        const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
+        const int k = qRound(縮小(QSizeF(turned ? raw.transposed() : raw), false));
+        if (k > 1)
+            reader.setScaledSize(
+                QSize(std::max(1, raw.width() / k), std::max(1, raw.height() / k)));
+    }
     QImage image = reader.read();
     if (image.isNull()) {
         if (why)
@@ -195,6 +217,45 @@ std::optional<QImage> 様式画像ファイル読込み(const QString& path, QSt
         return std::nullopt;
     }
     return image;
+}
+
+}  // namespace
+
+std::optional<QImage> 様式画像ファイル読込み(const QString& path, QString* why) {
+    return 画像読込み(path, why);
+}
+
+std::optional<印刷用画像> 印刷用画像読込み(const 様式画像& setting, QString* why, double 画素密度) {
+    // The placement is of the full image; the copy read is smaller by whole
+    // halvings.
+    QSizeF full;
+    std::optional<QTransform> place;
+    const auto image = 画像読込み(setting.パス, why, [&](QSizeF size, bool any) -> double {
+        full = size;
+        place = 画像から用紙(setting, size);
+        if (!place) return 1;
+        const double twips =
+            std::min(QLineF(place->map(QPointF()), place->map(QPointF(1, 0))).length(),
+                     QLineF(place->map(QPointF()), place->map(QPointF(0, 1))).length());
+        if (twips <= 0) return 1;
+        if (any) return std::max(1.0, 1440 / twips / 画素密度);
+        int k = 1;
+        while (1440 / twips / (2 * k) >= 画素密度) k *= 2;
+        return k;
+    });
+    if (!image) return std::nullopt;
+    if (full.isEmpty()) {  // a format that does not tell its size before reading
+        full = image->size();
+        place = 画像から用紙(setting, full);
+    }
+    if (!place) {
+        if (why) *why = 対応点検査(setting).value_or(QStringLiteral("様式の画像を置けません。"));
+        return std::nullopt;
+    }
+    const QTransform read =
+        QTransform::fromScale(full.width() / image->width(), full.height() / image->height()) *
+        *place;
+    return 印刷用に縮小(*image, read, 2 * 画素密度);
 }
 
 std::optional<QTransform> 画像から用紙(const 様式画像& image, QSizeF 画素数) {

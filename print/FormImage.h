@@ -87,3 +87,11 @@ struct 印刷用画像 {
     QTransform 用紙へ;  // pixels of this copy to twips on the sheet
 };
 印刷用画像 印刷用に縮小(const QImage& image, const QTransform& 用紙へ, double 画素密度 = 200);
+
+// The layout's image read for printing, placed on the sheet. A scan of more
+// than twice 画素密度 is read at a half, a quarter... of its size, so that
+// it lands between 画素密度 and twice that (a JPEG decodes that way several
+// times faster than whole); a PDF is rendered at 画素密度. Refused as
+// 様式画像ファイル読込み refuses, and for points that cannot place it.
+std::optional<印刷用画像> 印刷用画像読込み(const 様式画像& image, QString* why,
+                                           double 画素密度 = 150);

@@ -157,3 +157,45 @@ TEST(FormImage, TwoPointsPlaceAScaledAndTurnedScanAndAWholePageFillsTheSheet) {
     const auto whole = 画像から用紙(image, QSizeF(1240, 1754));
     EXPECT_EQ(whole->map(QPointF(1240, 1754)), QPointF(A4用紙().width(), A4用紙().height()));
 }
+
+TEST(FormImage, TheCopyForPrintingIsReadSmallerAndCoversTheSamePlace) {
+    QTemporaryDir dir;
+    // A 300 dpi scan of the sheet, as a JPEG and as a PNG, and a PDF form.
+    QImage scan(2480, 3508, QImage::Format_RGB32);
+    scan.fill(Qt::white);
+    scan.save(dir.filePath("scan.jpg"), "JPEG");
+    scan.save(dir.filePath("scan.png"), "PNG");
+    makePdf(dir.filePath("form.pdf"), 1);
+    for (const char* name : {"scan.jpg", "scan.png", "form.pdf"}) {
+        様式画像 image;
+        image.パス = dir.filePath(name);
+        QString why;
+        const auto copy = 印刷用画像読込み(image, &why);
+        ASSERT_TRUE(copy) << why.toStdString();
+        EXPECT_LE(copy->画像.width(), 1240 + 1) << name;
+        const QPointF corner = copy->用紙へ.map(QPointF(copy->画像.width(), copy->画像.height()));
+        EXPECT_NEAR(corner.x(), A4用紙().width(), 0.5) << name;
+        EXPECT_NEAR(corner.y(), A4用紙().height(), 0.5) << name;
+    }
+}
+
+TEST(FormImage, EveryPageGetsTheImageUnderItsFirstTextPlacedFromThePrintableArea) {
+    記録面 page;
+    page.原点位置 = QPointF(85, 120);  // a printer whose printable area starts inside the sheet
+    page.setBackground(QImage(100, 140, QImage::Format_RGB32), QTransform::fromScale(10, 10));
+    for (const char* text : {"一", "二"}) {
+        page.setPosition(1000, 2000);
+        page.printLine(QString::fromUtf8(text));
+        page.NewPage();
+    }
+    page.EndDoc();
+    ASSERT_EQ(page.画像記録.size(), 2u);
+    for (int p = 0; p < 2; ++p) {
+        const auto& image = page.画像記録[p];
+        EXPECT_EQ(image.ページ, p + 1);
+        EXPECT_EQ(image.文字列の前, p);  // drawn before the page's text
+        // The sheet's corner lies up and left of the printable area's.
+        EXPECT_EQ(image.変換.map(QPointF(0, 0)), QPointF(-85, -120));
+        EXPECT_EQ(image.変換.map(QPointF(100, 140)), QPointF(915, 1280));
+    }
+}
