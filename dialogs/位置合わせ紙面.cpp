@@ -4,10 +4,10 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPageSize>
 #include <QPainter>
 #include <QPainterPath>
 
+#include "FormImage.h"
 #include "PainterSurface.h"
 
 namespace {
@@ -25,8 +25,7 @@ const QColor kはみ出し(0xd0, 0x20, 0x20);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled, false);
     setMouseTracking(false);
-    const QSizeF a4 = QPageSize(QPageSize::A4).definitionSize();  // millimetres
-    paper_ = QSizeF(a4.width() * 1440 / 25.4, a4.height() * 1440 / 25.4);
+    paper_ = A4用紙();
 }
 
 void 位置合わせ紙面::set頁(const 位置合わせ頁* page) {

@@ -79,7 +79,7 @@ class 位置合わせ紙面 : public QWidget {
     const 位置合わせ頁* page_ = nullptr;
     std::optional<QString> 選択_;
     int dpi_ = 96;
-    QSizeF paper_{11906, 16838};
+    QSizeF paper_;
     QMarginsF margins_;
     QImage 様式_;
     QTransform 様式から用紙_;
