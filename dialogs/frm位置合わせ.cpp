@@ -7,7 +7,6 @@
 #include <QMenu>
 #include <QPrinterInfo>
 #include <QScreen>
-#include <QScrollBar>
 #include <QShortcut>
 #include <QVBoxLayout>
 #include <cmath>
