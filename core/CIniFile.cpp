@@ -82,39 +82,45 @@ bool CIniFile::SetString(const QString& KeyName, const QString& NewVal, const QS
 
 bool CIniFile::SetStrings(const QList<QPair<QString, QString>>& values, const QString& Section,
                           QString* error) {
+    std::vector<書込み> all;
+    all.reserve(size_t(values.size()));
+    for (const auto& [key, value] : values) all.push_back({Section, key, value});
+    return SetStrings(all, error);
+}
+
+bool CIniFile::SetStrings(const std::vector<書込み>& values, QString* error) {
     const auto refuse = [error](const QString& why) {
         if (error) *error = why;
         return false;
     };
-    const QString& section = Section;
-    if (section.isEmpty() || File().isEmpty() || values.isEmpty())
+    const auto undecided = [&] {
         return refuse(
             QStringLiteral("書き込む先のファイル、セクションまたはキーが決まっていません。"));
-    const auto sectionBytes = cp932::encode(section);
+    };
+    if (File().isEmpty() || values.empty()) return undecided();
     struct 符号化済み {
-        QByteArray key, value;
+        QByteArray section, key, value;
     };
     std::vector<符号化済み> encoded;
-    for (const auto& [KeyName, NewVal] : values) {
-        if (KeyName.trimmed().isEmpty())
-            return refuse(
-                QStringLiteral("書き込む先のファイル、セクションまたはキーが決まっていません。"));
+    for (const auto& [section, KeyName, NewVal] : values) {
+        if (section.isEmpty() || KeyName.trimmed().isEmpty()) return undecided();
         // A line break would let a value start a line of its own: refuse it.
         if (hasLineBreak(NewVal) || hasLineBreak(KeyName) || hasLineBreak(section))
             return refuse(QStringLiteral("改行は設定に書き込めません。"));
         if (KeyName.contains(u'=') || KeyName.trimmed().startsWith(u'[') ||
             KeyName.trimmed().startsWith(u';') || section.contains(u']'))
             return refuse(QStringLiteral("設定の名前に使えない文字があります。"));
+        const auto sectionBytes = cp932::encode(section);
         const auto keyBytes = cp932::encode(KeyName);
         const auto valueBytes = cp932::encode(NewVal);
         if (!sectionBytes || !keyBytes || !valueBytes)
             return refuse(QStringLiteral("保存できない文字が含まれています。"));
-        encoded.push_back({*keyBytes, *valueBytes});
+        encoded.push_back({*sectionBytes, *keyBytes, *valueBytes});
     }
     IniDocument& doc = cache_.current();
-    for (qsizetype i = 0; i < values.size(); ++i)
-        doc.set(section, values[i].first, *sectionBytes, encoded[size_t(i)].key,
-                encoded[size_t(i)].value);
+    for (size_t i = 0; i < values.size(); ++i)
+        doc.set(values[i].セクション, values[i].キー, encoded[i].section, encoded[i].key,
+                encoded[i].value);
     return cache_.commit(error);
 }
 

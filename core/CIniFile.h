@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 
 #include "IniFileCache.h"
 
@@ -32,6 +33,11 @@ class CIniFile {
     // them are written, or (refused for any of them) none.
     bool SetStrings(const QList<QPair<QString, QString>>& values, const QString& Section,
                     QString* error = nullptr);
+    // Keys of several sections in one replacement of the file, all or none.
+    struct 書込み {
+        QString セクション, キー, 値;
+    };
+    bool SetStrings(const std::vector<書込み>& values, QString* error = nullptr);
     // False, with the reason, when the file exists but cannot be read.
     bool 読込み可能(QString* why = nullptr) { return cache_.readable(why); }
     int GetValue(const QString& KeyName, int DefVal, const QString& SectionName = QString());

@@ -18,6 +18,7 @@
 #include "PainterSurface.h"
 #include "PdfOutput.h"
 #include "PrinterArea.h"
+#include "frm位置合わせ.h"
 
 namespace {
 
@@ -105,6 +106,8 @@ frm印刷::frm印刷(アプリ文脈& c, 対話& 対話先, QWidget* parent)
     cmd印刷 = button(QStringLiteral("cmd印刷"), QStringLiteral("印 刷"));
     cmdプレビュー = button(QStringLiteral("cmdプレビュー"), QStringLiteral("プレビュー"));
     cmdPDF保存 = button(QStringLiteral("cmdPDF保存"), QStringLiteral("PDFに保存"));
+    cmd位置合わせ = button(QStringLiteral("cmd位置合わせ"), QStringLiteral("位置合わせ..."));
+    cmd位置合わせ->setAccessibleName(QStringLiteral("位置合わせ"));
     cmdキャンセル = button(QStringLiteral("cmdキャンセル"), QStringLiteral("終 了"));
     cmd印刷->setAccessibleName(QStringLiteral("印刷"));
     cmdキャンセル->setAccessibleName(QStringLiteral("終了"));
@@ -112,6 +115,7 @@ frm印刷::frm印刷(アプリ文脈& c, 対話& 対話先, QWidget* parent)
     buttons->addWidget(cmd印刷);
     buttons->addWidget(cmdプレビュー);
     buttons->addWidget(cmdPDF保存);
+    buttons->addWidget(cmd位置合わせ);
     buttons->addStretch();
     buttons->addWidget(cmdキャンセル);
 
@@ -161,6 +165,7 @@ frm印刷::frm印刷(アプリ文脈& c, 対話& 対話先, QWidget* parent)
     connect(cmd印刷, &QPushButton::clicked, this, [this] { cmd印刷_Click(); });
     connect(cmdプレビュー, &QPushButton::clicked, this, [this] { cmdプレビュー_Click(); });
     connect(cmdPDF保存, &QPushButton::clicked, this, [this] { cmdPDF保存_Click(); });
+    connect(cmd位置合わせ, &QPushButton::clicked, this, [this] { cmd位置合わせ_Click(); });
     connect(cmdキャンセル, &QPushButton::clicked, this, [this] { reject(); });
 }
 
@@ -182,6 +187,7 @@ void frm印刷::ボタン状態() {
     cmd印刷->setEnabled(any);
     cmdプレビュー->setEnabled(any);
     cmdPDF保存->setEnabled(any);
+    cmd位置合わせ->setEnabled(!check && any);
 }
 
 namespace {
@@ -386,4 +392,21 @@ void frm印刷::cmdPDF保存_Click() {
         margins);
     報告_ = nullptr;
     if (why) 対話_.警告(QStringLiteral("Mizorea"), *why);
+}
+
+void frm印刷::cmd位置合わせ_Click() {
+    const std::vector<int> rows = 選択行();
+    if (rows.empty() || cbo印刷オプション->currentIndex() == 確認用紙) return;
+    // The first chosen pupil, as the run would load it.
+    PupilRecord pupil;
+    if (!データファイル().児童データ検索(リスト_, rows.front(), pupil)) return;
+    frm位置合わせ view(
+        位置合わせの開き方{c_.PrintSettingsFile, c_.設定,
+                           印刷既定値{c_.既定フォント, c_.既定フォントサイズ, c_.既定印刷}, pupil,
+                           static_cast<印刷パターン>(cbo印刷オプション->currentIndex()),
+                           位置合わせ項目設定},
+        対話_, this);
+    view.cbo学年->setCurrentIndex(cbo印刷学年->currentIndex());
+    view.cboプリンタ->setCurrentText(cboプリンタ->currentText());
+    view.exec();
 }

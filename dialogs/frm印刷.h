@@ -32,10 +32,13 @@ class frm印刷 : public QDialog {
     // Prints the blank form's image underneath the texts, for plain paper.
     QCheckBox* chk様式画像;
     QListWidget* lst児童;
-    QPushButton *cmd印刷, *cmdプレビュー, *cmdPDF保存, *cmdキャンセル;
+    QPushButton *cmd印刷, *cmdプレビュー, *cmdPDF保存, *cmd位置合わせ, *cmdキャンセル;
 
     // Where the PDF goes; a test puts its own in place of the file dialog.
     std::function<QString()> PDF保存先;
+    // The per-item print settings dialog of an item, for the alignment view
+    // opened from here.
+    std::function<void(const QString& item)> 位置合わせ項目設定;
     // The scan of a blank form, for a layout that has none yet.
     std::function<QString()> 様式画像選択;
 
@@ -50,6 +53,9 @@ class frm印刷 : public QDialog {
     void cmd印刷_Click();
     void cmdプレビュー_Click();
     void cmdPDF保存_Click();
+    // The first chosen pupil's page in the alignment view, with the
+    // dialog's pattern, grade and printer.
+    void cmd位置合わせ_Click();
     void プリンタ表示();
 
     // One run on a surface, with the dialog's choices; reports failures.

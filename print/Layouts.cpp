@@ -21,6 +21,7 @@ const PrintItemSettings& 設定(印刷文脈& c, const QString& item) {
 void 単一(印刷文脈& c, PrintSurface& s, const QString& item, const QString& text, double bx,
           double by) {
     const PrintItemSettings& p = 設定(c, item);
+    s.set項目(item);
     項目印字(s, text, 座標丸め(bx + p.シフトX + c.XX_Shift), 座標丸め(by + p.シフトY + c.YY_Shift),
              p.フォント名, p.フォントサイズ, 文字(p.印刷));
 }
@@ -28,6 +29,7 @@ void 単一(印刷文脈& c, PrintSurface& s, const QString& item, const QString
 void 複数行(印刷文脈& c, PrintSurface& s, const QString& item, const QString& text, double bx,
             double by) {
     const PrintItemSettings& p = 設定(c, item);
+    s.set項目(item);
     複数行印字(s, text, 座標丸め(bx + p.シフトX + c.XX_Shift),
                座標丸め(by + p.シフトY + c.YY_Shift), p.フォント名, 文字(p.フォントサイズ),
                文字(p.印刷));
@@ -35,8 +37,9 @@ void 複数行(印刷文脈& c, PrintSurface& s, const QString& item, const QStr
 
 // Rule 2: six cells of a grade row; only the selected grade's are printed,
 // the x advances past the others.
-void 学年行(印刷文脈& c, PrintSurface& s, const PrintItemSettings& p, double pitch,
-            const std::array<QString, 学年数>& texts, double bx, double by) {
+void 学年行(印刷文脈& c, PrintSurface& s, const QString& item, const PrintItemSettings& p,
+            double pitch, const std::array<QString, 学年数>& texts, double bx, double by) {
+    s.set項目(item);
     double x = bx + p.シフトX;
     const double y = by + p.シフトY;
     for (int g = 0; g < 学年数; ++g, x += pitch)
@@ -52,6 +55,7 @@ template <class Cell>
 void 格子(印刷文脈& c, PrintSurface& s, const QString& item, double bx, double by, int rows,
           int columns, bool viewpoints, Cell cell) {
     const PrintItemSettings p = 設定(c, item);
+    s.set項目(item);
     double y = by + p.シフトY;
     for (int r = 0; r < rows; ++r, y += p.間隔Y) {
         double x = bx + p.シフトX;
@@ -115,11 +119,13 @@ void 様式1印刷(印刷文脈& c, PrintSurface& s) {
     {
         // Both rows step by the class row's pitch; the number row keeps its
         // own font, size, switch and shifts.
-        const PrintItemSettings klass = 設定(c, QStringLiteral("児童の学級"));
-        学年行(c, s, klass, klass.間隔X, r.学級, 8400, 1900);
-        const double pitch = 設定(c, QStringLiteral("児童の学級")).間隔X;
-        const PrintItemSettings number = 設定(c, QStringLiteral("児童の整理番号"));
-        学年行(c, s, number, pitch, r.整理番号, 8400, 2300);
+        const QString klassItem = QStringLiteral("児童の学級");
+        const QString numberItem = QStringLiteral("児童の整理番号");
+        const PrintItemSettings klass = 設定(c, klassItem);
+        学年行(c, s, klassItem, klass, klass.間隔X, r.学級, 8400, 1900);
+        const double pitch = 設定(c, klassItem).間隔X;
+        const PrintItemSettings number = 設定(c, numberItem);
+        学年行(c, s, numberItem, number, pitch, r.整理番号, 8400, 2300);
     }
     単一(c, s, QStringLiteral("保護者のふりがな"), r.保護者_ふりがな, 2500, 5500);
     単一(c, s, QStringLiteral("保護者の氏名"), r.保護者_氏名, 2500, 5800);
@@ -169,10 +175,12 @@ void 様式2表印刷(印刷文脈& c, PrintSurface& s) {
     const PupilRecord& r = c.児童;
     単一(c, s, QStringLiteral("様式2表の児童氏名"), r.見出し.児童_氏名, 1300, 1100);
     単一(c, s, QStringLiteral("様式2表の学校名"), r.学校名, 3800, 1100);
-    const PrintItemSettings klass = 設定(c, QStringLiteral("様式2表の学級"));
-    学年行(c, s, klass, klass.間隔X, r.学級, 7600, 1000);
-    const PrintItemSettings number = 設定(c, QStringLiteral("様式2表の整理番号"));
-    学年行(c, s, number, number.間隔X, r.整理番号, 7600, 1200);
+    const QString klassItem = QStringLiteral("様式2表の学級");
+    const QString numberItem = QStringLiteral("様式2表の整理番号");
+    const PrintItemSettings klass = 設定(c, klassItem);
+    学年行(c, s, klassItem, klass, klass.間隔X, r.学級, 7600, 1000);
+    const PrintItemSettings number = 設定(c, numberItem);
+    学年行(c, s, numberItem, number, number.間隔X, r.整理番号, 7600, 1200);
 
     // Each subject's rows stand at their place on the form; the subjects and
     // their viewpoints are those of the screen.

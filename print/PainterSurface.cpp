@@ -7,17 +7,23 @@
 #include "FontNames.h"
 #include "PrintRun.h"
 
-PainterSurface::PainterSurface(QPagedPaintDevice* device, std::function<void()> abort,
+PainterSurface::PainterSurface(QPaintDevice* device, std::function<void()> abort,
                                出力状態 出力エラー)
     : device_(device), abort_(std::move(abort)), 出力エラー_(std::move(出力エラー)) {}
 
+PainterSurface::PainterSurface(QPainter& painter, QPointF origin)
+    : device_(painter.device()), painter_(&painter), borrowed_(true), origin_(origin) {
+    scale_ = device_->logicalDpiY() / 1440.0;
+    scaleX_ = device_->logicalDpiX() / 1440.0;
+}
+
 PainterSurface::~PainterSurface() {
-    if (painter_.isActive()) painter_.end();
+    if (own_.isActive()) own_.end();
 }
 
 void PainterSurface::開始() {
-    if (painter_.isActive()) return;
-    if (!painter_.begin(device_)) {
+    if (borrowed_ || own_.isActive()) return;
+    if (!own_.begin(device_)) {
         出力確認();
         throw 印刷エラー(QStringLiteral("印刷を始められません。"));
     }
@@ -29,26 +35,28 @@ void PainterSurface::開始() {
 QPointF PainterSurface::原点() const {
     // The device's origin is the corner of its paint rectangle (the printable
     // area, or the whole sheet for a full-page device).
-    return device_->pageLayout().paintRect(QPageLayout::Point).topLeft() * 20;
+    if (const auto* paged = dynamic_cast<const QPagedPaintDevice*>(device_); paged && !borrowed_)
+        return paged->pageLayout().paintRect(QPageLayout::Point).topLeft() * 20;
+    return origin_;
 }
 
 void PainterSurface::線描画(double x1, double y1, double x2, double y2, double width) {
     開始();
-    painter_.save();
+    painter_->save();
     QPen pen(Qt::black, width * scale_);
     pen.setCapStyle(Qt::FlatCap);
-    painter_.setPen(pen);
-    painter_.drawLine(QPointF(x1 * scaleX_, y1 * scale_), QPointF(x2 * scaleX_, y2 * scale_));
-    painter_.restore();
+    painter_->setPen(pen);
+    painter_->drawLine(QPointF(x1 * scaleX_, y1 * scale_), QPointF(x2 * scaleX_, y2 * scale_));
+    painter_->restore();
 }
 
 void PainterSurface::画像描画(const QImage& image, const QTransform& 変換) {
     開始();
-    painter_.save();
-    painter_.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter_.setWorldTransform(変換 * QTransform::fromScale(scaleX_, scale_));
-    painter_.drawImage(QPointF(0, 0), image);
-    painter_.restore();
+    painter_->save();
+    painter_->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter_->setWorldTransform(変換 * QTransform::fromScale(scaleX_, scale_), borrowed_);
+    painter_->drawImage(QPointF(0, 0), image);
+    painter_->restore();
 }
 
 void PainterSurface::描画(double x, double y, const QString& font, double size,
@@ -57,13 +65,13 @@ void PainterSurface::描画(double x, double y, const QString& font, double size
     if (font != lastFont_ || size != lastSize_) {
         QFont f(実フォント名(font));
         f.setPointSizeF(size > 0 ? size : 10);
-        painter_.setFont(f);
+        painter_->setFont(f);
         ascent_ = QFontMetricsF(f, device_).ascent();
         lastFont_ = font;
         lastSize_ = size;
     }
     // The position is the text's top-left corner; Qt draws from the baseline.
-    painter_.drawText(QPointF(x * scaleX_, y * scale_ + ascent_), text);
+    painter_->drawText(QPointF(x * scaleX_, y * scale_ + ascent_), text);
 }
 
 void PainterSurface::出力確認() const {
@@ -72,19 +80,22 @@ void PainterSurface::出力確認() const {
 }
 
 void PainterSurface::改ページ() {
-    const bool ok = device_->newPage();
+    auto* paged = dynamic_cast<QPagedPaintDevice*>(device_);
+    if (borrowed_ || !paged)
+        throw 印刷エラー(QStringLiteral("この出力先には1ページしか描けません。"));
+    const bool ok = paged->newPage();
     出力確認();  // the page just finished went out here
     if (!ok) throw 印刷エラー(QStringLiteral("改ページできません。"));
 }
 
 void PainterSurface::EndDoc() {
-    if (!painter_.isActive()) return;
-    const bool ok = painter_.end();
+    if (borrowed_ || !own_.isActive()) return;
+    const bool ok = own_.end();
     出力確認();
     if (!ok) throw 印刷エラー(QStringLiteral("印刷を終えられません。"));
 }
 
 void PainterSurface::KillDoc() {
     if (abort_) abort_();
-    if (painter_.isActive()) painter_.end();
+    if (own_.isActive()) own_.end();
 }

@@ -9,7 +9,8 @@
 
 // Draws on a printer, a PDF writer or the preview's printer. The device's
 // origin is the printable area (a QPrinter that is not full-page); the job
-// opens at the first line drawn.
+// opens at the first line drawn. The alignment view draws its page on an
+// image through it too: a device without pages takes one page only.
 class PainterSurface final : public PrintSurface {
   public:
     // What went wrong with the output behind the device, once something
@@ -18,8 +19,12 @@ class PainterSurface final : public PrintSurface {
     using 出力状態 = std::function<std::optional<QString>()>;
 
     // abort discards an unfinished job (QPrinter::abort, or removing a file).
-    PainterSurface(QPagedPaintDevice* device, std::function<void()> abort = {},
+    PainterSurface(QPaintDevice* device, std::function<void()> abort = {},
                    出力状態 出力エラー = {});
+    // Draws with a painter its owner has begun and ends (the alignment view's,
+    // on a widget), in the painter's own transform: one page only. origin is
+    // where the owner put the printable area's corner on the sheet, in twips.
+    explicit PainterSurface(QPainter& painter, QPointF origin = {});
     ~PainterSurface() override;
     void EndDoc() override;
     void KillDoc() override;
@@ -35,10 +40,13 @@ class PainterSurface final : public PrintSurface {
     void 出力確認() const;
     void 開始();  // begins the painter at the first thing drawn
 
-    QPagedPaintDevice* device_;
+    QPaintDevice* device_;
     std::function<void()> abort_;
     出力状態 出力エラー_;
-    QPainter painter_;
+    QPainter own_;
+    QPainter* painter_ = &own_;
+    bool borrowed_ = false;
+    QPointF origin_;
     double scale_ = 1, scaleX_ = 1;  // device units per twip
     QString lastFont_;               // the painter's font, kept between texts
     double lastSize_ = -1;

@@ -5,6 +5,20 @@ QString 印刷エラー文(const 印刷エラー& e) {
     return QStringLiteral("プリンタに問題があります。") + e.説明;
 }
 
+void 様式印刷(印刷パターン pattern, 印刷文脈& c, PrintSurface& surface) {
+    switch (pattern) {
+        case 印刷パターン::様式1:
+            様式1印刷(c, surface);
+            break;
+        case 印刷パターン::様式2表:
+            様式2表印刷(c, surface);
+            break;
+        case 印刷パターン::様式2裏:
+            様式2裏印刷(c, surface);
+            break;
+    }
+}
+
 void 印刷実行(PrintSurface& surface, 印刷文脈& c, PupilRecord& record, const PupilDataFile& data,
               const 児童リスト& list, const std::vector<int>& lines, 印刷パターン pattern) {
     c.読んだ設定.clear();  // settings are read afresh for every run
@@ -25,17 +39,7 @@ void 印刷実行(PrintSurface& surface, 印刷文脈& c, PupilRecord& record, c
                                    "児童リストを読み直してから、もう一度印刷してください。")
                         .arg(e.児童_氏名, e.児童キー));
             }
-            switch (pattern) {
-                case 印刷パターン::様式1:
-                    様式1印刷(c, surface);
-                    break;
-                case 印刷パターン::様式2表:
-                    様式2表印刷(c, surface);
-                    break;
-                case 印刷パターン::様式2裏:
-                    様式2裏印刷(c, surface);
-                    break;
-            }
+            様式印刷(pattern, c, surface);
             surface.NewPage();
         }
         if (surface.ページ数() == 0)

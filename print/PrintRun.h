@@ -17,6 +17,9 @@ struct 実行エラー : 印刷エラー {
 // The message a user sees for a failed run.
 QString 印刷エラー文(const 印刷エラー& e);
 
+// The pattern's layout for the pupil of the context, on the open page.
+void 様式印刷(印刷パターン pattern, 印刷文脈& c, PrintSurface& surface);
+
 // One print job: each chosen pupil of the list loaded and printed on a page of
 // its own with the pattern's layout. A failure aborts the job and is thrown
 // on (印刷エラー); so is a pupil of the list that the file no longer holds,

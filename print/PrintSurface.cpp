@@ -36,20 +36,34 @@ void PrintSurface::printLine(const QString& text) {
     y_ += 行の高さ(font_, size_);
 }
 
-double PrintSurface::行の高さ(const QString& font, double size) {
-    // Metrics at 1440 dots per inch are twips.
+namespace {
+
+// Metrics at 1440 dots per inch are twips.
+QPaintDevice& ツイップ面() {
     static QImage device = [] {
         QImage image(1, 1, QImage::Format_Mono);
         image.setDotsPerMeterX(qRound(1440 / 0.0254));
         image.setDotsPerMeterY(qRound(1440 / 0.0254));
         return image;
     }();
-    static QHash<QPair<QString, double>, double> cache;
+    return device;
+}
+
+const QFontMetricsF& 寸法(const QString& font, double size) {
+    static QHash<QPair<QString, double>, QFontMetricsF> cache;
     const auto key = qMakePair(font, size);
     if (auto it = cache.constFind(key); it != cache.cend()) return *it;
     QFont f(実フォント名(font));
     f.setPointSizeF(size > 0 ? size : 10);
-    const double h = QFontMetricsF(f, &device).height();
-    cache.insert(key, h);
-    return h;
+    return *cache.insert(key, QFontMetricsF(f, &ツイップ面()));
+}
+
+}  // namespace
+
+double PrintSurface::行の高さ(const QString& font, double size) {
+    return 寸法(font, size).height();
+}
+
+double PrintSurface::文字幅(const QString& font, double size, const QString& text) {
+    return 寸法(font, size).horizontalAdvance(text);
 }

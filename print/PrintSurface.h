@@ -23,6 +23,11 @@ class PrintSurface {
     void setFont(const QString& name, double size) { font_ = name, size_ = size; }
     const QString& fontName() const { return font_; }
     double fontSize() const { return size_; }
+    // The print item whose texts come next. Only a recording keeps it: the
+    // alignment view finds the item of every text by it; the paper never
+    // sees it.
+    void set項目(const QString& item) { item_ = item; }
+    const QString& 項目() const { return item_; }
 
     // Draws the text with its top-left corner at the position, then moves to
     // the start of the next line (x to the left edge, y down one line height).
@@ -49,6 +54,8 @@ class PrintSurface {
 
     // The line height of a font in twips.
     static double 行の高さ(const QString& font, double size);
+    // How far a line of text reaches to the right, in twips.
+    static double 文字幅(const QString& font, double size, const QString& text);
 
   protected:
     virtual void 描画(double x, double y, const QString& font, double size,
@@ -66,6 +73,7 @@ class PrintSurface {
     QTransform backgroundTransform_;
     double x_ = 0, y_ = 0;
     QString font_;
+    QString item_;
     double size_ = 10;
     bool started_ = false;
     bool newPagePending_ = false;
@@ -81,6 +89,7 @@ class 記録面 final : public PrintSurface {
         QString フォント;
         double サイズ;
         QString 内容;
+        QString 項目;  // the print item it belongs to
     };
     struct 線分 {
         int ページ;
@@ -103,7 +112,7 @@ class 記録面 final : public PrintSurface {
 
   protected:
     void 描画(double x, double y, const QString& font, double size, const QString& text) override {
-        記録.push_back({ページ番号(), x, y, font, size, text});
+        記録.push_back({ページ番号(), x, y, font, size, text, 項目()});
     }
     void 線描画(double x1, double y1, double x2, double y2, double width) override {
         線.push_back({ページ番号(), x1, y1, x2, y2, width});

@@ -19,6 +19,7 @@
 #include "frm印刷.h"
 #include "バックアップコマンド.h"
 #include "ファイルコマンド.h"
+#include "位置合わせコマンド.h"
 #include "共通入力コマンド.h"
 #include "印刷設定コマンド.h"
 #include "学籍ページ.h"
@@ -41,6 +42,9 @@ frmメイン::frmメイン(アプリ文脈& c, 対話& 対話先)
     setAttribute(Qt::WA_DeleteOnClose);
     印刷ダイアログ = [this] {
         frm印刷 dialog(c_, 対話_, this);
+        dialog.位置合わせ項目設定 = [this](const QString& item) {
+            位置合わせコマンド::項目設定(*this, c_, item);
+        };
         dialog.exec();
     };
     児童追加ダイアログ = [this] {
@@ -105,6 +109,8 @@ void frmメイン::メニューを作る() {
         [this] { ファイルコマンド::印刷設定保存(c_, 対話_, *ファイル選択先); });
     add(config, QStringLiteral("mnu全体の印字位置"), QStringLiteral("全体の印字位置"),
         [this] { 設定メニュー::全体の印字位置(c_, 対話_, this); });
+    add(config, QStringLiteral("mnu位置合わせ"), QStringLiteral("用紙に合わせて印字位置を調整"),
+        [this] { 位置合わせコマンド::実行(*this, c_, 対話_); });
     QMenu* help = menuBar->addMenu(QStringLiteral("ヘルプ"));
     help->setObjectName(QStringLiteral("ヘルプ"));
     add(help, QStringLiteral("mnu個人認証パスワード変更"), QStringLiteral("個人認証パスワード変更"),

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QRectF>
+#include <QSizeF>
+#include <optional>
+#include <vector>
+
+#include "PrintRun.h"
+
+// One pupil's page as the alignment view shows it: the texts the printer
+// would get, each with the box it covers and the item it belongs to.
+struct 位置合わせ頁 {
+    struct 枠 {
+        QString 項目;
+        QRectF 範囲;            // twips from the origin of the printable area
+        bool はみ出し = false;  // reaches past the printable area
+        bool 空 = false;        // an empty text: only where the item would go
+    };
+    std::vector<記録面::文字列> 文字列;
+    std::vector<枠> 枠一覧;  // one per text, in the same order
+    // Why the layout stopped (a value the print run refuses); the texts
+    // placed before it stay.
+    std::optional<QString> エラー;
+};
+
+// The pattern's layout for the pupil of the context, recorded. area is the
+// size of the printable area in twips.
+位置合わせ頁 位置合わせ記録(印刷パターン pattern, 印刷文脈& c, QSizeF area);
+
+// Draws recorded texts again on a surface, in the order they came.
+void 記録再生(const std::vector<記録面::文字列>& texts, PrintSurface& surface);

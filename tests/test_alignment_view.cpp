@@ -1,0 +1,517 @@
+// The alignment view, opened from the print settings menu of the main window
+// for the pupil on screen, driven with the mouse and the keyboard.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <QAccessible>
+#include <QMenu>
+#include <QTimer>
+#include <functional>
+
+#include "CIniFile.h"
+#include "FormImage.h"
+#include "UiTestUtil.h"
+#include "frmメイン.h"
+#include "frm位置合わせ.h"
+#include "frm印刷.h"
+
+namespace {
+
+const QString kAoki = QStringLiteral("青木 悠真");
+
+// A main window on a copy of the class file with 青木 悠真 chosen.
+struct AlignmentViewTest : ::testing::Test {
+    std::unique_ptr<試験環境> env =
+        std::make_unique<試験環境>(QStringLiteral("class-35.csv"), QStringLiteral("4"));
+    frmメイン* w = nullptr;
+    QString opened;  // what a double-click handed to the per-item dialog
+    bool openedSpacing = false;
+
+    void SetUp() override {
+        w = new frmメイン(*env->c, env->対話先);
+        w->印刷設定ダイアログ = [this] {
+            opened = env->c->EditedPrintItem;
+            openedSpacing = env->c->ItemSpacingFlag;
+        };
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        for (int i = 0; i < w->lst児童->count(); ++i)
+            if (w->lst児童->item(i)->text().contains(u'|' + kAoki + u' ')) {
+                w->lst児童->setFocus(Qt::MouseFocusReason);
+                w->lst児童->setCurrentRow(i);
+            }
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        env->対話先.答え = {true};
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (QWidget* top : QApplication::topLevelWidgets())
+            EXPECT_FALSE(top->isVisible()) << top->objectName().toStdString();
+    }
+
+    // A new window on a new copy of the files, for the next case of a table.
+    void fresh() {
+        TearDown();
+        env = std::make_unique<試験環境>(QStringLiteral("class-35.csv"), QStringLiteral("4"));
+        SetUp();
+    }
+
+    // The tab in front, then 印刷設定 → 用紙に合わせて印字位置を調整; body runs
+    // on the view and leaves it open or closed.
+    void view(int tab, const std::function<void(frm位置合わせ&)>& body) {
+        w->tab児童Data->setCurrentIndex(tab - 1);
+        QApplication::processEvents();
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            auto* d = dynamic_cast<frm位置合わせ*>(QApplication::activeModalWidget());
+            if (!d) {
+                if (QWidget* other = QApplication::activeModalWidget()) other->close();
+                return;
+            }
+            ran = true;
+            QApplication::setActiveWindow(d);
+            body(*d);
+            if (d->isVisible()) {
+                env->対話先.答え = {true};
+                d->cmd閉じる->click();
+            }
+        });
+        w->findChild<QAction*>(QStringLiteral("mnu位置合わせ"))->trigger();
+        EXPECT_TRUE(ran) << "no alignment view opened";
+    }
+
+    QString stored(const QString& item, const char* key) {
+        CIniFile ini;
+        ini.setFile(env->c->印刷設定パス);
+        return ini.GetString(QString::fromUtf8(key), QString(), item);
+    }
+    QByteArray settingsBytes() const { return readBytes(env->c->印刷設定パス); }
+};
+
+// A point of an item's box in the view's pixels that no smaller box of
+// another item covers: where a click picks that item.
+QPoint boxCentre(frm位置合わせ& d, const QString& item) {
+    for (const auto& box : d.頁().枠一覧) {
+        if (box.項目 != item) continue;
+        for (double f : {0.5, 0.25, 0.75, 0.1, 0.9}) {
+            const QPoint at =
+                d.pic用紙->画素({box.範囲.left() + box.範囲.width() * f, box.範囲.center().y()})
+                    .toPoint();
+            if (d.pic用紙->項目位置(at) == item) return at;
+        }
+    }
+    ADD_FAILURE() << "no box of " << item.toStdString();
+    return {};
+}
+
+// A press, a few moves with the button held and the release.
+void drag(QWidget* on, QPoint from, QPoint by) {
+    QTest::mousePress(on, Qt::LeftButton, {}, from);
+    for (int i = 1; i <= 4; ++i) {
+        const QPointF at = from + by * i / 4;
+        QMouseEvent move(QEvent::MouseMove, at, on->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(on, &move);
+    }
+    QTest::mouseRelease(on, Qt::LeftButton, {}, from + by);
+}
+
+void chooseItem(frm位置合わせ& d, const QString& item) {
+    const int i = d.cbo項目->findText(item);
+    ASSERT_GE(i, 0) << item.toStdString();
+    d.cbo項目->setCurrentIndex(i);
+    emit d.cbo項目->activated(i);
+    d.pic用紙->setFocus();
+}
+
+void chooseZoom(frm位置合わせ& d, int percent) {
+    d.cbo倍率->setCurrentIndex(d.cbo倍率->findText(QStringLiteral("%1%").arg(percent)));
+}
+
+// The texts of the recording, with the item each came from.
+std::vector<記録面::文字列> printed(アプリ文脈& c, 対話& 対話先, int pattern) {
+    frm印刷 d(c, 対話先);
+    for (int i = 0; i < d.lst児童->count(); ++i)
+        if (d.lst児童->item(i)->text().contains(u'|' + kAoki + u' '))
+            d.lst児童->item(i)->setSelected(true);
+    d.cbo印刷オプション->setCurrentIndex(pattern);
+    d.cbo印刷学年->setCurrentIndex(6);
+    記録面 record;
+    EXPECT_TRUE(d.実行(record));
+    return record.記録;
+}
+
+bool sameTexts(const std::vector<記録面::文字列>& a, const std::vector<記録面::文字列>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].x != b[i].x || a[i].y != b[i].y || a[i].フォント != b[i].フォント ||
+            a[i].サイズ != b[i].サイズ || a[i].内容 != b[i].内容 || a[i].項目 != b[i].項目)
+            return false;
+    return true;
+}
+
+TEST_F(AlignmentViewTest, ShowsThePupilsPageAsThePrintRunPlacesIt) {
+    // An overall shift too: the view must take it as the run takes it.
+    env->c->設定.保存(QStringLiteral("XX_Shift"), QStringLiteral("+56.7"));
+    env->c->設定.保存(QStringLiteral("YY_Shift"), QStringLiteral("-28.35"));
+    const std::vector<記録面::文字列> runs[3] = {printed(*env->c, env->対話先, 0),
+                                                 printed(*env->c, env->対話先, 1),
+                                                 printed(*env->c, env->対話先, 2)};
+    view(4, [&](frm位置合わせ& d) {
+        EXPECT_EQ(d.cbo様式->currentIndex(), 2) << "the 総合所見 tab shows the back of 様式2";
+        for (int pattern : {2, 0, 1}) {
+            d.cbo様式->setCurrentIndex(pattern);
+            EXPECT_FALSE(d.頁().エラー.has_value());
+            EXPECT_GT(runs[pattern].size(), 10u);
+            EXPECT_TRUE(sameTexts(d.頁().文字列, runs[pattern])) << "pattern " << pattern;
+            // One box a text, at the text's corner.
+            ASSERT_EQ(d.頁().枠一覧.size(), runs[pattern].size());
+            for (size_t i = 0; i < runs[pattern].size(); ++i) {
+                EXPECT_EQ(d.頁().枠一覧[i].範囲.topLeft(),
+                          QPointF(runs[pattern][i].x, runs[pattern][i].y));
+                EXPECT_EQ(d.頁().枠一覧[i].項目, runs[pattern][i].項目);
+            }
+        }
+    });
+    // Opening the view changed nothing a run prints.
+    for (int pattern = 0; pattern < 3; ++pattern)
+        EXPECT_TRUE(sameTexts(printed(*env->c, env->対話先, pattern), runs[pattern]));
+}
+
+TEST_F(AlignmentViewTest, ThePrintDialogOpensTheViewOnItsChosenPupilPatternAndGrade) {
+    frm印刷 d(*env->c, env->対話先);
+    d.位置合わせ項目設定 = [this](const QString& item) { opened = item; };
+    for (int i = 0; i < d.lst児童->count(); ++i)
+        if (d.lst児童->item(i)->text().contains(u'|' + kAoki + u' '))
+            d.lst児童->item(i)->setSelected(true);
+    d.cbo印刷オプション->setCurrentIndex(1);
+    d.cbo印刷学年->setCurrentIndex(3);
+    記録面 record;
+    ASSERT_TRUE(d.実行(record));
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        auto* v = dynamic_cast<frm位置合わせ*>(QApplication::activeModalWidget());
+        if (!v) return;
+        ran = true;
+        EXPECT_EQ(v->cbo様式->currentIndex(), 1);
+        EXPECT_EQ(v->cbo学年->currentIndex(), 3);
+        EXPECT_TRUE(sameTexts(v->頁().文字列, record.記録));
+        QTest::mouseDClick(v->pic用紙, Qt::LeftButton, {},
+                           boxCentre(*v, QStringLiteral("様式2表の児童氏名")));
+        v->cmd閉じる->click();
+    });
+    ASSERT_TRUE(d.cmd位置合わせ->isEnabled());
+    d.cmd位置合わせ->click();
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(opened, QStringLiteral("様式2表の児童氏名"));
+}
+
+struct Drag {
+    int tab, zoom;
+    const char* item;  // "" for the sheet around the texts: the overall shift
+    QPoint by;
+    const char *x, *y;  // the stored texts after 保存
+};
+
+TEST_F(AlignmentViewTest, ADragOfSomePixelsAtAZoomStoresWholeTenthsOfAMillimetre) {
+    const Drag cases[] = {
+        // 100%: 15 twips a pixel; 100 px are 26.46 mm, stored as 26.5 mm.
+        {4, 100, "様式2裏の児童氏名", {100, 0}, "+1502.55", "0"},
+        // 200%: 7.5 twips a pixel; the section's -28.35 (0.5 mm up) moves on.
+        {4, 200, "総合所見 4学年", {0, -40}, "0", "-328.86"},
+        // The viewpoint grid counts its vertical shift twice: the box follows
+        // the mouse with half the shift.
+        {2, 100, "観点別学習状況 国語", {30, 30}, "+532.98", "+226.8"},
+        // The marks grid counts both twice.
+        {2, 50, "評定", {-10, 8}, "-204.12", "+119.07"},
+        {4, 100, "", {15, -30}, "+226.8", "-447.93"},
+    };
+    for (const Drag& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 at %2%").arg(c.item).arg(c.zoom).toStdString());
+        fresh();
+        const QString item = QString::fromUtf8(c.item);
+        view(c.tab, [&](frm位置合わせ& d) {
+            chooseZoom(d, c.zoom);
+            // An item's box, or a spot of the sheet far from every text.
+            const QPoint from =
+                item.isEmpty() ? d.pic用紙->画素({8000, 15500}).toPoint() : boxCentre(d, item);
+            ASSERT_EQ(d.pic用紙->項目位置(from).value_or(QString()), item);
+            drag(d.pic用紙, from, c.by);
+            d.cmd保存->click();
+        });
+        if (item.isEmpty()) {
+            EXPECT_EQ(env->c->設定.値(QStringLiteral("XX_Shift")), c.x);
+            EXPECT_EQ(env->c->設定.値(QStringLiteral("YY_Shift")), c.y);
+        } else {
+            EXPECT_EQ(stored(item, "Shift_X"), c.x);
+            EXPECT_EQ(stored(item, "Shift_Y"), c.y);
+        }
+        EXPECT_TRUE(env->対話先.件数.empty());
+    }
+}
+
+struct Keys {
+    const char* item;
+    std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
+    const char *x, *y;
+};
+
+TEST_F(AlignmentViewTest, ArrowKeysMoveTheChosenItemByTenthsOfAMillimetre) {
+    const Qt::KeyboardModifiers none = Qt::NoModifier, shift = Qt::ShiftModifier;
+    const Keys cases[] = {
+        {"総合所見 1学年", {{Qt::Key_Right, none}}, "+5.67", "0"},
+        {"総合所見 1学年", {{Qt::Key_Left, none}}, "-5.67", "0"},
+        {"総合所見 1学年", {{Qt::Key_Down, shift}}, "0", "+56.7"},
+        {"総合所見 1学年",
+         {{Qt::Key_Right, none}, {Qt::Key_Right, none}, {Qt::Key_Right, none}, {Qt::Key_Up, none}},
+         "+17.01",
+         "-5.67"},
+        // From a stored shift, and back onto zero.
+        {"備考", {{Qt::Key_Right, shift}, {Qt::Key_Left, none}}, "+107.73", "0"},
+        {"総合所見 4学年",
+         {{Qt::Key_Down, none}, {Qt::Key_Down, none}, {Qt::Key_Down, none}},
+         "0",
+         "-11.34"},
+        {"総合所見 4学年",
+         {{Qt::Key_Down, none},
+          {Qt::Key_Down, none},
+          {Qt::Key_Down, none},
+          {Qt::Key_Down, none},
+          {Qt::Key_Down, none}},
+         "0",
+         "0"},
+    };
+    for (const Keys& c : cases) {
+        const QString item = QString::fromUtf8(c.item);
+        SCOPED_TRACE(item.toStdString());
+        fresh();
+        view(4, [&](frm位置合わせ& d) {
+            chooseItem(d, item);
+            for (const auto& [key, mods] : c.keys) QTest::keyClick(d.pic用紙, key, mods);
+            d.cmd保存->click();
+        });
+        EXPECT_EQ(stored(item, "Shift_X"), c.x);
+        EXPECT_EQ(stored(item, "Shift_Y"), c.y);
+    }
+}
+
+TEST_F(AlignmentViewTest, AnItemFirstMovedHereGetsTheKeysThePrintRunUsesNow) {
+    view(4, [&](frm位置合わせ& d) {
+        chooseItem(d, QStringLiteral("総合所見 2学年"));
+        QTest::keyClick(d.pic用紙, Qt::Key_Right);
+        d.cmd保存->click();
+    });
+    CIniFile ini;
+    ini.setFile(env->c->印刷設定パス);
+    EXPECT_EQ(ini.Keys(QStringLiteral("総合所見 2学年")),
+              (QStringList{"Font", "FontSize", "Print", "Shift_X", "Shift_Y"}));
+    EXPECT_EQ(stored(QStringLiteral("総合所見 2学年"), "Font"), env->c->既定フォント);
+    EXPECT_EQ(stored(QStringLiteral("総合所見 2学年"), "Print"), QStringLiteral("1"));
+}
+
+TEST_F(AlignmentViewTest, NothingIsWrittenBeforeSaveAndClosingAsksFirst) {
+    const QByteArray before = settingsBytes();
+    const QByteArray settingsBefore = readBytes(env->c->設定.ファイル());
+    view(4, [&](frm位置合わせ& d) {
+        chooseItem(d, QStringLiteral("備考"));
+        QTest::keyClick(d.pic用紙, Qt::Key_Up);
+        drag(d.pic用紙, d.pic用紙->画素({8000, 15500}).toPoint(), {20, 20});
+        EXPECT_EQ(settingsBytes(), before);
+        EXPECT_EQ(readBytes(env->c->設定.ファイル()), settingsBefore);
+        env->対話先.答え = {false};
+        QTest::keyClick(d.pic用紙, Qt::Key_Escape);
+        EXPECT_TRUE(d.isVisible()) << "No keeps the window open";
+        ASSERT_EQ(env->対話先.件数.size(), 1u);
+        EXPECT_EQ(env->対話先.件数[0].種類, "確認");
+        env->対話先.答え = {true};
+        d.cmd閉じる->click();
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_EQ(settingsBytes(), before);
+    EXPECT_EQ(readBytes(env->c->設定.ファイル()), settingsBefore);
+}
+
+TEST_F(AlignmentViewTest, ASaveThatFailsIsReportedAndKeepsTheFileAndTheMoves) {
+    const QByteArray before = settingsBytes();
+    view(4, [&](frm位置合わせ& d) {
+        chooseItem(d, QStringLiteral("備考"));
+        QTest::keyClick(d.pic用紙, Qt::Key_Right);
+        {
+            // As on a full disk: the new file cannot grow to its size.
+            ファイル上限 full(static_cast<rlim_t>(before.size()));
+            d.cmd保存->click();
+        }
+        ASSERT_EQ(env->対話先.件数.size(), 1u);
+        EXPECT_EQ(env->対話先.件数[0].種類, "警告");
+        EXPECT_TRUE(env->対話先.件数[0].本文.startsWith(
+            QStringLiteral("印刷設定を保存できませんでした。\r") + env->c->印刷設定パス));
+        EXPECT_EQ(settingsBytes(), before);
+        EXPECT_TRUE(d.cmd保存->isEnabled()) << "the move is still to be saved";
+        d.cmd保存->click();
+        EXPECT_FALSE(d.cmd保存->isEnabled());
+    });
+    EXPECT_EQ(stored(QStringLiteral("備考"), "Shift_X"), QStringLiteral("+62.37"));
+}
+
+TEST_F(AlignmentViewTest, UndoTakesEveryMoveBackToTheFilesBytes) {
+    const QByteArray before = settingsBytes();
+    const QByteArray settingsBefore = readBytes(env->c->設定.ファイル());
+    view(2, [&](frm位置合わせ& d) {
+        chooseItem(d, QStringLiteral("評定"));
+        QTest::keyClick(d.pic用紙, Qt::Key_Right, Qt::ShiftModifier);
+        drag(d.pic用紙, boxCentre(d, QStringLiteral("様式2表の学校名")), {-25, 12});
+        drag(d.pic用紙, d.pic用紙->画素({2000, 16000}).toPoint(), {7, 7});
+        for (int i = 0; i < 3; ++i) QTest::keyClick(d.pic用紙, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_FALSE(d.cmd保存->isEnabled()) << "nothing left to save";
+        d.cmd閉じる->click();
+        EXPECT_FALSE(d.isVisible()) << "closed without asking";
+    });
+    EXPECT_TRUE(env->対話先.件数.empty());
+    EXPECT_EQ(settingsBytes(), before);
+
+    // Saved, then taken back and saved again.
+    view(2, [&](frm位置合わせ& d) {
+        chooseItem(d, QStringLiteral("評定"));
+        QTest::keyClick(d.pic用紙, Qt::Key_Left);
+        drag(d.pic用紙, d.pic用紙->画素({2000, 16000}).toPoint(), {-7, 3});
+        d.cmd保存->click();
+        EXPECT_NE(settingsBytes(), before);
+        d.cmd元に戻す->click();
+        d.cmd元に戻す->click();
+        d.cmd保存->click();
+        // Redo and undo again leave it as it is.
+        QTest::keyClick(d.pic用紙, Qt::Key_Y, Qt::ControlModifier);
+        QTest::keyClick(d.pic用紙, Qt::Key_Z, Qt::ControlModifier);
+        d.cmd閉じる->click();
+    });
+    EXPECT_EQ(settingsBytes(), before);
+    EXPECT_EQ(readBytes(env->c->設定.ファイル()), settingsBefore);
+    EXPECT_TRUE(env->対話先.件数.empty());
+}
+
+TEST_F(AlignmentViewTest, TextRunningPastThePrintableAreaIsMarked) {
+    view(4, [&](frm位置合わせ& d) {
+        // The fixture's grade-4 findings run off the right edge already.
+        EXPECT_TRUE(d.lblはみ出し->isVisible());
+        EXPECT_TRUE(d.lblはみ出し->text().endsWith(QStringLiteral(": 総合所見 4学年")))
+            << d.lblはみ出し->text().toStdString();
+        const QString name = QStringLiteral("様式2裏の児童氏名");
+        drag(d.pic用紙, boxCentre(d, name), {-200, 0});
+        bool past = false;
+        for (const auto& box : d.頁().枠一覧)
+            if (box.項目 == name) past = box.はみ出し;
+        EXPECT_TRUE(past);
+        EXPECT_TRUE(d.lblはみ出し->text().contains(name));
+        d.cmd元に戻す->click();
+        EXPECT_FALSE(d.lblはみ出し->text().contains(name));
+    });
+}
+
+TEST_F(AlignmentViewTest, ADoubleClickOrEnterOpensTheItemsOwnSettings) {
+    view(2, [&](frm位置合わせ& d) {
+        QTest::mouseDClick(d.pic用紙, Qt::LeftButton, {},
+                           boxCentre(d, QStringLiteral("様式2表の学校名")));
+        EXPECT_EQ(opened, QStringLiteral("様式2表の学校名"));
+        EXPECT_FALSE(openedSpacing);
+        chooseItem(d, QStringLiteral("行動記録"));
+        QTest::keyClick(d.pic用紙, Qt::Key_Return);
+        EXPECT_EQ(opened, QStringLiteral("行動記録"));
+        EXPECT_TRUE(openedSpacing);
+
+        // A moved item is saved first, when the teacher agrees: the dialog
+        // shows what the file holds.
+        QTest::keyClick(d.pic用紙, Qt::Key_Down);
+        opened.clear();
+        env->対話先.答え = {false};
+        QTest::keyClick(d.pic用紙, Qt::Key_Return);
+        EXPECT_TRUE(opened.isEmpty());
+        EXPECT_EQ(stored(QStringLiteral("行動記録"), "Shift_Y"), QString());
+        env->対話先.答え = {true};
+        QTest::keyClick(d.pic用紙, Qt::Key_Return);
+        EXPECT_EQ(opened, QStringLiteral("行動記録"));
+        EXPECT_EQ(stored(QStringLiteral("行動記録"), "Shift_Y"), QStringLiteral("+5.67"));
+        EXPECT_FALSE(d.cmd保存->isEnabled());
+    });
+}
+
+TEST_F(AlignmentViewTest, EveryControlIsNamedAndTheKeyboardReachesThePage) {
+    view(4, [&](frm位置合わせ& d) {
+        for (QWidget* c : d.findChildren<QWidget*>()) {
+            if (c->focusPolicy() == Qt::NoFocus || !c->isVisibleTo(&d)) continue;
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(c);
+            ASSERT_TRUE(a);
+            EXPECT_FALSE(a->text(QAccessible::Name).trimmed().isEmpty())
+                << c->objectName().toStdString();
+        }
+        d.cbo様式->setFocus();
+        int tabs = 0;
+        while (!d.pic用紙->hasFocus() && tabs < 20) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ++tabs;
+        }
+        ASSERT_TRUE(d.pic用紙->hasFocus());
+        // N walks the items in page order, and says which is chosen.
+        QTest::keyClick(d.pic用紙, Qt::Key_N);
+        EXPECT_EQ(d.cbo項目->currentText(), QStringLiteral("様式2裏の児童氏名"));
+        EXPECT_TRUE(
+            d.pic用紙->accessibleDescription().startsWith(QStringLiteral("様式2裏の児童氏名")));
+        QTest::keyClick(d.pic用紙, Qt::Key_N, Qt::ShiftModifier);
+        EXPECT_EQ(d.cbo項目->currentText(), QStringLiteral("全体の印字位置"));
+        // With the sheet chosen the arrows move everything.
+        QTest::keyClick(d.pic用紙, Qt::Key_Left);
+        d.cmd保存->click();
+    });
+    EXPECT_EQ(env->c->設定.値(QStringLiteral("XX_Shift")), QStringLiteral("-5.67"));
+}
+
+TEST_F(AlignmentViewTest, AFormImageFittedByTwoPointsIsStoredOnSave) {
+    // A blank "form" of 400 x 600 pixels.
+    const QString scan = env->app.filePath(QStringLiteral("様式.png"));
+    QImage blank(400, 600, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    ASSERT_TRUE(blank.save(scan));
+    view(4, [&](frm位置合わせ& d) {
+        d.様式画像選択 = [&] { return scan; };
+        d.cmd様式画像->menu()->findChild<QAction*>(QStringLiteral("mnu画像読込み"))->trigger();
+        EXPECT_TRUE(d.cmd保存->isEnabled());
+        // As a whole sheet a pixel of the image is 210 mm / 400 across.
+        d.cmd様式画像->menu()->findChild<QAction*>(QStringLiteral("mnu二点"))->trigger();
+        ASSERT_TRUE(d.fra基準点->isVisible());
+        auto click = [&](QPointF pixel) {
+            const QPointF sheet(pixel.x() * A4用紙().width() / 400,
+                                pixel.y() * A4用紙().height() / 600);
+            QTest::mouseClick(d.pic用紙, Qt::LeftButton, {}, d.pic用紙->用紙画素(sheet).toPoint());
+        };
+        click({100, 100});
+        click({300, 500});
+        EXPECT_FALSE(d.頁().枠一覧.empty());
+        auto type = [](QLineEdit* box, const char* text) {
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, QString::fromUtf8(text));
+        };
+        type(d.fra基準点->txt横[0], "50");
+        type(d.fra基準点->txt縦[0], "50");
+        type(d.fra基準点->txt横[1], "150");
+        type(d.fra基準点->txt縦[1], "250");
+        d.fra基準点->cmd決定->click();
+        EXPECT_FALSE(d.fra基準点->isVisible());
+        EXPECT_TRUE(stored(様式画像セクション, "様式2裏_File").isEmpty()) << "written before 保存";
+        d.cmd保存->click();
+    });
+    EXPECT_TRUE(env->対話先.件数.empty());
+    QString why;
+    const auto image = 様式画像読込み(env->c->PrintSettingsFile, 印刷パターン::様式2裏, &why);
+    ASSERT_TRUE(image) << why.toStdString();
+    EXPECT_EQ(image->パス, scan);
+    EXPECT_EQ(image->方法, 様式画像::合わせ方::二点);
+    // The clicks land within a pixel of the points meant.
+    EXPECT_NEAR(image->点1.画素.x(), 100, 1);
+    EXPECT_NEAR(image->点2.画素.y(), 500, 1);
+    EXPECT_NEAR(image->点1.用紙.x(), 50 * 56.7, 1e-6);
+    EXPECT_NEAR(image->点2.用紙.y(), 250 * 56.7, 1e-6);
+}
+
+}  // namespace
