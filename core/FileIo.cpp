@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace fileio {
@@ -51,6 +52,26 @@ std::optional<QByteArray> finalTarget(QByteArray path) {
         path = link.startsWith('/') ? link : folderOf(path) + '/' + link;
     }
     return std::nullopt;
+}
+
+// Renames from to a name nobody has taken, atomically where the file system
+// can: else by a hard link, which fails as well when the name is taken.
+// Where neither is known, the name is looked at just before the rename.
+bool 新規名へ移す(const QByteArray& from, const QByteArray& to) {
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
+    if (::link(from.constData(), to.constData()) == 0) {
+        ::unlink(from.constData());
+        return true;
+    }
+    if (errno != EPERM && errno != ENOTSUP) return false;
+    struct stat st {};
+    if (::lstat(to.constData(), &st) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.constData(), to.constData()) == 0;
 }
 
 QByteArray nameOf(const QByteArray& path) { return path.mid(path.lastIndexOf('/') + 1); }
@@ -193,7 +214,32 @@ std::optional<QByteArray> ファイル読込み(const QString& path, QString* er
     return data;
 }
 
-置換書込み::置換書込み(const QString& path, std::optional<unsigned> newMode) {
+bool 置換可能(const QString& path, QString* error) {
+    const auto resolved = finalTarget(native(path));
+    if (!resolved) {
+        setError(error, ELOOP);
+        return false;
+    }
+    struct stat st {};
+    if (::stat(resolved->constData(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) {
+            setError(error, EISDIR);
+            return false;
+        }
+        if (::access(resolved->constData(), W_OK) != 0) {
+            setError(error, errno);
+            return false;
+        }
+    }
+    if (::access(folderOf(*resolved).constData(), W_OK | X_OK) != 0) {
+        setError(error, errno);
+        return false;
+    }
+    return true;
+}
+
+置換書込み::置換書込み(const QString& path, std::optional<unsigned> newMode,
+                       std::optional<unsigned> newGroup) {
     const auto resolved = finalTarget(native(path));
     if (!resolved) {
         errno_ = ELOOP;
@@ -235,6 +281,9 @@ std::optional<QByteArray> ファイル読込み(const QString& path, QString* er
         ::fchown(fd_, static_cast<uid_t>(-1), old.st_gid) != 0) {
         // The new file is ours, as a copy saved over it would be.
     }
+    if (!existed && newGroup && ::fchown(fd_, static_cast<uid_t>(-1), *newGroup) != 0) {
+        // Not a group of ours: the folder's group it keeps.
+    }
 }
 
 置換書込み::~置換書込み() { 破棄(); }
@@ -269,7 +318,8 @@ bool 置換書込み::確定(QString* error) {
         e = errno;
     }
     fd_ = -1;
-    if (ok && ::rename(temp_.constData(), target_.constData()) != 0) {
+    if (ok && !(noReplace_ ? 新規名へ移す(temp_, target_)
+                           : ::rename(temp_.constData(), target_.constData()) == 0)) {
         ok = false;
         e = errno;
     }
@@ -297,9 +347,12 @@ bool ファイル置換(const QString& path, QByteArrayView content, QString* er
 bool ファイル置換(const QString& path, QByteArrayView content, QString* error,
                   const QString& 権限元) {
     struct stat like {};
-    std::optional<unsigned> mode;
-    if (::stat(native(権限元).constData(), &like) == 0) mode = like.st_mode & 0777;
-    置換書込み out(path, mode);
+    std::optional<unsigned> mode, group;
+    if (::stat(native(権限元).constData(), &like) == 0) {
+        mode = like.st_mode & 0777;
+        group = like.st_gid;
+    }
+    置換書込み out(path, mode, group);
     out.書く(content);
     return out.確定(error);
 }

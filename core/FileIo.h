@@ -36,11 +36,19 @@ bool ファイル逐次読込み(const QString& path, const std::function<void(Q
 // file it shares gets the change. The target keeps its permissions. On
 // failure the target is untouched, no temp file remains, and error is set.
 bool ファイル置換(const QString& path, QByteArrayView content, QString* error);
-// The same; a target that is not there yet gets the permission bits of the
-// file at 権限元, so that a copy of a file only its owner may read is no
-// more open than the file.
+// The same; a target that is not there yet gets the permission bits and the
+// group of the file at 権限元, so that a copy of a file only its owner may
+// read is no more open than the file, and a copy of a file a group shares
+// stays that group's.
 bool ファイル置換(const QString& path, QByteArrayView content, QString* error,
                   const QString& 権限元);
+
+// Whether ファイル置換 could replace the file now: a folder is refused, a file
+// there must be writable (a read-only file stays read-only), and the folder
+// its final target is in must let a temp file be made beside it. Call it
+// before anything else a command does for a change, so that nothing is done
+// for a change that cannot be made. On refusal error says why.
+bool 置換可能(const QString& path, QString* error);
 
 // ファイル置換 for content made piece by piece: the pieces go to the temp
 // file as they come, and 確定 flushes it and renames it over the target.
@@ -49,8 +57,10 @@ bool ファイル置換(const QString& path, QByteArrayView content, QString* er
 class 置換書込み {
   public:
     // A target that is not there yet gets newMode's permission bits when
-    // one is given, else those the umask leaves.
-    explicit 置換書込み(const QString& path, std::optional<unsigned> newMode = std::nullopt);
+    // one is given, else those the umask leaves, and newGroup as its group
+    // when one is given and the system lets us.
+    explicit 置換書込み(const QString& path, std::optional<unsigned> newMode = std::nullopt,
+                        std::optional<unsigned> newGroup = std::nullopt);
     ~置換書込み();
     置換書込み(const 置換書込み&) = delete;
     置換書込み& operator=(const 置換書込み&) = delete;
@@ -60,12 +70,19 @@ class 置換書込み {
     bool 確定(QString* error);
     // Removes the temp file; the target is left alone.
     void 破棄();
+    // 確定 then never replaces a file that is at the target by then, not even
+    // one put there by another process after the writer was made: it fails
+    // with EEXIST and the temp file goes.
+    void 新規のみ() { noReplace_ = true; }
+    // The error number of the failure, 0 while nothing failed.
+    int エラー番号() const { return errno_; }
 
   private:
     QByteArray target_, folder_, temp_;
     int fd_ = -1;
     int errno_ = 0;
     unsigned mode_ = 0;
+    bool noReplace_ = false;
 };
 
 // The file a path finally names, its symbolic links followed (a relative

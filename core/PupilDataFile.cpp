@@ -554,14 +554,19 @@ bool PupilDataFile::児童データ新規登録(const QString& key, const QStrin
 bool PupilDataFile::行追加(const QByteArray& keyBytes, const QByteArray& body,
                            const QString& 見出し) const {
     QByteArray content;
-    QString why;
+    QString why, made;
     if (fileio::ファイル存在(path_)) {
         auto old = 内容読込み(&why);
         if (!old) {
             失敗(見出し, why);
             return false;
         }
-        if (控え_ && !控え_->本日分作成(path_, *old, &why)) {
+        // Nothing is copied for a write that cannot be made.
+        if (!fileio::置換可能(path_, &why)) {
+            失敗(見出し, why);
+            return false;
+        }
+        if (控え_ && !控え_->本日分作成(path_, *old, &why, &made)) {
             失敗(見出し, why);
             return false;
         }
@@ -575,6 +580,7 @@ bool PupilDataFile::行追加(const QByteArray& keyBytes, const QByteArray& body
     }
     content += '"' + keyBytes + "\"," + body;
     if (!fileio::ファイル置換(path_, content, &why)) {
+        バックアップ::取消し(path_, made);
         失敗(見出し, why);
         return false;
     }
@@ -673,12 +679,19 @@ bool PupilDataFile::書き換え(const 児童リスト& list, int a, const Pupil
     }
     if (版_ && matched == 0) return changedElsewhere();
     if (out != *content) {
+        // Nothing is copied for a write that cannot be made, and a copy made
+        // for a write that failed all the same goes again.
+        if (!fileio::置換可能(path_, &why)) return fail(why);
+        QString made;
         const bool copied =
-            !控え_ ||
-            (kind == 書換::削除 ? 控え_->作成(path_, *content, バックアップ::操作::削除, &why)
-                                : 控え_->本日分作成(path_, *content, &why));
+            !控え_ || (kind == 書換::削除
+                           ? 控え_->作成(path_, *content, バックアップ::操作::削除, &why, &made)
+                           : 控え_->本日分作成(path_, *content, &why, &made));
         if (!copied) return fail(why);
-        if (!fileio::ファイル置換(path_, out, &why)) return fail(why);
+        if (!fileio::ファイル置換(path_, out, &why)) {
+            バックアップ::取消し(path_, made);
+            return fail(why);
+        }
     }
     版記録(out);
     if (結果) *結果 = 書込結果::成功;

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <set>
 #include <utility>
@@ -30,20 +31,34 @@ QString 作れない(const QString& where, const QString& why) {
     return QStringLiteral("バックアップを作成できませんでした。\r%1\r%2").arg(where, why);
 }
 
-// The folder, made when missing with the permissions of the folder it is in:
-// on a shared folder every colleague who may change the class file may add
-// its copies too.
-bool フォルダ用意(const QString& folder, bool& created, QString* error) {
+// The folder, made when missing with the permissions of the folder it is in
+// and the group of the data file: on a shared folder every colleague who may
+// change the class file may add its copies too. A folder whose parent hands
+// its group down (setgid) keeps that group. data is the data file's status,
+// when there is one.
+bool フォルダ用意(const QString& folder, const struct stat* data, bool& created, QString* error) {
     const QByteArray path = native(folder);
     created = false;
+    const bool groupWrites = data && (data->st_mode & S_IWGRP);
     struct stat st {};
     if (::stat(path.constData(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) return true;
-        if (error)
-            *error =
-                作れない(folder, QStringLiteral("この名前のファイルがあるため、バックアップ用の"
-                                                "フォルダを作れません。"));
-        return false;
+        if (!S_ISDIR(st.st_mode)) {
+            if (error)
+                *error =
+                    作れない(folder, QStringLiteral("この名前のファイルがあるため、バックアップ用の"
+                                                    "フォルダを作れません。"));
+            return false;
+        }
+        // A folder made before without the group's write is opened to the
+        // group by its owner, as it would be made now.
+        if (groupWrites && st.st_uid == ::geteuid() &&
+            ((st.st_mode & S_IRWXG) != S_IRWXG ||
+             (!(st.st_mode & S_ISGID) && st.st_gid != data->st_gid))) {
+            if (!(st.st_mode & S_ISGID))
+                (void)::chown(path.constData(), static_cast<uid_t>(-1), data->st_gid);
+            ::chmod(path.constData(), (st.st_mode & 07777) | S_IRWXG);
+        }
+        return true;
     }
     if (::mkdir(path.constData(), 0777) != 0) {
         const int e = errno;
@@ -53,8 +68,20 @@ bool フォルダ用意(const QString& folder, bool& created, QString* error) {
     }
     created = true;
     struct stat parent {};
-    if (::stat(native(QFileInfo(folder).path()).constData(), &parent) == 0)
-        ::chmod(path.constData(), parent.st_mode & 07777);
+    mode_t mode = 0;
+    bool inherits = false;
+    if (::stat(native(QFileInfo(folder).path()).constData(), &parent) == 0) {
+        mode = parent.st_mode & 07777;
+        inherits = parent.st_mode & S_ISGID;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0777 & ~mask;
+    }
+    // The group first: a change of group may clear the setgid bit.
+    if (data && !inherits) (void)::chown(path.constData(), static_cast<uid_t>(-1), data->st_gid);
+    if (groupWrites) mode |= S_IRWXG;
+    ::chmod(path.constData(), mode);
     return true;
 }
 
@@ -173,6 +200,8 @@ QString バックアップ::操作名(操作 what) {
             return QStringLiteral("保存");
         case 操作::復元:
             return QStringLiteral("復元");
+        case 操作::上書き:
+            return QStringLiteral("上書き");
     }
     return {};
 }
@@ -189,7 +218,7 @@ QString バックアップ::フォルダ(const QString& dataPath) {
 bool バックアップ::控え名か(const QString& name, 項目* parsed) {
     static const QRegularExpression pattern(QStringLiteral(
         "^([0-9]{4}-[0-9]{2}-[0-9]{2})_([0-9]{4})_"
-        "(削除|共通入力反映|追加|切替|保存|復元)(?:_([2-9]|[1-9][0-9]{1,5}))?\\.csv$"));
+        "(削除|共通入力反映|追加|切替|保存|復元|上書き)(?:_([1-9][0-9]{0,5}))?\\.csv$"));
     const auto m = pattern.match(name);
     if (!m.hasMatch()) return false;
     // Date and time apart: a minute that a change of summer time skips is
@@ -198,6 +227,8 @@ bool バックアップ::控え名か(const QString& name, 項目* parsed) {
     const QTime time = QTime::fromString(m.captured(2), QStringLiteral("HHmm"));
     if (!day.isValid() || !time.isValid()) return false;
     const int number = m.capturedLength(4) ? m.captured(4).toInt() : 1;
+    // Exactly the numbers 作成 gives: from the second copy of a minute on.
+    if (m.capturedLength(4) && (number < 2 || number > 最大番号)) return false;
     if (parsed) {
         parsed->名前 = name;
         parsed->日時 = QDateTime(day, time);
@@ -231,39 +262,88 @@ std::vector<バックアップ::項目> バックアップ::一覧(const QString
 bool バックアップ::作成(const QString& dataPath, QByteArrayView content, 操作 what, QString* error,
                         QString* made) const {
     const QString folder = フォルダ(dataPath);
+    const QString dataFile = fileio::リンク先(dataPath).value_or(dataPath);
+    struct stat data {};
+    const bool hasData = ::stat(native(dataFile).constData(), &data) == 0;
     bool created = false;
-    if (!フォルダ用意(folder, created, error)) return false;
+    if (!フォルダ用意(folder, hasData ? &data : nullptr, created, error)) return false;
     // A folder made for a copy that failed goes with it.
     auto failed = [&](const QString& why) {
         if (error) *error = why;
         if (created) ::rmdir(native(folder).constData());
         return false;
     };
-    const QString stem = 今().toString(日時書式) + u'_' + 操作名(what);
-    QString name = stem + QStringLiteral(".csv");
-    for (int n = 2; n < 1000; ++n) {
-        struct stat st {};
-        if (::lstat(native(folder + u'/' + name).constData(), &st) != 0 && errno == ENOENT) break;
-        name = stem + QStringLiteral("_%1.csv").arg(n);
+    // A copy is no more open than the data file, and stays its group's.
+    std::optional<unsigned> mode, group;
+    if (hasData) {
+        mode = data.st_mode & 0777;
+        group = data.st_gid;
     }
-    const QString path = folder + u'/' + name;
-    QString why;
-    struct stat taken {};
-    if (::lstat(native(path).constData(), &taken) == 0)
-        return failed(作れない(path, fileio::エラー文(EEXIST)));
-    if (!fileio::ファイル置換(path, content, &why, fileio::リンク先(dataPath).value_or(dataPath)))
+    const QString stem = 今().toString(日時書式) + u'_' + 操作名(what);
+    bool thinned = false;
+    QString path;
+    for (int n = 1; n <= 最大番号; ++n) {
+        const QString name =
+            n == 1 ? stem + QStringLiteral(".csv") : stem + QStringLiteral("_%1.csv").arg(n);
+        path = folder + u'/' + name;
+        struct stat st {};
+        if (::lstat(native(path).constData(), &st) == 0 || errno != ENOENT) continue;
+        // Another colleague's copy may take the name meanwhile: it is never
+        // replaced, the next number is tried.
+        fileio::置換書込み out(path, mode, group);
+        out.新規のみ();
+        out.書く(content);
+        QString why;
+        if (out.確定(&why)) {
+            if (made) *made = name;
+            if (整理する) 整理(dataPath);
+            return true;
+        }
+        const int e = out.エラー番号();
+        if (e == EEXIST) continue;
+        // A full disk may have room once the copies the rules let go are gone.
+        if (!thinned && 整理する && (e == ENOSPC || e == EDQUOT || e == EFBIG)) {
+            thinned = true;
+            整理(dataPath);
+            --n;
+            continue;
+        }
         return failed(作れない(path, why));
-    if (made) *made = name;
-    if (整理する) 整理(dataPath);
-    return true;
+    }
+    return failed(作れない(path, fileio::エラー文(EEXIST)));
 }
 
-bool バックアップ::本日分作成(const QString& dataPath, QByteArrayView content,
-                              QString* error) const {
-    const QDate today = 今().date();
-    for (const 項目& item : 一覧(dataPath))
-        if (item.日時.date() == today) return true;
-    return 作成(dataPath, content, 操作::保存, error);
+bool バックアップ::取消し(const QString& dataPath, const QString& made) {
+    if (made.isEmpty() || !控え名か(made)) return false;
+    return ::unlink(native(フォルダ(dataPath) + u'/' + made).constData()) == 0;
+}
+
+bool バックアップ::本日分作成(const QString& dataPath, QByteArrayView content, QString* error,
+                              QString* made) const {
+    if (made) made->clear();
+    // Only the names that begin with today's date are looked at: a year of
+    // copies costs one pass over the folder's names, no file is read.
+    const QString today = 今().toString(QStringLiteral("yyyy-MM-dd_"));
+    const QString folder = フォルダ(dataPath);
+    if (DIR* dir = ::opendir(native(folder).constData())) {
+        bool found = false;
+        const QByteArray prefix = native(today);
+        while (const dirent* entry = ::readdir(dir)) {
+            if (std::strncmp(entry->d_name, prefix.constData(),
+                             static_cast<size_t>(prefix.size())) != 0)
+                continue;
+            const QString name = QFile::decodeName(entry->d_name);
+            struct stat st {};
+            if (控え名か(name) && ::lstat(native(folder + u'/' + name).constData(), &st) == 0 &&
+                S_ISREG(st.st_mode)) {
+                found = true;
+                break;
+            }
+        }
+        ::closedir(dir);
+        if (found) return true;
+    }
+    return 作成(dataPath, content, 操作::保存, error, made);
 }
 
 void バックアップ::整理(const QString& dataPath) const {
@@ -390,18 +470,26 @@ bool バックアップ::復元(const QString& dataPath, const QString& nameOrPa
     struct stat st {};
     const bool missing = ::stat(native(dataPath).constData(), &st) != 0 && errno == ENOENT;
     if (made) made->clear();
+    if (!fileio::置換可能(dataPath, &why)) {
+        if (error) *error = QStringLiteral("%1\r%2").arg(dataPath, why);
+        return false;
+    }
+    QString kept;
     if (!missing) {
         const auto current = fileio::ファイル読込み(dataPath, &why);
         if (!current) {
             if (error) *error = QStringLiteral("%1\r%2").arg(dataPath, why);
             return false;
         }
-        if (!作成(dataPath, *current, 操作::復元, error, made)) return false;
+        if (!作成(dataPath, *current, 操作::復元, error, &kept)) return false;
     }
     if (!fileio::ファイル置換(dataPath, *copy, &why)) {
+        // Nothing was replaced: the copy of it made just now is not needed.
+        取消し(dataPath, kept);
         if (error) *error = QStringLiteral("%1\r%2").arg(dataPath, why);
         return false;
     }
+    if (made) *made = kept;
     if (version) *version = データ版::内容から(*copy);
     return true;
 }

@@ -28,6 +28,7 @@ class バックアップ {
         切替,          // another data file opened: a copy of the one left
         保存,          // the first write of a day
         復元,          // a backup brought back: a copy of what it replaced
+        上書き,        // another class file saved over: a copy of the one replaced
     };
     static QString 操作名(操作 what);
 
@@ -70,6 +71,9 @@ class バックアップ {
 
     static constexpr int 常に残す数 = 10;
     static constexpr int 全部残す日数 = 14;
+    // The highest number a copy of one minute and command gets ("_999");
+    // names with other numbers are not the program's.
+    static constexpr int 最大番号 = 999;
 
     // The folder of the copies of a data file: beside the file the path
     // finally names, after its name without the extension.
@@ -83,13 +87,21 @@ class バックアップ {
 
     // Writes content (the data file's bytes as the caller read them, just
     // before changing the file) as a new copy, then thins out the old ones.
-    // On failure nothing is left in the folder and error holds a sentence
-    // naming the copy and the cause. made gets the new copy's name.
+    // The copy has the data file's permission bits and group; a name another
+    // process takes meanwhile is never written over. A disk too full for the
+    // copy gets the old copies thinned out and one more try. On failure
+    // nothing is left in the folder and error holds a sentence naming the
+    // copy and the cause. made gets the new copy's name.
     bool 作成(const QString& dataPath, QByteArrayView content, 操作 what, QString* error,
               QString* made = nullptr) const;
     // Before an ordinary write: a copy (保存) when the folder holds none of
-    // the program's copies dated today.
-    bool 本日分作成(const QString& dataPath, QByteArrayView content, QString* error) const;
+    // the program's copies dated today. made gets the new copy's name, empty
+    // when none was needed.
+    bool 本日分作成(const QString& dataPath, QByteArrayView content, QString* error,
+                    QString* made = nullptr) const;
+    // Removes the copy 作成 just made under the name made (nothing when it
+    // is empty), for a command that failed before it changed the data file.
+    static bool 取消し(const QString& dataPath, const QString& made);
 
     // Removes old copies: every copy of the last 14 days stays; of the older
     // ones up to a year old, the newest of each ISO week stays; older ones
@@ -112,7 +124,8 @@ class バックアップ {
     // as it is now is copied first (復元), so the restore itself can be taken
     // back; then the copy replaces the data file atomically. A version is set
     // to what the file now holds. made gets the name of the copy of what was
-    // replaced (empty when there was no data file).
+    // replaced (empty when there was no data file). A data file that cannot
+    // be replaced is refused before anything is copied.
     bool 復元(const QString& dataPath, const QString& nameOrPath, データ版* version, QString* error,
               QString* made = nullptr) const;
 };

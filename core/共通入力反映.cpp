@@ -203,11 +203,17 @@ bool 共通入力反映(const QString& path, const 共通入力値& values, デ�
     if (!changed) {
         out.破棄();
     } else {
-        if (backups && !backups->作成(path, before, バックアップ::操作::共通入力反映, error)) {
+        QString made;
+        if (backups &&
+            !backups->作成(path, before, バックアップ::操作::共通入力反映, error, &made)) {
             out.破棄();
             return false;
         }
-        if (!out.確定(error)) return false;
+        if (!out.確定(error)) {
+            // The file stayed as it was: its copy of just now is not needed.
+            バックアップ::取消し(path, made);
+            return false;
+        }
     }
     if (version) *version = データ版{writtenSize, writtenHash.値(), true};
     return true;

@@ -70,8 +70,10 @@ std::optional<作業ファイル> 作業ファイルと同じ(アプリ文脈& c
 
 // Copies source to dest through the atomic replace, so that a failed copy
 // leaves whatever was at dest whole. Every refusal and failure is reported.
+// With 控え, a class file at dest is first kept in its own backup folder
+// (上書き), so that saving over the wrong file can be taken back.
 void 写し(アプリ文脈& c, 対話& 対話先, const QString& source, const QString& dest,
-          const QString& 失敗文) {
+          const QString& 失敗文, const バックアップ* 控え = nullptr) {
     if (同じファイル(dest, source)) {
         対話先.警告(k警告,
                     失敗文 + u'\r' + dest +
@@ -92,8 +94,22 @@ void 写し(アプリ文脈& c, 対話& 対話先, const QString& source, const 
         対話先.警告(k警告, 失敗文 + u'\r' + source + u'\r' + why);
         return;
     }
-    if (!fileio::ファイル置換(dest, *content, &why))
+    QString made;
+    if (控え && fileio::ファイル存在(dest)) {
+        const auto old = fileio::ファイル読込み(dest, &why);
+        if (!old || !fileio::置換可能(dest, &why)) {
+            対話先.警告(k警告, 失敗文 + u'\r' + dest + u'\r' + why);
+            return;
+        }
+        if (!控え->作成(dest, *old, バックアップ::操作::上書き, &why, &made)) {
+            対話先.警告(k警告, 失敗文 + u'\r' + why);
+            return;
+        }
+    }
+    if (!fileio::ファイル置換(dest, *content, &why)) {
+        if (控え) バックアップ::取消し(dest, made);
         対話先.警告(k警告, 失敗文 + u'\r' + dest + u'\r' + why);
+    }
 }
 
 // A chosen pupil data file as bytes, when it can be one: a regular file in
@@ -132,15 +148,23 @@ void 設定を覚える(アプリ文脈& c, 対話& 対話先, QStringView key, 
                                .arg(何, why));
 }
 
-// The data file the window leaves, copied as it is. One that is gone or
-// cannot be read has nothing to copy, and leaving it changes nothing in it.
-bool 去るファイルの控え(アプリ文脈& c, 対話& 対話先, const QString& 失敗文) {
+// The data file the window leaves, copied as it is; made gets the copy's
+// name. One that is gone or cannot be read has nothing to copy, and leaving
+// it changes nothing in it.
+bool 去るファイルの控え(アプリ文脈& c, 対話& 対話先, const QString& 失敗文, QString& made) {
     const auto content = fileio::ファイル読込み(c.データパス, nullptr);
     QString why;
-    if (!content || c.履歴.作成(c.データパス, *content, バックアップ::操作::切替, &why))
+    if (!content || c.履歴.作成(c.データパス, *content, バックアップ::操作::切替, &why, &made))
         return true;
     対話先.警告(k警告, 失敗文 + u'\r' + why);
     return false;
+}
+
+void 使用中の警告(対話& 対話先, const QString& path) {
+    対話先.警告(k警告, QStringLiteral("データファイル %1 は、ほかに起動している Mizorea "
+                                      "で開かれています。\r同じファイルを二つの Mizorea "
+                                      "で同時に編集することはできません。")
+                           .arg(path));
 }
 
 }  // namespace
@@ -161,13 +185,24 @@ void 児童データ読込み(frmメイン& w, アプリ文脈& c, 対話& 対�
     }
     const auto content = 児童データ内容(path, 失敗文, 対話先);
     if (!content || !一覧として読む(*content, path, 失敗文, 対話先)) return;
-    if (!去るファイルの控え(c, 対話先, 失敗文)) return;
+    // The file open now, chosen again, is only read again: it is not left.
+    const bool same = 同じファイル(path, c.データパス);
+    if (!same) {
+        // A file another copy of the program has open is refused before the
+        // one left is copied for nothing.
+        データファイルロック probe;
+        if (probe.取得(path) == データファイルロック::結果::使用中) {
+            使用中の警告(対話先, path);
+            return;
+        }
+    }
+    QString made;
+    if (!same && !去るファイルの控え(c, 対話先, 失敗文, made)) return;
     switch (c.データロック.移動(path)) {
         case データファイルロック::結果::使用中:
-            対話先.警告(k警告, QStringLiteral("データファイル %1 は、ほかに起動している Mizorea "
-                                              "で開かれています。\r同じファイルを二つの Mizorea "
-                                              "で同時に編集することはできません。")
-                                   .arg(path));
+            // Taken between the look and now: the window stays where it was.
+            if (!same) バックアップ::取消し(c.データパス, made);
+            使用中の警告(対話先, path);
             return;
         case データファイルロック::結果::取得:
             // Only now may a temp file a killed save left beside it go: no
@@ -188,7 +223,8 @@ void 児童データ保存(frmメイン& w, アプリ文脈& c, 対話& 対話�
     if (!書戻し(w)) return;
     const QString dest = 選択.保存先(QStringLiteral("名前をつけて児童データを保存"), k児童データ);
     if (dest.isEmpty()) return;
-    写し(c, 対話先, c.データパス, dest, QStringLiteral("児童データの保存に失敗しました。"));
+    写し(c, 対話先, c.データパス, dest, QStringLiteral("児童データの保存に失敗しました。"),
+         &c.履歴);
 }
 
 void 児童データ追加読込み(frmメイン& w, アプリ文脈& c, 対話& 対話先, ファイル選択& 選択) {
@@ -219,12 +255,19 @@ void 児童データ追加読込み(frmメイン& w, アプリ文脈& c, 対話&
         return;
     }
     const int count = static_cast<int>(addedList->size()) - 1;
-    QString error;
-    if (count > 0 && !c.履歴.作成(c.データパス, *current, バックアップ::操作::追加, &error)) {
+    QString error, made;
+    // Nothing is copied for a file that cannot be written.
+    if (count > 0 && !fileio::置換可能(c.データパス, &error)) {
+        対話先.警告(k警告, 失敗文 + u'\r' + c.データパス + u'\r' + error);
+        return;
+    }
+    if (count > 0 &&
+        !c.履歴.作成(c.データパス, *current, バックアップ::操作::追加, &error, &made)) {
         対話先.警告(k警告, 失敗文 + u'\r' + error);
         return;
     }
     if (count > 0 && !fileio::ファイル置換(c.データパス, joined, &error)) {
+        バックアップ::取消し(c.データパス, made);
         対話先.警告(k警告, 失敗文 + u'\r' + c.データパス + u'\r' + error);
         return;
     }
