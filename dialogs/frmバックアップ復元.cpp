@@ -22,7 +22,7 @@ frmバックアップ復元::frmバックアップ復元(const QString& dataPath
         QStringLiteral("新しい順。「現在との違い」は、このバックアップの後に追加・削除・変更"
                        "された児童の数です。復元すると、それが元に戻ります。"));
     tblバックアップ->setHorizontalHeaderLabels(
-        {QStringLiteral("日付"), QStringLiteral("時刻"), QStringLiteral("操作"),
+        {QStringLiteral("日付"), QStringLiteral("時刻"), QStringLiteral("どの操作の前か"),
          QStringLiteral("児童数"), QStringLiteral("現在との違い（バックアップ→現在）")});
     tblバックアップ->horizontalHeaderItem(違い)->setToolTip(
         tblバックアップ->accessibleDescription());
@@ -105,8 +105,9 @@ void frmバックアップ復元::cmd復元_Click() {
     if (selected.isEmpty()) return;
     const バックアップ::概要& b = 一覧_[static_cast<size_t>(selected.first().row())];
     const QString when = b.控え.日時.toString(QStringLiteral("yyyy年M月d日 H:mm"));
-    QString question = QStringLiteral("データファイルを %1（%2）のバックアップの内容に戻します。")
-                           .arg(when, b.控え.操作);
+    // A copy holds the file as it was just before its command.
+    QString question =
+        QStringLiteral("データファイルを %1（%2の前）の状態に戻します。").arg(when, b.控え.操作);
     if (b.違い)
         question += QStringLiteral("\rこのバックアップの後の変更（%1）は取り消されます。")
                         .arg(b.違い->文());

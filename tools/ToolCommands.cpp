@@ -1,5 +1,8 @@
 #include "ToolCommands.h"
 
+#include <sys/stat.h>
+
+#include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 
@@ -249,7 +252,21 @@ int backups(const QStringList& args, QTextStream& out, QTextStream& err) {
         err << kUsage;
         return 2;
     }
-    for (const バックアップ::概要& b : バックアップ::概要一覧(args[1])) {
+    // A data file that is gone may still have copies to bring it back with:
+    // they are listed; a path with neither is a mistyped name.
+    const auto rows = バックアップ::概要一覧(args[1]);
+    struct stat st {};
+    const bool missing = ::stat(QFile::encodeName(args[1]).constData(), &st) != 0;
+    if (missing && rows.empty()) {
+        err << args[1] << ": " << fileio::エラー文(errno) << "\n";
+        return 1;
+    }
+    if (missing)
+        err << args[1] << ": " << fileio::エラー文(ENOENT)
+            << " 次のバックアップから復元できます。\n";
+    else if (rows.empty())
+        err << args[1] << ": バックアップはまだありません。\n";
+    for (const バックアップ::概要& b : rows) {
         const QStringList cells{
             b.控え.名前,
             b.控え.日時.toString(QStringLiteral("yyyy-MM-dd")),
@@ -283,7 +300,9 @@ int restore(const QStringList& args, QTextStream& out, QTextStream& err) {
     backups.整理する = false;
     QString why, kept;
     if (!backups.復元(args[1], args[2], nullptr, &why, &kept)) {
-        err << args[1] << ": " << QString(why).replace(u'\r', u' ') << "\n";
+        // A reason that names the data file already is not prefixed with it again.
+        why.replace(u'\r', u' ');
+        err << (why.startsWith(args[1]) ? why : args[1] + QStringLiteral(": ") + why) << "\n";
         return 1;
     }
     out << (kept.isEmpty() ? QStringLiteral("復元しました。")
