@@ -1,10 +1,17 @@
 // The copies kept beside the data file: which ones stay as they age, and the
 // tool that lists them and brings one back.
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <functional>
 #include <set>
 
 #include "DataFileLock.h"
@@ -40,6 +47,7 @@ const char* const kForeign[] = {
     "2020-01-01_0930_削除_1.csv",
     "2020-01-01_0930_消去.csv",
     "2020-01-01_930_削除.csv",
+    "2020-01-01_0930_削除_1000.csv",  // past the highest number a copy gets
 };
 
 const 履歴例 kHistories[] = {
@@ -250,4 +258,243 @@ TEST(Backups, TheToolListsAndRestoresAndTheRestoreCanBeTakenBack) {
 
     ASSERT_EQ(tool({"restore", data, kept.front().名前}).status, 0);
     EXPECT_EQ(readBytes(data), original + three);
+}
+
+namespace {
+
+QByteArray native(const QString& path) { return QFile::encodeName(path); }
+
+struct stat statOf(const QString& path) {
+    struct stat st {};
+    ::lstat(native(path).constData(), &st);
+    return st;
+}
+
+// Runs work in a child process as the user uid with the primary group gid
+// and the other groups given, the way a teacher's own login runs the
+// program; its exit status is work's result, -1 when the child could not
+// become the user or died. Only root can switch users.
+int 別ユーザーで(uid_t uid, gid_t gid, std::vector<gid_t> groups,
+                 const std::function<int()>& work) {
+    const pid_t pid = ::fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(gid) != 0 ||
+            ::setuid(uid) != 0)
+            ::_exit(120);
+        ::umask(022);
+        ::_exit(work());
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) != 120 ? WEXITSTATUS(status) : -1;
+}
+
+int 復元を実行(const QString& data, const QString& name) {
+    return tool({"restore", data, name}).status;
+}
+
+}  // namespace
+
+// Two teachers of one year share a folder through their group. Each of them
+// restores through the tool, a command that copies the file first: both
+// succeed, the folder of the copies is the group's and open to its writes,
+// and every copy has the class file's group and permission bits, whether
+// the shared folder hands its group down or not.
+TEST(Backups, ColleaguesSharingTheClassFolderCanEachKeepCopies) {
+    if (::geteuid() != 0) GTEST_SKIP() << "two users sharing a group need root to be set up";
+    const uid_t 先生A = 47001, 先生B = 47002;
+    const gid_t 学年 = 47100;
+    for (const bool handsDown : {false, true}) {
+        SCOPED_TRACE(handsDown ? "setgid shared folder" : "plain shared folder");
+        QTemporaryDir dir;
+        ASSERT_EQ(::chmod(native(dir.path()).constData(), 0755), 0);
+        const QString share = dir.filePath(QStringLiteral("学年共有"));
+        ASSERT_TRUE(QDir().mkdir(share));
+        ASSERT_EQ(::chown(native(share).constData(), 0, 学年), 0);
+        ASSERT_EQ(::chmod(native(share).constData(), handsDown ? 02775 : 0775), 0);
+        const QString data = share + QStringLiteral("/組.csv");
+        writeBytes(data, readBytes(fixture(QStringLiteral("class-35.csv"))));
+        ASSERT_EQ(::chown(native(data).constData(), 先生A, 学年), 0);
+        ASSERT_EQ(::chmod(native(data).constData(), 0664), 0);
+        const QByteArray original = readBytes(data);
+
+        // A's first save of the day makes the folder and its first copy.
+        ASSERT_EQ(別ユーザーで(
+                      先生A, 先生A, {学年},
+                      [&] {
+                          バックアップ backups;
+                          QString why;
+                          return backups.作成(data, original, バックアップ::操作::保存, &why) ? 0
+                                                                                              : 1;
+                      }),
+                  0);
+        const QString first = バックアップ::一覧(data).front().名前;
+        // B brings it back, then A takes that back again.
+        ASSERT_EQ(別ユーザーで(先生B, 先生B, {学年}, [&] { return 復元を実行(data, first); }), 0);
+        const QString byB = バックアップ::一覧(data).front().名前;
+        ASSERT_NE(byB, first);
+        ASSERT_EQ(別ユーザーで(先生A, 先生A, {学年}, [&] { return 復元を実行(data, byB); }), 0);
+
+        const struct stat folder = statOf(バックアップ::フォルダ(data));
+        EXPECT_EQ(folder.st_gid, 学年);
+        EXPECT_EQ(folder.st_mode & 0070, 0070u);
+        EXPECT_EQ(static_cast<bool>(folder.st_mode & S_ISGID), handsDown);
+        const auto copies = バックアップ::一覧(data);
+        ASSERT_EQ(copies.size(), 3u);
+        for (const auto& copy : copies) {
+            SCOPED_TRACE(copy.名前.toStdString());
+            const struct stat st = statOf(copy.パス);
+            EXPECT_EQ(st.st_gid, 学年);
+            EXPECT_EQ(st.st_mode & 0777, 0664u);
+        }
+    }
+}
+
+// A restore onto a data file its user may not write is refused before
+// anything is copied: every attempt leaves the folder as it was.
+TEST(Backups, ARestoreOfAFileThatCannotBeWrittenMakesNoCopy) {
+    QTemporaryDir dir;
+    const QString data = copyFixture(dir, QStringLiteral("class-35.csv"), QStringLiteral("組.csv"));
+    const QByteArray original = readBytes(data);
+    バックアップ backups;
+    backups.今 = [] { return at("2026-12-12 15:05"); };
+    QString why, made;
+    ASSERT_TRUE(backups.作成(data, original, バックアップ::操作::削除, &why, &made));
+    ASSERT_EQ(::chmod(native(data).constData(), 0444), 0);
+    const bool asRoot = ::geteuid() == 0;
+    const uid_t teacher = 47001;
+    if (asRoot) {
+        ASSERT_EQ(::chmod(native(dir.path()).constData(), 0755), 0);
+        ASSERT_EQ(::chown(native(dir.path()).constData(), teacher, teacher), 0);
+        ASSERT_EQ(::chown(native(data).constData(), teacher, teacher), 0);
+        ASSERT_EQ(::chown(native(バックアップ::フォルダ(data)).constData(), teacher, teacher), 0);
+    }
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int status =
+            asRoot ? 別ユーザーで(teacher, teacher, {}, [&] { return 復元を実行(data, made); })
+                   : 復元を実行(data, made);
+        EXPECT_EQ(status, 1);
+    }
+    EXPECT_EQ(namesIn(バックアップ::フォルダ(data)), std::set<QString>{made});
+    EXPECT_EQ(readBytes(data), original);
+}
+
+// A disk filled up by the copies of the past: the copy that finds no room
+// has the copies the rules let go thinned out and is made in the room they
+// leave; the newest copies and the files the program did not make stay. The
+// disk is a small one of its own, in a process of its own.
+TEST(Backups, ACopyThatFindsTheDiskFullThinsOutTheOldCopiesAndTriesAgain) {
+    QTemporaryDir dir;
+    const QString disk = dir.filePath(QStringLiteral("disk"));
+    ASSERT_TRUE(QDir().mkdir(disk));
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        // A mount of one's own: as root in a namespace of mounts, else as
+        // root of a namespace of users too.
+        const uid_t uid = ::geteuid();
+        const gid_t gid = ::getegid();
+        if (::unshare(CLONE_NEWNS) != 0) {
+            if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) ::_exit(77);
+            const auto put = [](const char* file, const QByteArray& text) {
+                const int fd = ::open(file, O_WRONLY);
+                const bool ok =
+                    fd >= 0 && ::write(fd, text.constData(), text.size()) == text.size();
+                if (fd >= 0) ::close(fd);
+                return ok;
+            };
+            put("/proc/self/setgroups", "deny");
+            if (!put("/proc/self/uid_map", "0 " + QByteArray::number(uid) + " 1") ||
+                !put("/proc/self/gid_map", "0 " + QByteArray::number(gid) + " 1"))
+                ::_exit(77);
+        }
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
+        if (::mount("none", native(disk).constData(), "tmpfs", 0, "size=256k") != 0) ::_exit(77);
+
+        const QString data = disk + QStringLiteral("/組.csv");
+        const QByteArray content(12 * 1024, 'c');
+        writeBytes(data, content);
+        const QString folder = disk + QStringLiteral("/組.backup");
+        QDir().mkdir(folder);
+        std::vector<QString> old, recent;
+        for (int i = 1; i <= 3; ++i) {
+            old.push_back(folder + QStringLiteral("/2024-0%1-01_0900_保存.csv").arg(i));
+            writeBytes(old.back(), QByteArray(48 * 1024, 'o'));
+        }
+        for (int day = 1; day <= 10; ++day) {
+            recent.push_back(
+                folder +
+                QStringLiteral("/2026-12-%1_0900_保存.csv").arg(day, 2, 10, QLatin1Char('0')));
+            writeBytes(recent.back(), "r");
+        }
+        // What else fills the disk is the teacher's.
+        const QString filler = disk + QStringLiteral("/メモ.bin");
+        {
+            const int fd = ::open(native(filler).constData(), O_WRONLY | O_CREAT, 0644);
+            const QByteArray block(4096, 'm');
+            while (::write(fd, block.constData(), block.size()) == block.size()) {
+            }
+            ::close(fd);
+        }
+        if (::open(native(disk + QStringLiteral("/probe")).constData(), O_WRONLY | O_CREAT, 0644) >=
+            0) {
+            const int fd = ::open(native(disk + QStringLiteral("/probe")).constData(), O_WRONLY);
+            if (::write(fd, content.constData(), content.size()) == content.size()) ::_exit(10);
+        }
+        ::unlink(native(disk + QStringLiteral("/probe")).constData());
+
+        バックアップ backups;
+        backups.今 = [] { return at("2026-12-13 09:30"); };
+        QString why, made;
+        if (!backups.作成(data, content, バックアップ::操作::削除, &why, &made)) ::_exit(11);
+        if (readBytes(folder + u'/' + made) != content) ::_exit(12);
+        for (const QString& p : old)
+            if (QFileInfo::exists(p)) ::_exit(13);
+        for (const QString& p : recent)
+            if (!QFileInfo::exists(p)) ::_exit(14);
+        if (!QFileInfo::exists(filler) || readBytes(data) != content) ::_exit(15);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no small disk of our own can be mounted here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: the disk was not full, 11: the copy failed, 12: its "
+                                         "bytes, 13: an old copy stayed, 14: a new one went, 15: "
+                                         "the teacher's files";
+}
+
+// The tool tells a mistyped data file from one without copies, and says a
+// failed restore's file once.
+TEST(Backups, TheToolSaysWhatIsMissing) {
+    QTemporaryDir dir;
+    const QString data = copyFixture(dir, QStringLiteral("class-35.csv"), QStringLiteral("組.csv"));
+    const ToolResult nowhere = tool({"backups", dir.filePath(QStringLiteral("nothere.csv"))});
+    EXPECT_EQ(nowhere.status, 1);
+    EXPECT_TRUE(nowhere.out.isEmpty());
+    EXPECT_TRUE(nowhere.err.contains(QStringLiteral("nothere.csv"))) << nowhere.err.toStdString();
+
+    const ToolResult none = tool({"backups", data});
+    EXPECT_EQ(none.status, 0);
+    EXPECT_TRUE(none.out.isEmpty());
+    EXPECT_TRUE(none.err.contains(QStringLiteral("ありません"))) << none.err.toStdString();
+
+    // A class file deleted by mistake still lists its copies, to be brought back.
+    バックアップ backups;
+    backups.今 = [] { return at("2026-12-12 15:05"); };
+    QString why;
+    ASSERT_TRUE(backups.作成(data, readBytes(data), バックアップ::操作::保存, &why));
+    ASSERT_TRUE(QFile::remove(data));
+    const ToolResult gone = tool({"backups", data});
+    EXPECT_EQ(gone.status, 0);
+    EXPECT_TRUE(gone.out.startsWith(QStringLiteral("2026-12-12_1505_保存.csv\t")));
+    ASSERT_EQ(tool({"restore", data, QStringLiteral("2026-12-12_1505_保存.csv")}).status, 0);
+
+    // Something else under the class file's name now: refused, and said once.
+    ASSERT_TRUE(QFile::remove(data));
+    ASSERT_TRUE(QDir().mkdir(data));
+    const ToolResult failed = tool({"restore", data, QStringLiteral("2026-12-12_1505_保存.csv")});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.err.count(QStringLiteral("組.csv")), 1) << failed.err.toStdString();
 }
