@@ -4,11 +4,13 @@
 
 #include <QDir>
 #include <QProcess>
+#include <cerrno>
 #include <random>
 
 #include "AppContext.h"
 #include "CIniFile.h"
 #include "Cp932.h"
+#include "FileIo.h"
 #include "PupilDataFile.h"
 #include "Startup.h"
 #include "TestUtil.h"
@@ -159,4 +161,21 @@ TEST(AtomicWrites, ALinkedFileGetsTheChangeAndStaysLinked) {
               modes);
     EXPECT_EQ(filesIn(shared), (QStringList{"class-35.csv", "Mizorea.ini", "印刷設定.ini"}));
     EXPECT_TRUE(報告.件数.empty());
+}
+
+// A writer that must make a new file never replaces one that another
+// process put under the name while it wrote: it fails with EEXIST, that file
+// stays as it is, and no temp file is left.
+TEST(AtomicWrites, AWriterOfANewFileNeverReplacesOneThatAppearedMeanwhile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("2026-12-13_0930_削除.csv"));
+    fileio::置換書込み out(path);
+    out.新規のみ();
+    ASSERT_TRUE(out.書く("mine"));
+    writeBytes(path, "theirs");
+    QString why;
+    EXPECT_FALSE(out.確定(&why));
+    EXPECT_EQ(out.エラー番号(), EEXIST);
+    EXPECT_EQ(readBytes(path), "theirs");
+    EXPECT_EQ(filesIn(dir), QStringList{QStringLiteral("2026-12-13_0930_削除.csv")});
 }

@@ -8,9 +8,11 @@
 #include <QTimer>
 #include <cerrno>
 #include <functional>
+#include <memory>
 #include <set>
 
 #include "Cp932.h"
+#include "DataFileLock.h"
 #include "FileIo.h"
 #include "MainWindowFixture.h"
 #include "frmバックアップ復元.h"
@@ -93,6 +95,27 @@ struct BackupTest : EditTest {
     }
 };
 
+// Sets the school name in 共通入力設定 with its box for every pupil ticked
+// and clicks 登録; a dialog that must stay open (the rewrite stopped) is
+// closed with キャンセル after.
+void 共通入力を全員に反映(BackupTest& t, bool closes) {
+    QTimer::singleShot(0, [closes] {
+        auto* d = dynamic_cast<frm共通入力設定*>(QApplication::activeModalWidget());
+        if (!d) return;
+        d->txt学校名->setFocus();
+        QTest::keyClick(d->txt学校名, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(d->txt学校名, Qt::Key_Delete);
+        入力(d->txt学校名, QStringLiteral("鈴鳴市立みなと小学校"));
+        d->chk共通設定オプション->setFocus();
+        QTest::keyClick(d->chk共通設定オプション, Qt::Key_Space);
+        QTest::mouseClick(d->cmd登録, Qt::LeftButton);
+        EXPECT_EQ(d->isVisible(), !closes);
+        if (d->isVisible()) QTest::mouseClick(d->cmdキャンセル, Qt::LeftButton);
+        if (d->isVisible()) d->reject();
+    });
+    t.menu("mnu共通設定");
+}
+
 struct 控えの操作 {
     const char* word;
     std::function<void(BackupTest&)> run;
@@ -105,25 +128,7 @@ const 控えの操作 kCommands[] = {
          QTest::mouseClick(t.w->cmd児童削除, Qt::LeftButton);
          QApplication::processEvents();
      }},
-    {"共通入力反映",
-     [](BackupTest& t) {
-         QTimer::singleShot(0, [] {
-             auto* d = dynamic_cast<frm共通入力設定*>(QApplication::activeModalWidget());
-             if (!d) return;
-             d->txt学校名->setFocus();
-             QTest::keyClick(d->txt学校名, Qt::Key_A, Qt::ControlModifier);
-             QTest::keyClick(d->txt学校名, Qt::Key_Delete);
-             入力(d->txt学校名, QStringLiteral("鈴鳴市立みなと小学校"));
-             d->chk共通設定オプション->setFocus();
-             QTest::keyClick(d->chk共通設定オプション, Qt::Key_Space);
-             QTest::mouseClick(d->cmd登録, Qt::LeftButton);
-             if (d->isVisible()) {
-                 ADD_FAILURE() << "the dialog did not close";
-                 d->reject();
-             }
-         });
-         t.menu("mnu共通設定");
-     }},
+    {"共通入力反映", [](BackupTest& t) { 共通入力を全員に反映(t, true); }},
     {"追加",
      [](BackupTest& t) {
          t.選択.答え.push_back(copyFixture(t.other, QStringLiteral("edge/old-layout.csv")));
@@ -245,6 +250,8 @@ TEST_F(BackupTest, ARestoreBringsACopyBackAndCanItselfBeTakenBack) {
         EXPECT_EQ(cell(d, 0, frmバックアップ復元::日付), QStringLiteral("2026年12月13日（日）"));
         EXPECT_EQ(cell(d, 0, frmバックアップ復元::時刻), QStringLiteral("9:30"));
         EXPECT_EQ(cell(d, 0, frmバックアップ復元::操作), QStringLiteral("削除"));
+        EXPECT_EQ(d.tblバックアップ->horizontalHeaderItem(frmバックアップ復元::操作)->text(),
+                  QStringLiteral("どの操作の前か"));
         EXPECT_EQ(cell(d, 0, frmバックアップ復元::児童数), QStringLiteral("35"));
         EXPECT_EQ(cell(d, 0, frmバックアップ復元::違い),
                   QStringLiteral("追加 0 / 削除 1 / 変更 1"));
@@ -259,6 +266,9 @@ TEST_F(BackupTest, ARestoreBringsACopyBackAndCanItselfBeTakenBack) {
                      .contains(QStringLiteral("転居予定")));
     ASSERT_GE(messages().size(), 2u);
     EXPECT_EQ(messages()[0].種類, "確認");
+    EXPECT_TRUE(messages()[0].本文.contains(
+        QStringLiteral("2026年12月13日 9:30（削除の前）の状態に戻します")))
+        << messages()[0].本文.toStdString();
     EXPECT_EQ(env->対話先.確認の種類.back(), 対話::種類::注意);
     EXPECT_EQ(messages().back().種類, "情報");
     EXPECT_TRUE(messages().back().本文.contains(QStringLiteral("2026-12-13_1015_復元.csv")));
@@ -355,4 +365,111 @@ TEST_F(BackupTest, ARestoreMendsAFileAnotherProgramSavedOver) {
     const auto fresh = made(env->データパス());
     ASSERT_EQ(fresh.size(), 1u);
     EXPECT_EQ(readBytes(fresh[0].パス), utf8);
+}
+
+namespace {
+
+struct 止まる操作 {
+    const char* what;
+    std::function<void(BackupTest&)> run;
+    bool leavesFile;  // the window stays on its data file
+};
+
+const 止まる操作 kStopped[] = {
+    {"switching to a file another running copy has open",
+     [](BackupTest& t) {
+         const QString path = copyFixture(t.other, QStringLiteral("edge/old-layout.csv"));
+         データファイルロック elsewhere;
+         ASSERT_EQ(elsewhere.取得(path), データファイルロック::結果::取得);
+         t.選択.答え.push_back(path);
+         t.menu("mnu児童データ読込み");
+     },
+     false},
+    {"choosing the file open now",
+     [](BackupTest& t) {
+         t.選択.答え.push_back(t.env->データパス());
+         t.menu("mnu児童データ読込み");
+     },
+     false},
+    {"an append whose write fails after its copy",
+     [](BackupTest& t) {
+         t.選択.答え.push_back(copyFixture(t.other, QStringLiteral("edge/old-layout.csv")));
+         // Room for the copy of the file, none for the file with the pupils added.
+         ファイル上限 full(static_cast<rlim_t>(t.bytes().size() + 10));
+         t.menu("mnu児童データを追加読込み");
+     },
+     false},
+    {"a delete of a file that cannot be written",
+     [](BackupTest& t) {
+         ::chmod(QFile::encodeName(t.env->データパス()).constData(), 0444);
+         t.env->対話先.答え = {true};
+         QTest::mouseClick(t.w->cmd児童削除, Qt::LeftButton);
+         QApplication::processEvents();
+     },
+     false},
+};
+
+}  // namespace
+
+// A command that stops before it changes the data file leaves no copy, on
+// every try: none is made when the file cannot be written or taken over,
+// and one made before a write that failed all the same goes again.
+TEST_F(BackupTest, ACommandThatStopsLeavesNoCopy) {
+    for (const 止まる操作& k : kStopped) {
+        SCOPED_TRACE(k.what);
+        // Root writes a read-only file as any other.
+        if (QByteArrayView(k.what).contains("cannot be written") && ::geteuid() == 0) continue;
+        openWindow();
+        const QString data = env->データパス();
+        const QByteArray before = bytes();
+        for (int attempt = 0; attempt < 2; ++attempt) k.run(*this);
+        EXPECT_EQ(env->データパス(), data);
+        EXPECT_EQ(readBytes(data), before);
+        EXPECT_TRUE(made(data).empty()) << made(data).front().名前.toStdString();
+        ::chmod(QFile::encodeName(data).constData(), 0644);
+        TearDown();
+        w = nullptr;
+    }
+}
+
+// Saving the class under the name of another class file keeps that file
+// first, in its own backup folder, byte for byte; a new name keeps nothing.
+TEST_F(BackupTest, SavingOverAnotherClassFileKeepsItFirst) {
+    openWindow();
+    const QString there =
+        copyFixture(other, QStringLiteral("edge/old-layout.csv"), QStringLiteral("三組.csv"));
+    const QByteArray theirs = readBytes(there);
+    const QString fresh = other.filePath(QStringLiteral("四組.csv"));
+    for (const QString& dest : {there, fresh}) {
+        選択.答え.push_back(dest);
+        menu("mnu児童データ保存");
+        EXPECT_EQ(readBytes(dest), bytes());
+    }
+    const auto kept = バックアップ::一覧(there);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].名前, QStringLiteral("2026-12-13_0930_上書き.csv"));
+    EXPECT_EQ(QFileInfo(kept[0].パス).path(), other.filePath(QStringLiteral("三組.backup")));
+    EXPECT_EQ(readBytes(kept[0].パス), theirs);
+    EXPECT_FALSE(QFileInfo::exists(other.filePath(QStringLiteral("四組.backup"))));
+    for (const auto& m : messages()) EXPECT_NE(m.種類, "警告") << m.本文.toStdString();
+}
+
+// The common input rewrite writes its new file before it copies the old
+// one: a copy that fails then stops it with the data file as it was and no
+// temp file left beside it.
+TEST_F(BackupTest, AFailedCopyStopsTheCommonRewriteWithNothingLeft) {
+    openWindow();
+    const QByteArray before = bytes();
+    // Something not a folder stands where the copies go.
+    ASSERT_TRUE(QDir().rename(folder(), folder() + QStringLiteral(".aside")));
+    writeBytes(folder(), "not a folder");
+    共通入力を全員に反映(*this, false);
+    EXPECT_EQ(bytes(), before);
+    const QStringList beside = QDir(env->app.path()).entryList(QDir::Files | QDir::Hidden);
+    for (const QString& name : beside)
+        EXPECT_FALSE(name.contains(QString::fromLatin1(fileio::一時名印))) << name.toStdString();
+    bool told = false;
+    for (const auto& m : messages())
+        told = told || m.本文.contains(QStringLiteral("バックアップを作成できませんでした。"));
+    EXPECT_TRUE(told);
 }
