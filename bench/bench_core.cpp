@@ -282,17 +282,28 @@ void Backup(benchmark::State& state) {
 
 // The update of one pupil with the backups on: the first save of a day
 // copies the file before writing it; a later save only looks for the day's
-// copy.
-void 日付つき更新(benchmark::State& state, bool first) {
+// copy. history copies of the year before are in the folder too, as a
+// year's use leaves them (small ones: only their names are looked at).
+void 日付つき更新(benchmark::State& state, bool first, int history = 0) {
     作業 w(input->of(state));
     バックアップ backups;
     backups.今 = [] { return QDateTime(QDate(2026, 12, 13), QTime(9, 30)); };
+    // The history stays whole: the count at the end checks the day's copy.
+    backups.整理する = history == 0;
     const PupilDataFile file(w.path, w.abort, &w.版, &backups);
     const int a = w.last() / 2;
     PupilRecord r;
     if (!file.児童データ検索(w.list, a, r)) 中止("search failed");
     控え削除(w.path);
     QString why;
+    for (int i = 0; i < history; ++i) {
+        バックアップ past;
+        past.今 = [i] { return QDateTime(QDate(2026, 12, 12).addDays(-i * 4), QTime(9, 0)); };
+        past.整理する = false;
+        QString made;
+        if (!past.作成(w.path, "x", バックアップ::操作::保存, &why, &made) || made.isEmpty())
+            中止(why.toStdString());
+    }
     if (!first && !backups.作成(w.path, w.original, バックアップ::操作::保存, &why))
         中止(why.toStdString());
     int n = 0;
@@ -305,11 +316,15 @@ void 日付つき更新(benchmark::State& state, bool first) {
         r.総合所見[3] = QStringLiteral("所見の書き直し %1 回目").arg(++n);
         if (!file.児童データ更新(w.list, a, r)) 中止("update failed");
     }
-    if (バックアップ::一覧(w.path).size() != 1) 中止("the day's copy was not made once");
+    if (バックアップ::一覧(w.path).size() != static_cast<size_t>(history) + 1)
+        中止("the day's copy was not made once");
     控え削除(w.path);
 }
 void UpdateFirstOfDay(benchmark::State& state) { 日付つき更新(state, true); }
 void UpdateLaterInDay(benchmark::State& state) { 日付つき更新(state, false); }
+// A later save with a year of copies in the folder: the look for the day's
+// copy must not grow with them.
+void UpdateLaterYear(benchmark::State& state) { 日付つき更新(state, false, 80); }
 
 // A print run asks for every item's settings, thousands of times a class.
 void IniLookup(benchmark::State& state) {
@@ -342,6 +357,7 @@ BENCHMARK(Append)->Apply(sizes);
 BENCHMARK(Backup)->Apply(sizes);
 BENCHMARK(UpdateFirstOfDay)->Apply(sizes);
 BENCHMARK(UpdateLaterInDay)->Apply(sizes);
+BENCHMARK(UpdateLaterYear)->Apply(sizes);
 
 // Keeps each run's time per iteration for the table of ratios.
 class 比較表 : public benchmark::ConsoleReporter {
