@@ -287,7 +287,8 @@ bool バックアップ::作成(const QString& dataPath, QByteArrayView content,
             n == 1 ? stem + QStringLiteral(".csv") : stem + QStringLiteral("_%1.csv").arg(n);
         path = folder + u'/' + name;
         struct stat st {};
-        if (::lstat(native(path).constData(), &st) == 0 || errno != ENOENT) continue;
+        if (::lstat(native(path).constData(), &st) == 0) continue;
+        if (const int e = errno; e != ENOENT) return failed(作れない(path, fileio::エラー文(e)));
         // Another colleague's copy may take the name meanwhile: it is never
         // replaced, the next number is tried.
         fileio::置換書込み out(path, mode, group);
