@@ -60,6 +60,29 @@ const 読めないファイル kUnreadable[] = {
          return p;
      },
      "UTF-8"},
+    // Another program's encoding would garble every name: refused by name.
+    {"saved as EUC-JP",
+     [](FileCommandTest& t) {
+         const QString p = t.other.filePath(QStringLiteral("eucjp.csv"));
+         writeBytes(p, recode(readBytes(fixture(QStringLiteral("edge/old-layout.csv"))), "EUC-JP"));
+         return p;
+     },
+     "EUC-JP"},
+    {"saved as UTF-16 with a byte order mark",
+     [](FileCommandTest& t) {
+         const QString p = t.other.filePath(QStringLiteral("utf16.csv"));
+         writeBytes(p, recode(readBytes(fixture(QStringLiteral("edge/old-layout.csv"))), "UTF-16"));
+         return p;
+     },
+     "UTF-16"},
+    {"saved as UTF-16 without one",
+     [](FileCommandTest& t) {
+         const QString p = t.other.filePath(QStringLiteral("utf16le.csv"));
+         writeBytes(p,
+                    recode(readBytes(fixture(QStringLiteral("edge/old-layout.csv"))), "UTF-16LE"));
+         return p;
+     },
+     "UTF-16"},
     {"a named pipe, never opened for reading",
      [](FileCommandTest& t) {
          const QString p = t.other.filePath(QStringLiteral("pipe.csv"));
@@ -103,8 +126,16 @@ TEST_F(FileCommandTest, AppendingAFileTheListCannotReadLeavesTheDataFileAsItWas)
         openWindow();
         const QString shown = w->lst児童->currentItem()->text();
         const QByteArray before = bytes();
-        run("mnu児童データを追加読込み", bad.make(*this));
+        const QString path = bad.make(*this);
+        // A pipe is never opened here: that would wait for a writer.
+        const auto chosenBytes = [&] {
+            return QFileInfo(path).isFile() ? readBytes(path) : QByteArray();
+        };
+        const QByteArray chosenBefore = chosenBytes();
+        run("mnu児童データを追加読込み", path);
         ASSERT_EQ(messages().size(), 1u);
+        EXPECT_TRUE(messages()[0].本文.contains(path));
+        EXPECT_EQ(chosenBytes(), chosenBefore);
         EXPECT_EQ(messages()[0].種類, "警告");
         EXPECT_EQ(firstLine(messages()[0]), "児童データ追加読込みに失敗しました。");
         EXPECT_TRUE(messages()[0].本文.contains(QString::fromUtf8(bad.message)))
@@ -125,8 +156,16 @@ TEST_F(FileCommandTest, UsingAnotherDataFileThatCannotBeReadKeepsThePreviousOne)
         openWindow();
         const QString previous = env->データパス();
         const QByteArray before = bytes();
-        run("mnu児童データ読込み", bad.make(*this));
+        const QString path = bad.make(*this);
+        // A pipe is never opened here: that would wait for a writer.
+        const auto chosenBytes = [&] {
+            return QFileInfo(path).isFile() ? readBytes(path) : QByteArray();
+        };
+        const QByteArray chosenBefore = chosenBytes();
+        run("mnu児童データ読込み", path);
         ASSERT_EQ(messages().size(), 1u);
+        EXPECT_TRUE(messages()[0].本文.contains(path));
+        EXPECT_EQ(chosenBytes(), chosenBefore);
         EXPECT_EQ(messages()[0].種類, "警告");
         EXPECT_EQ(messages()[0].題, "警告");
         EXPECT_EQ(firstLine(messages()[0]), "児童データ読込みに失敗しました。");

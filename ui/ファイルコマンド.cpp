@@ -13,6 +13,7 @@
 #include "PupilDataFile.h"
 #include "SettingsTable.h"
 #include "frmメイン.h"
+#include "文字コード検査.h"
 
 namespace ファイルコマンド {
 
@@ -102,9 +103,11 @@ void 写し(アプリ文脈& c, 対話& 対話先, const QString& source, const 
 std::optional<QByteArray> 児童データ内容(const QString& path, const QString& 失敗文, 対話& 対話先) {
     QString why;
     auto content = fileio::ファイル読込み(path, &why);
-    if (content && PupilDataFile::UTF8ファイルか(*content)) {
-        content.reset();
-        why = QStringLiteral("%1 は UTF-8 で保存されています（Shift_JIS のはずです）。").arg(path);
+    if (content) {
+        if (const QString encoding = 文字コード::判定(*content); !encoding.isEmpty()) {
+            content.reset();
+            why = 文字コード::文(path, encoding);
+        }
     }
     if (!content) 対話先.警告(k警告, 失敗文 + u'\r' + path + u'\r' + why);
     return content;
