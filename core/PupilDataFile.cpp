@@ -507,11 +507,8 @@ bool PupilDataFile::児童データ新規登録(const QString& key, const QStrin
     PupilListEntry e;
     e.児童_氏名 = name;
     PupilRecord r;
-    // A new pupil gets each value whole: the file may hold a value longer
-    // than the 1023 bytes an ordinary read gives, and the data file has no
-    // such limit.
-    QString section = QStringLiteral("様式1");
-    auto value = [&](const QString& k) { return common.全値(k, section); };
+    common.setSection(QStringLiteral("様式1"));
+    auto value = [&](const QString& k) { return common.GetString(k, QString()); };
     r.学校名 = value(QStringLiteral("学校名"));
     r.学校所在地 = value(QStringLiteral("学校所在地"));
     r.分校名 = value(QStringLiteral("分校名"));
@@ -520,7 +517,7 @@ bool PupilDataFile::児童データ新規登録(const QString& key, const QStrin
         r.入学YMD[i] = value(QStringLiteral("入学YMD%1").arg(i));
         r.卒業YMD[i] = value(QStringLiteral("卒業YMD%1").arg(i));
     }
-    section = QStringLiteral("様式2");
+    common.setSection(QStringLiteral("様式2"));
     for (int g = 0; g < 学年数; ++g) {
         for (int j = 0; j < 観点数; ++j)
             if (観点別あり(g, j)) r.観点別[g][j] = QStringLiteral("B");

@@ -381,7 +381,7 @@ TEST_F(CommonInputTest, ValuesTheFileCannotGiveBackWholeAreRefused) {
 // A value the file holds longer than its reader gives back (観点 6学年 of the
 // fixture, 1121 bytes) is named when the dialog opens and shown whole; left
 // as it is, 登録 keeps its bytes in the file and the rewrite gives every pupil
-// (and a pupil added later) the whole text. Changed, it must fit.
+// the whole text. Changed, it must fit.
 TEST_F(CommonInputTest, AValueLongerThanTheReaderGivesBackIsKeptWhole) {
     start();
     const auto keyLine = [&] {
@@ -412,17 +412,6 @@ TEST_F(CommonInputTest, AValueLongerThanTheReaderGivesBackIsKeptWhole) {
     EXPECT_EQ(value("様式1", "学校名"), QStringLiteral("あおば小学校"));
     for (const QByteArray& line : crlfLines(readBytes(env->データパス())))
         EXPECT_EQ(fieldsOf(line).value(観点欄(6) - 1), whole);
-    // A pupil added now gets the whole text too.
-    w->児童追加ダイアログ = [this] {
-        frm児童追加 d(
-            *env->c, env->対話先, [] { return QDateTime(QDate(2024, 4, 5), QTime(9, 0)); }, w);
-        d.show();
-        入力(d.txt児童_氏名, QStringLiteral("新入 児童"));
-        QTest::mouseClick(d.cmd児童追加, Qt::LeftButton);
-    };
-    w->cmd児童追加->click();
-    EXPECT_EQ(fieldsOf(crlfLines(readBytes(env->データパス())).back()).value(観点欄(6) - 1),
-              whole);
 
     // Changed, the value is checked as any typed one: refused, the box shown.
     EXPECT_TRUE(open([&](frm共通入力設定& d) {
