@@ -212,12 +212,16 @@ bool 様式画像保存(CIniFile& file, 印刷パターン pattern, const 様式
     }
     const キー k = キー名(pattern);
     const bool two = image.有り() && image.方法 == 様式画像::合わせ方::二点;
+    QList<QPair<QString, QString>> values{
+        {k.ファイル, stored}, {k.合わせ方, image.有り() ? (two ? k二点 : k用紙) : QString()}};
+    // A fit without points writes no point keys; those an earlier two-point
+    // fit left are emptied.
+    const QStringList points = file.GetStrings({k.点1, k.点2}, 様式画像セクション);
+    if (two || !points[0].isEmpty() || !points[1].isEmpty())
+        values += {{k.点1, two ? 点の文字(image.点1) : QString()},
+                   {k.点2, two ? 点の文字(image.点2) : QString()}};
     QString error;
-    if (!file.SetStrings({{k.ファイル, stored},
-                          {k.合わせ方, image.有り() ? (two ? k二点 : k用紙) : QString()},
-                          {k.点1, two ? 点の文字(image.点1) : QString()},
-                          {k.点2, two ? 点の文字(image.点2) : QString()}},
-                         様式画像セクション, &error))
+    if (!file.SetStrings(values, 様式画像セクション, &error))
         return fail(QStringLiteral("様式の画像を印刷設定ファイル %1 に保存できません。%2")
                         .arg(file.File(), error));
     return true;

@@ -59,11 +59,12 @@ QSizeF A4用紙();
 std::optional<様式画像> 様式画像読込み(CIniFile& file, 印刷パターン pattern, QString* why);
 
 // Writes the layout's image in one replacement of the file; an image without
-// a path removes it (its keys are emptied). A path inside the settings file's
-// folder is written relative to it, so that the two files move together.
-// Refused, with the reason and nothing written, for a path that code page 932
-// cannot hold or that is too long for the file, for coinciding points and
-// for a file that cannot be written.
+// a path removes it (its keys are emptied). Point keys are written for a
+// two-point fit only; a file whose other fits have empty ones reads the
+// same. A path inside the settings file's folder is written relative to it,
+// so that the two files move together. Refused, with the reason and nothing
+// written, for a path that code page 932 cannot hold or that is too long for
+// the file, for coinciding points and for a file that cannot be written.
 bool 様式画像保存(CIniFile& file, 印刷パターン pattern, const 様式画像& image, QString* why);
 
 // The three layouts' scans as the settings file names them (a relative path
