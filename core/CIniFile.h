@@ -55,9 +55,11 @@ class CIniFile {
     // key reads as "".
     QString 全値(const QString& KeyName, const QString& Section, bool* 長すぎ = nullptr);
 
+    // Raw bytes after "=" as GetString gives them back.
+    static QString 値の形(QByteArray raw);
+
   private:
     std::optional<QByteArray> rawValue(const QString& key, const QString& section);
-    static QString 値の形(QByteArray raw);
     static QByteArray 値の生形(QByteArray raw);
 
     QString section_;

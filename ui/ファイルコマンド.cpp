@@ -5,11 +5,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "AppContext.h"
 #include "FileIo.h"
+#include "FormImage.h"
 #include "PupilDataFile.h"
 #include "SettingsTable.h"
 #include "frmメイン.h"
@@ -69,10 +71,15 @@ std::optional<作業ファイル> 作業ファイルと同じ(アプリ文脈& c
     return std::nullopt;
 }
 
+// What a copy must hold in place of the source's bytes at dest; nothing,
+// with why, when it cannot be made.
+using 写しの中身 =
+    std::function<std::optional<QByteArray>(const QByteArray&, const QString& dest, QString* why)>;
+
 // Copies source to dest through the atomic replace, so that a failed copy
 // leaves whatever was at dest whole. Every refusal and failure is reported.
 void 写し(アプリ文脈& c, 対話& 対話先, const QString& source, const QString& dest,
-          const QString& 失敗文) {
+          const QString& 失敗文, const 写しの中身& 中身 = {}) {
     if (同じファイル(dest, source)) {
         対話先.警告(k警告,
                     失敗文 + u'\r' + dest +
@@ -88,9 +95,13 @@ void 写し(アプリ文脈& c, 対話& 対話先, const QString& source, const 
         return;
     }
     QString why;
-    const auto content = fileio::ファイル読込み(source, &why);
+    auto content = fileio::ファイル読込み(source, &why);
     if (!content) {
         対話先.警告(k警告, 失敗文 + u'\r' + source + u'\r' + why);
+        return;
+    }
+    if (中身 && !(content = 中身(*content, dest, &why))) {
+        対話先.警告(k警告, 失敗文 + u'\r' + dest + u'\r' + why);
         return;
     }
     if (!fileio::ファイル置換(dest, *content, &why))
@@ -265,7 +276,13 @@ void 印刷設定読込み(frmメイン& w, アプリ文脈& c, 対話& 対話�
 void 印刷設定保存(アプリ文脈& c, 対話& 対話先, ファイル選択& 選択) {
     const QString dest = 選択.保存先(QStringLiteral("名前をつけて印刷設定の保存"), k印刷設定);
     if (dest.isEmpty()) return;
-    写し(c, 対話先, c.印刷設定パス, dest, QStringLiteral("印刷設定の保存に失敗しました。"));
+    // A scan path kept relative to the settings folder must still name the
+    // scan from the copy's folder.
+    const QString from = QFileInfo(c.印刷設定パス).absolutePath();
+    写し(c, 対話先, c.印刷設定パス, dest, QStringLiteral("印刷設定の保存に失敗しました。"),
+         [&](const QByteArray& content, const QString& to, QString* why) {
+             return 様式画像パス移し替え(content, from, QFileInfo(to).absolutePath(), why);
+         });
 }
 
 }  // namespace ファイルコマンド
