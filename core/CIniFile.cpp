@@ -50,14 +50,29 @@ QString CIniFile::GetString(const QString& KeyName, const QString& DefVal, const
     return 値の形(std::move(*raw));
 }
 
-// Blanks trimmed, one pair of quotes removed, ended at a NUL, cut to 1023 bytes.
-QString CIniFile::値の形(QByteArray raw) {
+// Blanks trimmed, one pair of quotes removed, ended at a NUL.
+QByteArray CIniFile::値の生形(QByteArray raw) {
     QByteArray v = trimmedBytes(raw);
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
         v = v.mid(1, v.size() - 2);
     const qsizetype nul = v.indexOf('\0');
     if (nul >= 0) v.truncate(nul);
-    return cp932::decode(cutBytes(std::move(v), 最大値長));
+    return v;
+}
+
+// As the profile functions give it: cut to 1023 bytes.
+QString CIniFile::値の形(QByteArray raw) {
+    return cp932::decode(cutBytes(値の生形(std::move(raw)), 最大値長));
+}
+
+QString CIniFile::全値(const QString& KeyName, const QString& Section, bool* 長すぎ) {
+    if (長すぎ) *長すぎ = false;
+    if (Section.isEmpty() || File().isEmpty()) return {};
+    auto raw = rawValue(KeyName, Section);
+    if (!raw) return {};
+    const QByteArray v = 値の生形(std::move(*raw));
+    if (長すぎ) *長すぎ = v.size() > 最大値長;
+    return cp932::decode(v);
 }
 
 QStringList CIniFile::GetStrings(const QStringList& keys, const QString& Section) {

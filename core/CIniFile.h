@@ -50,9 +50,17 @@ class CIniFile {
 
     static constexpr int 最大値長 = 1023;  // bytes a value reads back as, at most
 
+    // The value as GetString shapes it, but never cut: what the file holds.
+    // 長すぎ, when given, tells whether GetString gives it back cut. A missing
+    // key reads as "".
+    QString 全値(const QString& KeyName, const QString& Section, bool* 長すぎ = nullptr);
+
+    // Raw bytes after "=" as GetString gives them back.
+    static QString 値の形(QByteArray raw);
+
   private:
     std::optional<QByteArray> rawValue(const QString& key, const QString& section);
-    static QString 値の形(QByteArray raw);
+    static QByteArray 値の生形(QByteArray raw);
 
     QString section_;
     IniFileCache cache_;

@@ -6,9 +6,9 @@
 #include "DataLine.h"
 #include "FileIo.h"
 #include "NumberText.h"
-#include "UTF8検査.h"
 #include "バックアップ.h"
 #include "内容ハッシュ.h"
+#include "文字コード検査.h"
 
 namespace {
 
@@ -223,10 +223,6 @@ class 行照合 {
     std::optional<鍵照合> text_;
 };
 
-QString UTF8の文(const QString& path) {
-    return QStringLiteral("%1 は UTF-8 で保存されています（Shift_JIS のはずです）。").arg(path);
-}
-
 }  // namespace
 
 データ版 データ版::内容から(QByteArrayView content) {
@@ -245,10 +241,11 @@ bool PupilDataFile::UTF8ファイルか(QByteArrayView content) {
 
 std::optional<QByteArray> PupilDataFile::内容読込み(QString* why) const {
     auto content = fileio::ファイル読込み(path_, why);
-    if (content && UTF8ファイルか(*content)) {
+    if (!content) return content;
+    if (const QString encoding = 文字コード::判定(*content); !encoding.isEmpty()) {
         // Read as code page 932 it would show garbled names, and a write
         // would mix two encodings in one file.
-        if (why) *why = UTF8の文(path_);
+        if (why) *why = 文字コード::文(path_, encoding);
         return std::nullopt;
     }
     return content;
@@ -383,7 +380,7 @@ std::optional<児童リスト> PupilDataFile::児童リスト読込み(読込み
     逐次行分割 lines;
     内容ハッシュ hash;
     qint64 size = 0;
-    UTF8検査 utf8;
+    文字コード検査 encoding;
     QString why;
     const bool read = fileio::ファイル逐次読込み(
         path_,
@@ -392,13 +389,14 @@ std::optional<児童リスト> PupilDataFile::児童リスト読込み(読込み
             // that stops the list too.
             hash.追加(piece);
             size += piece.size();
-            utf8.追加(piece);
+            encoding.追加(piece);
             if (!stopped) lines.追加(piece, parse);
         },
         &why);
     if (read && !stopped) lines.終了(parse);
-    if (!read || utf8.結果()) {
-        if (error) *error = 読込みエラー{0, 0, read ? UTF8の文(path_) : why};
+    const QString other = read ? encoding.結果() : QString();
+    if (!read || !other.isEmpty()) {
+        if (error) *error = 読込みエラー{0, 0, read ? 文字コード::文(path_, other) : why};
         return std::nullopt;
     }
     if (版_) *版_ = データ版{size, hash.値(), true};

@@ -38,8 +38,11 @@ namespace {
 // that cannot be looked at (a folder without permission, a share that does
 // not answer) is no missing file: nothing is returned and the setting stays,
 // so that the teacher is never switched to another class file unawares. The
-// caller saves the setting (rewrite) once it may.
-std::optional<QString> 作業ファイル(アプリ文脈& c, QStringView key, bool& rewrite, QString& why) {
+// caller saves the setting (rewrite) once it may. gone receives the
+// remembered path when the default took its place ("" otherwise).
+std::optional<QString> 作業ファイル(アプリ文脈& c, QStringView key, bool& rewrite, QString& why,
+                                    QString& gone) {
+    gone.clear();
     const 設定項目& item = 設定(key);
     const QString fallback = c.アプリフォルダ + u'/' + item.既定.toString();
     QString path = c.設定.値(item.キー.toString());
@@ -51,10 +54,14 @@ std::optional<QString> 作業ファイル(アプリ文脈& c, QStringView key, b
             why = QStringLiteral("%1\r%2").arg(path, fileio::エラー文(errno));
             return std::nullopt;
         }
-        if (path != fallback) rewrite = true;
+        if (path != fallback) {
+            rewrite = true;
+            gone = path;
+        }
         path = fallback;
     } else if (!S_ISREG(st.st_mode) && path != fallback) {
         rewrite = true;
+        gone = path;
         path = fallback;
     }
     if (!fileio::ファイル存在(path)) fileio::空ファイル作成(path, nullptr);
@@ -63,6 +70,23 @@ std::optional<QString> 作業ファイル(アプリ文脈& c, QStringView key, b
 
 void 作業ファイル保存(アプリ文脈& c, QStringView key, const QString& path) {
     c.設定.保存(設定(key).キー.toString(), path);
+}
+
+// What the teacher is told when a remembered file was gone and the one in
+// the program's folder took its place: a memory stick left unplugged must
+// not make the program work on another file unnoticed.
+QString 置き換えの文(const QString& what, const QString& gone, const QString& used,
+                     const QString& command) {
+    QString s = QStringLiteral(
+                    "前回使っていた%1が見つかりません。\r%2\r"
+                    "代わりにプログラムのフォルダの次のファイルを使います。\r%3")
+                    .arg(what, gone, used);
+    if (!command.isEmpty())
+        s += QStringLiteral(
+                 "\r前のファイルを使うときは、USBメモリなどをつないでから"
+                 "「%1」で選び直してください。")
+                 .arg(command);
+    return s;
 }
 
 }  // namespace
@@ -92,7 +116,9 @@ void 作業ファイル保存(アプリ文脈& c, QStringView key, const QString
         return 起動結果::作業ファイル不可;
     };
     bool rewrite = false;
-    const auto data = 作業ファイル(c, u"FileData", rewrite, why);
+    QString gone;
+    QStringList replaced;
+    const auto data = 作業ファイル(c, u"FileData", rewrite, why, gone);
     if (!data) return cannotOpen(QStringLiteral("データファイル"));
     c.データパス = *data;
     switch (c.データロック.取得(c.データパス)) {
@@ -112,16 +138,25 @@ void 作業ファイル保存(アプリ文脈& c, QStringView key, const QString
             break;  // a read-only folder: nothing can be written there anyway
     }
     if (rewrite) 作業ファイル保存(c, u"FileData", c.データパス);
+    if (!gone.isEmpty())
+        replaced << 置き換えの文(QStringLiteral("データファイル"), gone, c.データパス,
+                                 QStringLiteral("他ファイルの児童データ読込み"));
     c.一時パス = c.アプリフォルダ + QStringLiteral("/児童データ.tmp");
-    const auto print = 作業ファイル(c, u"FilePrint", rewrite, why);
+    const auto print = 作業ファイル(c, u"FilePrint", rewrite, why, gone);
     if (!print) return cannotOpen(QStringLiteral("印刷設定ファイル"));
     c.印刷設定パス = *print;
     if (rewrite) 作業ファイル保存(c, u"FilePrint", c.印刷設定パス);
+    if (!gone.isEmpty())
+        replaced << 置き換えの文(QStringLiteral("印刷設定ファイル"), gone, c.印刷設定パス,
+                                 QStringLiteral("他ファイルからの印刷設定読込み"));
     c.PrintSettingsFile.setFile(c.印刷設定パス);
-    const auto common = 作業ファイル(c, u"FileCommonInput", rewrite, why);
+    const auto common = 作業ファイル(c, u"FileCommonInput", rewrite, why, gone);
     if (!common) return cannotOpen(QStringLiteral("共通入力ファイル"));
     c.共通入力パス = *common;
     if (rewrite) 作業ファイル保存(c, u"FileCommonInput", c.共通入力パス);
+    if (!gone.isEmpty())
+        replaced << 置き換えの文(QStringLiteral("共通入力ファイル"), gone, c.共通入力パス,
+                                 QString());
     c.CommonInputFile.setFile(c.共通入力パス);
 
     // Readable, as checked above; a value the table does not accept leaves
@@ -135,5 +170,8 @@ void 作業ファイル保存(アプリ文脈& c, QStringView key, const QString
     c.既定学年 = d.学年;
     const 設定項目& limit = 設定(u"BackupLimitMB");
     c.履歴.上限 = static_cast<qint64>(*設定数値(limit, c.設定.値(limit.キー.toString()))) << 20;
+    // One message for every file replaced, before any window shows.
+    if (!replaced.isEmpty())
+        報告.警告(QStringLiteral("警告"), replaced.join(QStringLiteral("\r\r")));
     return 起動結果::成功;
 }

@@ -19,6 +19,7 @@
 #include "FileIo.h"
 #include "PupilDataFile.h"
 #include "内容ハッシュ.h"
+#include "文字コード検査.h"
 
 namespace {
 
@@ -458,12 +459,12 @@ bool バックアップ::復元(const QString& dataPath, const QString& nameOrPa
     // What the window could not list would look as if the class were gone.
     読込みエラー bad;
     std::vector<読込みエラー> tolerated;
-    if (PupilDataFile::UTF8ファイルか(*copy) ||
-        !PupilDataFile::児童リスト解析(*copy, &bad, &tolerated)) {
+    const QString encoding = 文字コード::判定(*copy);
+    if (!encoding.isEmpty() || !PupilDataFile::児童リスト解析(*copy, &bad, &tolerated)) {
         if (error)
             *error = QStringLiteral("%1\rこのバックアップは児童データとして読み込めません。%2")
-                         .arg(*path, PupilDataFile::UTF8ファイルか(*copy)
-                                         ? QStringLiteral("UTF-8 で保存されています。")
+                         .arg(*path, !encoding.isEmpty()
+                                         ? QStringLiteral("%1 で保存されています。").arg(encoding)
                                          : bad.文());
         return false;
     }

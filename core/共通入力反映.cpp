@@ -7,9 +7,9 @@
 #include "FileIo.h"
 #include "PupilDataFile.h"
 #include "PupilRecordLayout.h"
-#include "UTF8検査.h"
 #include "バックアップ.h"
 #include "内容ハッシュ.h"
+#include "文字コード検査.h"
 
 namespace {
 
@@ -138,7 +138,7 @@ bool 共通入力反映(const QString& path, const 共通入力値& values, デ�
     fileio::置換書込み out(path);
     内容ハッシュ readHash, writtenHash;
     qint64 readSize = 0, writtenSize = 0;
-    UTF8検査 utf8;
+    文字コード検査 encoding;
     bool changed = false, failed = false, writeFailed = false;
     int lineNo = 0;
     QByteArray pending, line;
@@ -162,7 +162,7 @@ bool 共通入力反映(const QString& path, const 共通入力値& values, デ�
         [&](QByteArrayView piece) {
             readHash.追加(piece);
             readSize += piece.size();
-            utf8.追加(piece);
+            encoding.追加(piece);
             if (backups) before += piece;
             while (!piece.isEmpty() && !failed) {
                 const qsizetype lf = piece.indexOf('\n');
@@ -195,9 +195,9 @@ bool 共通入力反映(const QString& path, const 共通入力値& values, デ�
         if (error) *error = QStringLiteral("データファイルがほかのプログラムで変更されています。");
         return false;
     }
-    if (utf8.結果()) {
+    if (const QString other = encoding.結果(); !other.isEmpty()) {
         out.破棄();
-        if (error) *error = QStringLiteral("%1 は UTF-8 で保存されています。").arg(path);
+        if (error) *error = 文字コード::文(path, other);
         return false;
     }
     if (!changed) {

@@ -277,7 +277,8 @@ void frm位置合わせ::状態表示() {
     if (!item) {
         text = QStringLiteral("項目を選んでください。");
     } else {
-        const auto s = 編集_.現在(*item);
+        // A drag under way shows where the item would go.
+        const auto s = 編集_.現在(*item, drag_);
         text = QStringLiteral("%1　横: %2　縦: %3")
                    .arg(item->isEmpty() ? QStringLiteral("全体の印字位置") : *item,
                         向きと量(s.x, QStringLiteral("右に"), QStringLiteral("左に")),
@@ -365,13 +366,15 @@ void frm位置合わせ::次の項目(int direction) {
 void frm位置合わせ::項目を開く(const QString& item) {
     if (!a_.項目設定 || item.isEmpty()) return;
     if (編集_.未保存(item)) {
-        // The dialog shows and writes what the file holds.
+        // The dialog shows and writes what the file holds. Only this
+        // item's move is saved, as asked; the others stay unsaved here.
         if (!対話_.確認(QStringLiteral("位置合わせ画面"),
                         QStringLiteral("「%1」の移動を保存してから印刷設定画面を開きます。"
+                                       "ほかの項目や全体の移動はまだ保存しません。"
                                        "よろしいですか？")
                             .arg(item)))
             return;
-        if (const auto why = 編集_.保存()) {
+        if (const auto why = 編集_.保存(item)) {
             対話_.警告(QStringLiteral("警告"), *why);
             状態表示();
             return;

@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 #include "CIniFile.h"
@@ -188,23 +189,48 @@ frm共通入力設定::frm共通入力設定(共通入力設定の開き方 args
 
     Form_Load();
     txt入学YMD[0]->setFocus();
+    長い値の知らせ();
+}
+
+QString frm共通入力設定::読込み(const QString& section, const QString& key, const QString& name) {
+    bool 長すぎ = false;
+    const QString v = a_.CommonInputFile.全値(key, section, &長すぎ);
+    if (長すぎ) {
+        長い値_[key] = v;
+        const auto bytes = cp932::encode(v);
+        長い値の名前_ << (bytes ? QStringLiteral("%1（%2バイト）").arg(name).arg(bytes->size())
+                                : name);
+    }
+    return v;
 }
 
 void frm共通入力設定::Form_Load() {
-    CIniFile& f = a_.CommonInputFile;
-    f.setSection(QStringLiteral("様式1"));
-    txt学校名->setText(f.GetString(QStringLiteral("学校名"), QString()));
-    txt学校所在地->setText(f.GetString(QStringLiteral("学校所在地"), QString()));
-    txt分校名->setText(f.GetString(QStringLiteral("分校名"), QString()));
-    txt分校所在地->setText(f.GetString(QStringLiteral("分校所在地"), QString()));
+    // Every value whole, as the file holds it: one the reader would give
+    // back cut is shown whole and kept whole (see 長い値_), so that neither
+    // the file nor the pupils lose its tail.
+    長い値_.clear();
+    長い値の名前_.clear();
+    const QString s1 = QStringLiteral("様式1");
+    txt学校名->setText(読込み(s1, QStringLiteral("学校名"), QStringLiteral("学校名")));
+    txt学校所在地->setText(
+        読込み(s1, QStringLiteral("学校所在地"), QStringLiteral("学校の所在地")));
+    txt分校名->setText(読込み(s1, QStringLiteral("分校名"), QStringLiteral("分校名")));
+    txt分校所在地->setText(
+        読込み(s1, QStringLiteral("分校所在地"), QStringLiteral("分校の所在地")));
+    static const QString units[3] = {QStringLiteral("年"), QStringLiteral("月"),
+                                     QStringLiteral("日")};
     for (int i = 0; i < 3; ++i) {
-        txt入学YMD[i]->setText(f.GetString(QStringLiteral("入学YMD%1").arg(i), QString()));
-        txt卒業YMD[i]->setText(f.GetString(QStringLiteral("卒業YMD%1").arg(i), QString()));
+        txt入学YMD[i]->setText(読込み(s1, QStringLiteral("入学YMD%1").arg(i),
+                                      QStringLiteral("入学年月日の") + units[i]));
+        txt卒業YMD[i]->setText(読込み(s1, QStringLiteral("卒業YMD%1").arg(i),
+                                      QStringLiteral("卒業年月日の") + units[i]));
     }
-    f.setSection(QStringLiteral("様式2"));
+    const QString s2 = QStringLiteral("様式2");
     for (int y = 3; y <= 6; ++y) {
-        学習活動_[y - 3] = 表示形(f.GetString(年キー(QStringLiteral("学習活動"), y), QString()));
-        観点_[y - 3] = 表示形(f.GetString(年キー(QStringLiteral("観点"), y), QString()));
+        学習活動_[y - 3] = 表示形(読込み(s2, 年キー(QStringLiteral("学習活動"), y),
+                                         QStringLiteral("%1学年の学習活動").arg(y)));
+        観点_[y - 3] = 表示形(
+            読込み(s2, 年キー(QStringLiteral("観点"), y), QStringLiteral("%1学年の観点").arg(y)));
     }
     表示学年_ = 0;
     const int year = a_.既定学年 >= 3 && a_.既定学年 <= 6 ? a_.既定学年 : 3;
@@ -213,6 +239,20 @@ void frm共通入力設定::Form_Load() {
         cbo学年->setCurrentIndex(year - 3);
     }
     cbo学年_Click();
+}
+
+void frm共通入力設定::長い値の知らせ() {
+    if (長い値の名前_.isEmpty()) return;
+    対話_.注意(
+        QStringLiteral("共通入力設定"),
+        QStringLiteral("共通入力ファイルの次の値は、ファイルから読み戻せる長さ（%1バイト）を"
+                       "超えています（改行は1つを8バイトと数えます）。\r%2\r"
+                       "この画面には全文を表示しています。変更しなければ、ファイルの値はそのまま"
+                       "残し、登録済の児童データへの反映にも全文を使います。変更するときは"
+                       "%1バイト以内にしてください。新しく追加する児童には、先頭の%1バイト"
+                       "だけが入ります。")
+            .arg(CIniFile::最大値長)
+            .arg(長い値の名前_.join(QStringLiteral("、"))));
 }
 
 void frm共通入力設定::表示年保存() {
@@ -256,45 +296,70 @@ void frm共通入力設定::フォント反映(const QString& item, const QFont&
     box->setFont(f);
 }
 
-std::optional<QString> frm共通入力設定::保存できない値(const 共通入力値& v) const {
-    struct 欄 {
-        QString 名前;
-        QString 値;
-        bool 複数行;
-    };
-    std::vector<欄> fields{{QStringLiteral("学校名"), v.学校名, false},
-                           {QStringLiteral("学校の所在地"), v.学校所在地, false},
-                           {QStringLiteral("分校名"), v.分校名, false},
-                           {QStringLiteral("分校の所在地"), v.分校所在地, false}};
+std::vector<frm共通入力設定::欄> frm共通入力設定::登録欄(const 共通入力値& v) const {
+    const QString s1 = QStringLiteral("様式1"), s2 = QStringLiteral("様式2");
+    std::vector<欄> fields{
+        {s1, QStringLiteral("学校名"), QStringLiteral("学校名"), v.学校名, txt学校名, 0, false},
+        {s1, QStringLiteral("学校所在地"), QStringLiteral("学校の所在地"), v.学校所在地,
+         txt学校所在地, 0, false},
+        {s1, QStringLiteral("分校名"), QStringLiteral("分校名"), v.分校名, txt分校名, 0, false},
+        {s1, QStringLiteral("分校所在地"), QStringLiteral("分校の所在地"), v.分校所在地,
+         txt分校所在地, 0, false}};
     static const QString units[3] = {QStringLiteral("年"), QStringLiteral("月"),
                                      QStringLiteral("日")};
-    for (int i = 0; i < 3; ++i)
-        fields.push_back({QStringLiteral("入学年月日の") + units[i], v.入学YMD[i], false});
-    for (int i = 0; i < 3; ++i)
-        fields.push_back({QStringLiteral("卒業年月日の") + units[i], v.卒業YMD[i], false});
+    for (int i = 0; i < 3; ++i) {
+        fields.push_back({s1, QStringLiteral("入学YMD%1").arg(i),
+                          QStringLiteral("入学年月日の") + units[i], v.入学YMD[i], txt入学YMD[i], 0,
+                          false});
+        fields.push_back({s1, QStringLiteral("卒業YMD%1").arg(i),
+                          QStringLiteral("卒業年月日の") + units[i], v.卒業YMD[i], txt卒業YMD[i], 0,
+                          false});
+    }
     for (int y = 3; y <= 6; ++y) {
-        fields.push_back({QStringLiteral("%1学年の学習活動").arg(y), v.学習活動[y - 3], true});
-        fields.push_back({QStringLiteral("%1学年の観点").arg(y), v.観点[y - 3], true});
+        fields.push_back({s2, 年キー(QStringLiteral("学習活動"), y),
+                          QStringLiteral("%1学年の学習活動").arg(y), 格納形(v.学習活動[y - 3]),
+                          txt学習活動, y, true});
+        fields.push_back({s2, 年キー(QStringLiteral("観点"), y),
+                          QStringLiteral("%1学年の観点").arg(y), 格納形(v.観点[y - 3]), txt観点, y,
+                          true});
     }
-    for (const 欄& f : fields) {
-        if (!f.複数行 && (f.値.contains(u'\r') || f.値.contains(u'\n')))
-            return QStringLiteral("「%1」に改行があります。").arg(f.名前);
-        if (const auto bad = cp932::未対応文字検査(f.値))
-            return QStringLiteral("「%1」に保存できない文字があります: %2")
-                .arg(f.名前, bad->説明());
-        // The file gives a value back cut at this length; longer, the
-        // teacher's text would come back shortened without a word.
-        const qsizetype bytes = cp932::encode(格納形(f.値))->size();
-        if (bytes > CIniFile::最大値長)
-            return QStringLiteral(
-                       "「%1」が長すぎます。%2バイトまでのところ%3バイトあり、"
-                       "%4バイト超えています（改行は1つを8バイトと数えます）。")
-                .arg(f.名前)
-                .arg(CIniFile::最大値長)
-                .arg(bytes)
-                .arg(bytes - CIniFile::最大値長);
-    }
+    return fields;
+}
+
+std::optional<QString> frm共通入力設定::保存できない値(const 欄& f) const {
+    if (!f.複数行 && (f.値.contains(u'\r') || f.値.contains(u'\n')))
+        return QStringLiteral("「%1」に改行があります。").arg(f.名前);
+    if (const auto bad = cp932::未対応文字検査(f.値))
+        return QStringLiteral("「%1」に保存できない文字があります: %2").arg(f.名前, bad->説明());
+    // The file gives a value back cut at this length; longer, the
+    // teacher's text would come back shortened without a word.
+    const qsizetype bytes = cp932::encode(f.値)->size();
+    if (bytes > CIniFile::最大値長)
+        return QStringLiteral(
+                   "「%1」が長すぎます。%2バイトまでのところ%3バイトあり、"
+                   "%4バイト超えています（改行は1つを8バイトと数えます）。")
+            .arg(f.名前)
+            .arg(CIniFile::最大値長)
+            .arg(bytes)
+            .arg(bytes - CIniFile::最大値長);
     return std::nullopt;
+}
+
+void frm共通入力設定::欄へ移動(const 欄& f, const QString& 文字) {
+    if (f.学年 && f.学年 != 表示学年_) cbo学年->setCurrentIndex(f.学年 - 3);
+    f.箱->setFocus(Qt::OtherFocusReason);
+    if (auto* line = qobject_cast<QLineEdit*>(f.箱)) {
+        const qsizetype at = 文字.isEmpty() ? -1 : line->text().indexOf(文字);
+        line->setCursorPosition(static_cast<int>(at < 0 ? line->text().size() : at));
+    } else if (auto* text = qobject_cast<QTextEdit*>(f.箱)) {
+        const qsizetype at = 文字.isEmpty() ? -1 : text->toPlainText().indexOf(文字);
+        QTextCursor cursor = text->textCursor();
+        if (at < 0)
+            cursor.movePosition(QTextCursor::End);
+        else
+            cursor.setPosition(static_cast<int>(at));
+        text->setTextCursor(cursor);
+    }
 }
 
 void frm共通入力設定::失敗(const QString& why) {
@@ -315,34 +380,29 @@ void frm共通入力設定::cmd登録_Click() {
     }
     v.学習活動 = 学習活動_;
     v.観点 = 観点_;
-    if (const auto bad = 保存できない値(v)) {
-        対話_.注意(QStringLiteral("共通入力設定"),
-                   *bad + QStringLiteral("\r何も保存していません。"));
+
+    // Every key in one replacement of the file: a failure leaves the old
+    // file whole, never a mix of old and new values.
+    std::vector<CIniFile::書込み> writes;
+    for (const 欄& f : 登録欄(v)) {
+        // A value longer than the reader gives back that the teacher left
+        // as it was keeps its bytes in the file.
+        const auto kept = 長い値_.find(f.キー);
+        if (kept != 長い値_.end() && kept->second == f.値) continue;
+        if (const auto bad = 保存できない値(f)) {
+            対話_.注意(QStringLiteral("共通入力設定"),
+                       *bad + QStringLiteral("\r何も保存していません。"));
+            const auto odd = cp932::未対応文字検査(f.値);
+            欄へ移動(f, odd ? odd->文字 : QString());
+            return;
+        }
+        writes.push_back({f.セクション, f.キー, 書込み形(f.値)});
+    }
+    QString why;
+    if (!writes.empty() && !a_.CommonInputFile.SetStrings(writes, &why)) {
+        失敗(why);
         return;
     }
-
-    CIniFile& f = a_.CommonInputFile;
-    QString why;
-    auto put = [&](const QString& section, const QString& key, const QString& value) {
-        if (f.SetString(key, 書込み形(value), section, &why)) return true;
-        失敗(why);
-        return false;
-    };
-    const QString s1 = QStringLiteral("様式1");
-    if (!put(s1, QStringLiteral("学校名"), v.学校名) ||
-        !put(s1, QStringLiteral("学校所在地"), v.学校所在地) ||
-        !put(s1, QStringLiteral("分校名"), v.分校名) ||
-        !put(s1, QStringLiteral("分校所在地"), v.分校所在地))
-        return;
-    for (int i = 0; i < 3; ++i)
-        if (!put(s1, QStringLiteral("入学YMD%1").arg(i), v.入学YMD[i]) ||
-            !put(s1, QStringLiteral("卒業YMD%1").arg(i), v.卒業YMD[i]))
-            return;
-    const QString s2 = QStringLiteral("様式2");
-    for (int y = 3; y <= 6; ++y)
-        if (!put(s2, 年キー(QStringLiteral("学習活動"), y), 格納形(v.学習活動[y - 3])) ||
-            !put(s2, 年キー(QStringLiteral("観点"), y), 格納形(v.観点[y - 3])))
-            return;
 
     if (chk共通設定オプション->isChecked() &&
         !共通入力反映(a_.データパス, v, a_.読込版, &why, a_.控え)) {

@@ -11,6 +11,7 @@
 #include <QTextEdit>
 #include <array>
 #include <functional>
+#include <map>
 #include <optional>
 
 #include "共通入力反映.h"
@@ -64,14 +65,34 @@ class frm共通入力設定 : public QDialog {
     void cmdキャンセル_Click();
 
   private:
+    // One key of the file as 登録 writes it.
+    struct 欄 {
+        QString セクション, キー, 名前;
+        QString 値;  // as the file stores it ("&vbCrLf&" for line breaks)
+        QWidget* 箱;
+        int 学年;  // the year the study boxes must show for 箱; 0 for the others
+        bool 複数行;
+    };
+    std::vector<欄> 登録欄(const 共通入力値& v) const;
+    QString 読込み(const QString& section, const QString& key, const QString& name);
     void 表示年保存();
     // The first value that cannot be stored whole, as a sentence; nothing when
     // every value can.
-    std::optional<QString> 保存できない値(const 共通入力値& v) const;
+    std::optional<QString> 保存できない値(const 欄& f) const;
+    // Shows the box of the field, on its year, with the focus in it and the
+    // caret before 文字 (at the end when it is "" or not there).
+    void 欄へ移動(const 欄& f, const QString& 文字);
+    // Names, once, the values the file holds longer than its reader gives back.
+    void 長い値の知らせ();
     void 失敗(const QString& why);
 
     共通入力設定の開き方 a_;
     対話& 対話_;
     std::array<QString, 4> 学習活動_, 観点_;  // years 3 to 6, CR LF line breaks
     int 表示学年_ = 0;
+    // Keys whose value in the file is longer than the file's reader gives
+    // back, with that whole value as stored. Left as they are at 登録 unless
+    // the teacher changed them.
+    std::map<QString, QString> 長い値_;
+    QStringList 長い値の名前_;
 };

@@ -370,7 +370,7 @@ void frm印刷::cmdPDF保存_Click() {
     const QString path = PDF保存先();
     if (path.isEmpty()) return;
     const QMarginsF margins = プリンタ余白();
-    const std::vector<保護ファイル> 保護{
+    std::vector<保護ファイル> 保護{
         {QStringLiteral("児童データファイル"), c_.データパス},
         {QStringLiteral("印刷設定ファイル"), c_.印刷設定パス},
         {QStringLiteral("共通入力ファイル"), c_.共通入力パス},
@@ -378,6 +378,8 @@ void frm印刷::cmdPDF保存_Click() {
         {QStringLiteral("ロックファイル"), データファイルロック::ロックファイル(c_.データパス)},
         {QStringLiteral("ロックファイル"), c_.設定.フォルダ() + QStringLiteral("/Mizorea.lock")},
     };
+    for (保護ファイル& scan : 様式画像の保護ファイル(c_.PrintSettingsFile))
+        保護.push_back(std::move(scan));
     数える報告 counted(対話_);
     報告_ = &counted;
     const auto why = PDF保存(

@@ -103,6 +103,12 @@ void 位置合わせ編集::最後の移動を取消し() {
     進む_.pop_back();
 }
 
+位置合わせ編集::シフト 位置合わせ編集::現在(const QString& item, const 仮移動& drag) const {
+    if (item == drag.項目 && (drag.歩X != 0 || drag.歩Y != 0))
+        if (auto moved = 移動後(item, drag.歩X, drag.歩Y)) return *moved;
+    return 現在(item);
+}
+
 bool 位置合わせ編集::未保存(const QString& item) const {
     const auto it = 現在_.constFind(item);
     return it != 現在_.cend() && *it != 元_.value(item);
@@ -117,11 +123,7 @@ bool 位置合わせ編集::未保存() const {
 位置合わせ頁 位置合わせ編集::描画(印刷パターン pattern, int16_t grade, const PupilRecord& pupil,
                                   QSizeF area, const 仮移動& drag) const {
     印刷文脈 c{file_, defaults_, grade, 0, 0, pupil};
-    auto shown = [&](const QString& item) {
-        if (item == drag.項目 && (drag.歩X != 0 || drag.歩Y != 0))
-            if (auto moved = 移動後(item, drag.歩X, drag.歩Y)) return *moved;
-        return 現在(item);
-    };
+    auto shown = [&](const QString& item) { return 現在(item, drag); };
     try {
         // A file the print run refuses shows as the run's refusal.
         if (const auto bad = 印刷設定ファイル検査(file_)) throw 実行エラー(*bad);
@@ -183,13 +185,18 @@ std::optional<QString> 位置合わせ編集::保存() {
     return 全体保存();
 }
 
-std::optional<QString> 位置合わせ編集::項目保存() {
+std::optional<QString> 位置合わせ編集::保存(const QString& item) {
+    return item == 全体 ? 全体保存() : 項目保存(&item);
+}
+
+std::optional<QString> 位置合わせ編集::項目保存(const QString* only) {
     static const QStringList five{QStringLiteral("Font"), QStringLiteral("FontSize"), kShiftX,
                                   kShiftY, QStringLiteral("Print")};
     std::vector<CIniFile::書込み> values;
     QStringList items;
     for (auto it = 現在_.cbegin(); it != 現在_.cend(); ++it) {
         if (it.key() == 全体 || *it == 元_.value(it.key())) continue;
+        if (only && it.key() != *only) continue;
         const QString& item = it.key();
         items << item;
         // A section the per-item dialog never opened gets the keys that

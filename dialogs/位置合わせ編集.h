@@ -39,6 +39,8 @@ class 位置合わせ編集 {
 
     // The shift as it stands in the view.
     シフト 現在(const QString& item) const;
+    // The same while drag is under way: with it when it is the item's.
+    シフト 現在(const QString& item, const 仮移動& drag) const;
     // Moves the item (or 全体) by steps of 0.1 mm, as one change that Ctrl+Z
     // takes back. False, and nothing moved, when its stored shift is no
     // number or the new one would be more than a position can hold.
@@ -67,6 +69,9 @@ class 位置合わせ編集 {
     // message for the user when something could not be written; what was
     // not written stays unsaved.
     std::optional<QString> 保存();
+    // Writes the one item's shift alone, as 保存 writes it; every other move
+    // stays unsaved.
+    std::optional<QString> 保存(const QString& item);
 
     // After the item's settings were changed elsewhere (its per-item
     // dialog): its shift is read from the file again and its moves leave
@@ -80,7 +85,8 @@ class 位置合わせ編集 {
     };
     シフト 保存値(const QString& item) const;
     std::optional<シフト> 移動後(const QString& item, int stepsX, int stepsY) const;
-    std::optional<QString> 項目保存();
+    // Every changed item, or only the one named.
+    std::optional<QString> 項目保存(const QString* only = nullptr);
     std::optional<QString> 全体保存();
 
     CIniFile& file_;

@@ -13,6 +13,7 @@
 #include "CIniFile.h"
 #include "Cp932.h"
 #include "FileIo.h"
+#include "IniDocument.h"
 #include "NumberText.h"
 
 namespace {
@@ -37,6 +38,34 @@ QString 点の文字(const 様式画像::対応点& p) {
     return QStringList{数値::数値文字列(p.画素.x()), 数値::数値文字列(p.画素.y()),
                        数値::数値文字列(p.用紙.x()), 数値::数値文字列(p.用紙.y())}
         .join(u',');
+}
+
+// The path as the file in folder keeps it: relative when the image lies in
+// or below folder, so that the two move together; else absolute.
+QString 保存する形(const QString& path, const QString& folder) {
+    const QString absolute = QDir::cleanPath(QDir(folder).absoluteFilePath(path));
+    const QString relative = QDir(folder).relativeFilePath(absolute);
+    return relative.startsWith(QStringLiteral("../")) || relative == u".." ||
+                   QDir::isAbsolutePath(relative)
+               ? absolute
+               : relative;
+}
+
+// Why the file cannot hold stored as a path; nothing when it can.
+std::optional<QString> 保存できないパス(const QString& stored) {
+    if (const auto bad = cp932::未対応文字検査(stored))
+        return QStringLiteral(
+                   "様式の画像のパス「%1」には印刷設定ファイル（Shift_JIS）に"
+                   "保存できない文字 %2 があります。ファイル名やフォルダ名を"
+                   "変えてから指定し直してください。")
+            .arg(stored, bad->説明());
+    if (cp932::encode(stored)->size() > CIniFile::最大値長)
+        return QStringLiteral(
+                   "様式の画像のパス「%1」が長すぎて印刷設定ファイルに"
+                   "保存できません（%2バイトまで）。")
+            .arg(stored)
+            .arg(CIniFile::最大値長);
+    return std::nullopt;
 }
 
 std::optional<様式画像::対応点> 点の値(const QString& text) {
@@ -134,6 +163,42 @@ std::optional<様式画像> 様式画像読込み(CIniFile& file, 印刷パタ�
     return image;
 }
 
+std::vector<保護ファイル> 様式画像の保護ファイル(CIniFile& file) {
+    std::vector<保護ファイル> files;
+    if (!file.読込み可能()) return files;
+    const QDir folder(設定フォルダ(file));
+    for (const auto pattern : {印刷パターン::様式1, 印刷パターン::様式2表, 印刷パターン::様式2裏}) {
+        const QString stored = file.GetStrings({キー名(pattern).ファイル}, 様式画像セクション)[0];
+        if (!stored.isEmpty())
+            files.push_back({QStringLiteral("%1の様式の画像").arg(様式名(pattern)),
+                             QDir::cleanPath(folder.absoluteFilePath(stored))});
+    }
+    return files;
+}
+
+std::optional<QByteArray> 様式画像パス移し替え(const QByteArray& content, const QString& 元,
+                                               const QString& 先, QString* why) {
+    IniDocument doc(&cp932::decode);
+    doc.parse(content);
+    bool changed = false;
+    for (const auto pattern : {印刷パターン::様式1, 印刷パターン::様式2表, 印刷パターン::様式2裏}) {
+        const QString key = キー名(pattern).ファイル;
+        const auto raw = doc.value(様式画像セクション, key);
+        const QString stored = raw ? CIniFile::値の形(*raw) : QString();
+        if (stored.isEmpty()) continue;
+        const QString moved = 保存する形(QDir::cleanPath(QDir(元).absoluteFilePath(stored)), 先);
+        if (moved == stored) continue;
+        if (auto bad = 保存できないパス(moved)) {
+            if (why) *why = *bad;
+            return std::nullopt;
+        }
+        doc.set(様式画像セクション, key, *cp932::encode(様式画像セクション), *cp932::encode(key),
+                *cp932::encode(moved));
+        changed = true;
+    }
+    return changed ? doc.serialize() : content;
+}
+
 bool 様式画像保存(CIniFile& file, 印刷パターン pattern, const 様式画像& image, QString* why) {
     const auto fail = [&](const QString& text) {
         if (why) *why = text;
@@ -141,33 +206,22 @@ bool 様式画像保存(CIniFile& file, 印刷パターン pattern, const 様式
     };
     QString stored;
     if (image.有り()) {
-        const QString folder = 設定フォルダ(file);
-        const QString absolute = QDir::cleanPath(QDir(folder).absoluteFilePath(image.パス));
-        const QString relative = QDir(folder).relativeFilePath(absolute);
-        stored = relative.startsWith(QStringLiteral("../")) || relative == u".." ||
-                         QDir::isAbsolutePath(relative)
-                     ? absolute
-                     : relative;
-        if (const auto bad = cp932::未対応文字検査(stored))
-            return fail(QStringLiteral("様式の画像のパス「%1」には印刷設定ファイル（Shift_JIS）に"
-                                       "保存できない文字 %2 があります。ファイル名やフォルダ名を"
-                                       "変えてから指定し直してください。")
-                            .arg(stored, bad->説明()));
-        if (cp932::encode(stored)->size() > CIniFile::最大値長)
-            return fail(QStringLiteral("様式の画像のパス「%1」が長すぎて印刷設定ファイルに"
-                                       "保存できません（%2バイトまで）。")
-                            .arg(stored)
-                            .arg(CIniFile::最大値長));
+        stored = 保存する形(image.パス, 設定フォルダ(file));
+        if (auto bad = 保存できないパス(stored)) return fail(*bad);
         if (auto bad = 対応点検査(image)) return fail(*bad);
     }
     const キー k = キー名(pattern);
     const bool two = image.有り() && image.方法 == 様式画像::合わせ方::二点;
+    QList<QPair<QString, QString>> values{
+        {k.ファイル, stored}, {k.合わせ方, image.有り() ? (two ? k二点 : k用紙) : QString()}};
+    // A fit without points writes no point keys; those an earlier two-point
+    // fit left are emptied.
+    const QStringList points = file.GetStrings({k.点1, k.点2}, 様式画像セクション);
+    if (two || !points[0].isEmpty() || !points[1].isEmpty())
+        values += {{k.点1, two ? 点の文字(image.点1) : QString()},
+                   {k.点2, two ? 点の文字(image.点2) : QString()}};
     QString error;
-    if (!file.SetStrings({{k.ファイル, stored},
-                          {k.合わせ方, image.有り() ? (two ? k二点 : k用紙) : QString()},
-                          {k.点1, two ? 点の文字(image.点1) : QString()},
-                          {k.点2, two ? 点の文字(image.点2) : QString()}},
-                         様式画像セクション, &error))
+    if (!file.SetStrings(values, 様式画像セクション, &error))
         return fail(QStringLiteral("様式の画像を印刷設定ファイル %1 に保存できません。%2")
                         .arg(file.File(), error));
     return true;

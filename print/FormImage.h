@@ -7,6 +7,7 @@
 #include <QTransform>
 #include <optional>
 
+#include "PdfOutput.h"
 #include "PrintRun.h"
 
 class CIniFile;
@@ -58,12 +59,27 @@ QSizeF A4用紙();
 std::optional<様式画像> 様式画像読込み(CIniFile& file, 印刷パターン pattern, QString* why);
 
 // Writes the layout's image in one replacement of the file; an image without
-// a path removes it (its keys are emptied). A path inside the settings file's
-// folder is written relative to it, so that the two files move together.
-// Refused, with the reason and nothing written, for a path that code page 932
-// cannot hold or that is too long for the file, for coinciding points and
-// for a file that cannot be written.
+// a path removes it (its keys are emptied). Point keys are written for a
+// two-point fit only; a file whose other fits have empty ones reads the
+// same. A path inside the settings file's folder is written relative to it,
+// so that the two files move together. Refused, with the reason and nothing
+// written, for a path that code page 932 cannot hold or that is too long for
+// the file, for coinciding points and for a file that cannot be written.
 bool 様式画像保存(CIniFile& file, 印刷パターン pattern, const 様式画像& image, QString* why);
+
+// The three layouts' scans as the settings file names them (a relative path
+// taken from its folder), for the files a PDF must never replace: a one-page
+// PDF chosen as a scan would otherwise be lost to the printout saved over it.
+// Read whatever the rest of the section holds; an unreadable file names none.
+std::vector<保護ファイル> 様式画像の保護ファイル(CIniFile& file);
+
+// The bytes of a print settings file from the folder 元 as a copy of it in
+// the folder 先 must hold them: every scan path names the same scan from
+// there (relative when the scan lies in or below 先, else absolute); the rest
+// is byte for byte the same. Refused, with the reason, for a path the file
+// cannot hold.
+std::optional<QByteArray> 様式画像パス移し替え(const QByteArray& content, const QString& 元,
+                                               const QString& 先, QString* why);
 
 // Why the two-point fit cannot place the image (its points coincide on the
 // image or on the sheet); nothing when it can.

@@ -8,6 +8,7 @@
 #include "NumberText.h"
 #include "PrintRun.h"
 #include "PupilDataFile.h"
+#include "文字コード検査.h"
 
 namespace {
 
@@ -119,11 +120,11 @@ std::optional<QString> 印刷設定ファイル検査(const CIniFile& file) {
     QString why;
     const auto content = fileio::ファイル読込み(path, &why);
     if (!content) return QStringLiteral("印刷設定ファイル %1 を読み込めません。%2").arg(path, why);
-    if (PupilDataFile::UTF8ファイルか(*content))
+    if (const QString encoding = 文字コード::判定(*content); !encoding.isEmpty())
         return QStringLiteral(
-                   "印刷設定ファイル %1 は UTF-8 で保存されています（Shift_JIS "
+                   "印刷設定ファイル %1 は %2 で保存されています（Shift_JIS "
                    "のはずです）。Shift_JIS で保存し直してください。")
-            .arg(path);
+            .arg(path, encoding);
     return {};
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iconv.h>
 #include <sys/resource.h>
 
 #include <QByteArray>
@@ -43,6 +44,22 @@ inline QString copyFixture(const QTemporaryDir& dir, const QString& name,
     const QString target = dir.filePath(as.isEmpty() ? QFileInfo(name).fileName() : as);
     writeBytes(target, readBytes(fixture(name)));
     return target;
+}
+
+// Code page 932 bytes converted to another encoding ("EUC-JP", "UTF-16"), as
+// another program would have saved the file; empty when they do not convert.
+inline QByteArray recode(const QByteArray& cp932Bytes, const char* to) {
+    iconv_t cd = ::iconv_open(to, "CP932");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return {};
+    QByteArray in = cp932Bytes, out(in.size() * 4 + 8, '\0');
+    char* inp = in.data();
+    char* outp = out.data();
+    size_t inLeft = size_t(in.size()), outLeft = size_t(out.size());
+    const bool ok = ::iconv(cd, &inp, &inLeft, &outp, &outLeft) != size_t(-1);
+    ::iconv_close(cd);
+    if (!ok) return {};
+    out.truncate(out.size() - qsizetype(outLeft));
+    return out;
 }
 
 // The lines of a file with their CR LF removed.

@@ -106,8 +106,9 @@ QPoint boxCentre(frm位置合わせ& d, const QString& item) {
     return {};
 }
 
-// A press, a few moves with the button held and the release.
-void drag(QWidget* on, QPoint from, QPoint by) {
+// A press, a few moves with the button held and the release; beforeRelease
+// runs with the button still held at the end.
+void drag(QWidget* on, QPoint from, QPoint by, const std::function<void()>& beforeRelease = {}) {
     QTest::mousePress(on, Qt::LeftButton, {}, from);
     for (int i = 1; i <= 4; ++i) {
         const QPointF at = from + by * i / 4;
@@ -115,15 +116,23 @@ void drag(QWidget* on, QPoint from, QPoint by) {
                          Qt::NoModifier);
         QApplication::sendEvent(on, &move);
     }
+    if (beforeRelease) beforeRelease();
     QTest::mouseRelease(on, Qt::LeftButton, {}, from + by);
 }
 
+// The item chosen in the item list with the keyboard, then Tab on to the
+// page, where the arrows and Enter act on it.
 void chooseItem(frm位置合わせ& d, const QString& item) {
-    const int i = d.cbo項目->findText(item);
-    ASSERT_GE(i, 0) << item.toStdString();
-    d.cbo項目->setCurrentIndex(i);
-    emit d.cbo項目->activated(i);
-    d.pic用紙->setFocus();
+    ASSERT_GE(d.cbo項目->findText(item), 0) << item.toStdString();
+    d.cbo項目->setFocus();
+    QTest::keyClick(d.cbo項目, Qt::Key_Home);
+    for (int i = 0; i < d.cbo項目->count() && d.cbo項目->currentText() != item; ++i)
+        QTest::keyClick(d.cbo項目, Qt::Key_Down);
+    ASSERT_EQ(d.cbo項目->currentText(), item);
+    for (int tabs = 0; !d.pic用紙->hasFocus() && tabs < 20; ++tabs)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(d.pic用紙->hasFocus());
+    ASSERT_TRUE(d.pic用紙->accessibleDescription().startsWith(item));
 }
 
 void chooseZoom(frm位置合わせ& d, int percent) {
@@ -238,7 +247,11 @@ TEST_F(AlignmentViewTest, ADragOfSomePixelsAtAZoomStoresWholeTenthsOfAMillimetre
             const QPoint from =
                 item.isEmpty() ? d.pic用紙->画素({8000, 15500}).toPoint() : boxCentre(d, item);
             ASSERT_EQ(d.pic用紙->項目位置(from).value_or(QString()), item);
-            drag(d.pic用紙, from, c.by);
+            // The status line follows the drag, and says at the release
+            // what it said while the button was held.
+            QString held;
+            drag(d.pic用紙, from, c.by, [&] { held = d.lbl状態->text(); });
+            EXPECT_TRUE(d.lbl状態->text().startsWith(held)) << held.toStdString();
             d.cmd保存->click();
         });
         if (item.isEmpty()) {
@@ -421,17 +434,37 @@ TEST_F(AlignmentViewTest, ADoubleClickOrEnterOpensTheItemsOwnSettings) {
         EXPECT_TRUE(openedSpacing);
 
         // A moved item is saved first, when the teacher agrees: the dialog
-        // shows what the file holds.
+        // shows what the file holds. The other moves are not saved with it,
+        // and the question says so.
+        chooseItem(d, QStringLiteral("全体の印字位置"));
+        QTest::keyClick(d.pic用紙, Qt::Key_Left);
+        chooseItem(d, QStringLiteral("様式2表の学校名"));
+        QTest::keyClick(d.pic用紙, Qt::Key_Right);
+        chooseItem(d, QStringLiteral("行動記録"));
         QTest::keyClick(d.pic用紙, Qt::Key_Down);
+        const QString overall = env->c->設定.値(QStringLiteral("XX_Shift"));
         opened.clear();
+        env->対話先.件数.clear();
         env->対話先.答え = {false};
         QTest::keyClick(d.pic用紙, Qt::Key_Return);
         EXPECT_TRUE(opened.isEmpty());
+        ASSERT_EQ(env->対話先.件数.size(), 1u);
+        EXPECT_TRUE(
+            env->対話先.件数[0].本文.contains(QStringLiteral("「行動記録」の移動を保存してから")));
+        EXPECT_TRUE(env->対話先.件数[0].本文.contains(
+            QStringLiteral("ほかの項目や全体の移動はまだ保存しません")));
         EXPECT_EQ(stored(QStringLiteral("行動記録"), "Shift_Y"), QString());
         env->対話先.答え = {true};
         QTest::keyClick(d.pic用紙, Qt::Key_Return);
         EXPECT_EQ(opened, QStringLiteral("行動記録"));
         EXPECT_EQ(stored(QStringLiteral("行動記録"), "Shift_Y"), QStringLiteral("+5.67"));
+        EXPECT_EQ(stored(QStringLiteral("様式2表の学校名"), "Shift_X"), QString());
+        EXPECT_EQ(env->c->設定.値(QStringLiteral("XX_Shift")), overall);
+        // The others are still there to save.
+        ASSERT_TRUE(d.cmd保存->isEnabled());
+        d.cmd保存->click();
+        EXPECT_EQ(stored(QStringLiteral("様式2表の学校名"), "Shift_X"), QStringLiteral("+5.67"));
+        EXPECT_EQ(env->c->設定.値(QStringLiteral("XX_Shift")), QStringLiteral("-5.67"));
         EXPECT_FALSE(d.cmd保存->isEnabled());
     });
 }

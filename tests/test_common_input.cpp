@@ -43,6 +43,12 @@ void choose(QComboBox* box, int index) {
     for (int i = 0; i < index; ++i) QTest::keyClick(box, Qt::Key_Down);
 }
 
+// The teacher ticks a check box with the mouse.
+void tick(QCheckBox* box) {
+    QTest::mouseClick(box, Qt::LeftButton);
+    EXPECT_TRUE(box->isChecked());
+}
+
 // Replaces a box's text the way the teacher does: select all, type.
 void retype(QWidget* box, const QString& text) {
     box->setFocus();
@@ -92,6 +98,15 @@ struct CommonInputTest : ::testing::Test {
                 return;
             }
             ran = true;
+            // The notice of values the file holds longer than its reader
+            // gives back comes as the dialog opens; kept apart from what the
+            // test does.
+            開いた時.clear();
+            std::erase_if(messages(), [&](const 記録対話::件& m) {
+                const bool notice = m.本文.contains(QStringLiteral("読み戻せる長さ"));
+                if (notice) 開いた時.push_back(m);
+                return notice;
+            });
             QApplication::setActiveWindow(d);
             EXPECT_TRUE(d->isModal());
             EXPECT_EQ(d->windowTitle(), QStringLiteral("共通入力設定画面"));
@@ -114,6 +129,7 @@ struct CommonInputTest : ::testing::Test {
         return f.GetString(key, QString(), section);
     }
     std::vector<記録対話::件>& messages() { return env->対話先.件数; }
+    std::vector<記録対話::件> 開いた時;
 };
 
 TEST_F(CommonInputTest, OpensOnTheDefaultGradeFromThreeOnWithTheFileValues) {
@@ -229,7 +245,7 @@ TEST_F(CommonInputTest, RewriteReplacesOnlyTheCommonFieldsOfEveryPupil) {
         retype(d.txt卒業YMD[1], QStringLiteral("12"));
         choose(d.cbo学年, 3);
         typeLines(d.txt観点, {QStringLiteral("六年"), QStringLiteral("の観点")});
-        d.chk共通設定オプション->setChecked(true);
+        tick(d.chk共通設定オプション);
         QTest::mouseClick(d.cmd登録, Qt::LeftButton);
     }));
     EXPECT_TRUE(messages().empty());
@@ -275,7 +291,7 @@ TEST_F(CommonInputTest, RewriteOfAnEmptyOrMissingDataFile) {
         if (missing) QFile::remove(env->データパス());
         EXPECT_TRUE(open([&](frm共通入力設定& d) {
             retype(d.txt学校名, QStringLiteral("みずなら小学校"));
-            d.chk共通設定オプション->setChecked(true);
+            tick(d.chk共通設定オプション);
             QTest::mouseClick(d.cmd登録, Qt::LeftButton);
             EXPECT_EQ(d.isVisible(), missing);
             if (missing) {
@@ -332,7 +348,7 @@ TEST_F(CommonInputTest, ValuesTheFileCannotGiveBackWholeAreRefused) {
         EXPECT_TRUE(open([&](frm共通入力設定& d) {
             data = readBytes(env->データパス());
             k.edit(d);
-            d.chk共通設定オプション->setChecked(true);
+            tick(d.chk共通設定オプション);
             if (k.name == std::string("two-byte characters and line breaks")) {
                 // The lines as the box shows them, each break counted as its marker.
                 QString shown = uikit::折返し読取り(d.txt観点);
@@ -362,6 +378,130 @@ TEST_F(CommonInputTest, ValuesTheFileCannotGiveBackWholeAreRefused) {
     }
 }
 
+// A value the file holds longer than its reader gives back (観点 6学年 of the
+// fixture, 1121 bytes) is named when the dialog opens and shown whole; left
+// as it is, 登録 keeps its bytes in the file and the rewrite gives every pupil
+// the whole text. Changed, it must fit.
+TEST_F(CommonInputTest, AValueLongerThanTheReaderGivesBackIsKeptWhole) {
+    start();
+    const auto keyLine = [&] {
+        for (const QByteArray& line : crlfLines(readBytes(共通パス())))
+            if (line.startsWith(sjis(QStringLiteral("観点 6学年=")))) return line;
+        return QByteArray();
+    };
+    const QByteArray before = keyLine();
+    const QByteArray whole = before.mid(sjis(QStringLiteral("観点 6学年=")).size());
+    ASSERT_GT(whole.size(), 1023);
+    EXPECT_TRUE(open([&](frm共通入力設定& d) {
+        ASSERT_EQ(開いた時.size(), 1u);
+        EXPECT_EQ(開いた時[0].種類, "注意");
+        EXPECT_TRUE(
+            開いた時[0].本文.contains(QStringLiteral("6学年の観点（%1バイト）").arg(whole.size())));
+        choose(d.cbo学年, 3);
+        QString shown = d.txt観点->toPlainText();
+        shown.replace(u'\n', QStringLiteral("&vbCrLf&"));
+        EXPECT_EQ(sjis(shown), whole);
+        retype(d.txt学校名, QStringLiteral("あおば小学校"));
+        d.chk共通設定オプション->setFocus();
+        QTest::keyClick(d.chk共通設定オプション, Qt::Key_Space);
+        QTest::mouseClick(d.cmd登録, Qt::LeftButton);
+        EXPECT_FALSE(d.isVisible());
+    }));
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(keyLine(), before);
+    EXPECT_EQ(value("様式1", "学校名"), QStringLiteral("あおば小学校"));
+    for (const QByteArray& line : crlfLines(readBytes(env->データパス())))
+        EXPECT_EQ(fieldsOf(line).value(観点欄(6) - 1), whole);
+
+    // Changed, the value is checked as any typed one: refused, the box shown.
+    EXPECT_TRUE(open([&](frm共通入力設定& d) {
+        ASSERT_EQ(開いた時.size(), 1u);
+        choose(d.cbo学年, 3);
+        d.txt観点->setFocus();
+        d.txt観点->moveCursor(QTextCursor::End);
+        入力(d.txt観点, QStringLiteral("追記"));
+        choose(d.cbo学年, 0);
+        QTest::mouseClick(d.cmd登録, Qt::LeftButton);
+        ASSERT_TRUE(d.isVisible());
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_TRUE(messages()[0].本文.contains(QStringLiteral("「6学年の観点」が長すぎます。")));
+        EXPECT_EQ(d.表示学年(), 6);
+        EXPECT_EQ(QApplication::focusWidget(), d.txt観点);
+        QTest::mouseClick(d.cmdキャンセル, Qt::LeftButton);
+    }));
+    EXPECT_EQ(keyLine(), before);
+}
+
+// A character the file cannot hold is refused with the focus and the caret
+// on it, in the year whose box holds it.
+TEST_F(CommonInputTest, ARefusedCharacterGetsTheFocusAndTheCaret) {
+    const struct {
+        const char* name;
+        int year;  // 0: a box of 様式1
+    } cases[] = {{"address", 0}, {"year 5 viewpoint", 5}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        start(QStringLiteral("class-35.csv"), QStringLiteral("3"));
+        const QByteArray common = readBytes(共通パス());
+        EXPECT_TRUE(open([&](frm共通入力設定& d) {
+            QWidget* box = d.txt学校所在地;
+            if (k.year) {
+                choose(d.cbo学年, k.year - 3);
+                box = d.txt観点;
+            }
+            retype(box, QStringLiteral("𠮷野の町"));
+            choose(d.cbo学年, 0);
+            QTest::mouseClick(d.cmd登録, Qt::LeftButton);
+            ASSERT_TRUE(d.isVisible());
+            ASSERT_EQ(messages().size(), 1u);
+            EXPECT_TRUE(messages()[0].本文.contains(QStringLiteral("保存できない文字")));
+            EXPECT_EQ(QApplication::focusWidget(), box);
+            if (k.year) {
+                EXPECT_EQ(d.表示学年(), k.year);
+                EXPECT_EQ(d.txt観点->textCursor().position(), 0);
+                EXPECT_EQ(d.txt観点->toPlainText(), QStringLiteral("𠮷野の町"));
+            } else {
+                EXPECT_EQ(d.txt学校所在地->cursorPosition(), 0);
+            }
+            QTest::mouseClick(d.cmdキャンセル, Qt::LeftButton);
+        }));
+        EXPECT_EQ(readBytes(共通パス()), common);
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        w = nullptr;
+        env.reset();
+    }
+}
+
+// 登録 writes every key in one replacement of the file: a write that fails
+// (the disk full as the file grows) leaves the old file whole, never the
+// first keys new and the rest old.
+TEST_F(CommonInputTest, AFailedWriteLeavesTheCommonInputFileWhole) {
+    start();
+    const QByteArray common = readBytes(共通パス());
+    const auto files = [&] {
+        return QDir(env->app.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    };
+    const QStringList before = files();
+    EXPECT_TRUE(open([&](frm共通入力設定& d) {
+        retype(d.txt学校名, QStringLiteral("鈴鳴市立ほたる川小学校第二"));
+        choose(d.cbo学年, 0);
+        retype(d.txt観点, QString(100, u'あ'));
+        {
+            // Room for the new school name alone, not for the viewpoint too.
+            ファイル上限 full(static_cast<rlim_t>(common.size() + 40));
+            QTest::mouseClick(d.cmd登録, Qt::LeftButton);
+        }
+        EXPECT_TRUE(d.isVisible());
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_TRUE(
+            messages()[0].本文.startsWith(QStringLiteral("共通入力設定の反映に失敗しました。\r")));
+        QTest::mouseClick(d.cmdキャンセル, Qt::LeftButton);
+    }));
+    EXPECT_EQ(readBytes(共通パス()), common);
+    EXPECT_EQ(files(), before);
+}
+
 // Blanks at the ends of a value and quotes around it are the teacher's text:
 // the file gives them back as typed, to the dialog and to every pupil.
 TEST_F(CommonInputTest, BlanksAndQuotesAtTheEndsComeBackAsTyped) {
@@ -379,7 +519,7 @@ TEST_F(CommonInputTest, BlanksAndQuotesAtTheEndsComeBackAsTyped) {
         retype(d.txt分校所在地, branchAddress);
         retype(d.txt入学YMD[0], year);
         typeLines(d.txt学習活動, theme);
-        d.chk共通設定オプション->setChecked(true);
+        tick(d.chk共通設定オプション);
         QTest::mouseClick(d.cmd登録, Qt::LeftButton);
         EXPECT_FALSE(d.isVisible());
     }));
@@ -427,7 +567,7 @@ TEST_F(CommonInputTest, ACommonInputFileThatCannotBeWrittenIsReported) {
         ASSERT_TRUE(QFile::remove(共通パス()));
         ASSERT_TRUE(QDir(env->app.path()).mkdir(共通));
         retype(d.txt学校名, QStringLiteral("あおば小学校"));
-        d.chk共通設定オプション->setChecked(true);
+        tick(d.chk共通設定オプション);
         QTest::mouseClick(d.cmd登録, Qt::LeftButton);
         EXPECT_TRUE(d.isVisible());
         ASSERT_EQ(messages().size(), 1u);
@@ -450,7 +590,7 @@ TEST_F(CommonInputTest, TheOpenerWritesBackAndReloadsThePupil) {
         EXPECT_TRUE(
             readBytes(env->データパス()).contains(sjis(QStringLiteral("\"みずなら中学校\""))));
         retype(d.txt学校名, QStringLiteral("あおば小学校"));
-        d.chk共通設定オプション->setChecked(true);
+        tick(d.chk共通設定オプション);
         QTest::mouseClick(d.cmd登録, Qt::LeftButton);
     }));
     EXPECT_TRUE(messages().empty());
@@ -651,7 +791,7 @@ TEST_F(CommonInputTest, EnterInABoxRegistersNothing) {
     const QByteArray data = readBytes(env->データパス());
     const QByteArray common = readBytes(共通パス());
     EXPECT_TRUE(open([&](frm共通入力設定& d) {
-        d.chk共通設定オプション->setChecked(true);
+        tick(d.chk共通設定オプション);
         retype(d.txt学校名, QStringLiteral("途中まで"));
         QTest::keyClick(d.txt学校名, Qt::Key_Return);
         EXPECT_TRUE(d.isVisible());

@@ -30,7 +30,8 @@ QString printThroughCups(frm印刷& dialog, const QString& queue, int pattern) {
     for (const QString& old : QDir(out).entryList({"Mizorea*.pdf"})) QFile::remove(out + "/" + old);
     dialog.cboプリンタ->setCurrentText(queue);
     dialog.cbo印刷オプション->setCurrentIndex(pattern);
-    dialog.cmd印刷_Click();
+    // Clicked as the teacher clicks it: a disabled button prints nothing.
+    QTest::mouseClick(dialog.cmd印刷, Qt::LeftButton);
     for (int i = 0; i < 300; ++i) {
         const QStringList made = QDir(out).entryList({"Mizorea*.pdf"});
         if (!made.isEmpty()) {
@@ -84,7 +85,7 @@ TEST(CupsPrinting, ThreePupilsOnThreePagesWithEveryTextWhereTheLayoutPutsIt) {
         const QString own = dir.filePath("own.pdf");
         dialog.cbo印刷オプション->setCurrentIndex(pattern);
         dialog.PDF保存先 = [&] { return own; };
-        dialog.cmdPDF保存_Click();
+        QTest::mouseClick(dialog.cmdPDF保存, Qt::LeftButton);
         const auto ownPages = wordsByPage(own);
         const QString cups = printThroughCups(dialog, queue, pattern);
         ASSERT_FALSE(cups.isEmpty()) << "cups-pdf made no file";

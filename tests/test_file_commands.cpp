@@ -8,9 +8,12 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include "Cp932.h"
 #include "DataFileLock.h"
 #include "FileDialog選択.h"
+#include "FormImage.h"
 #include "MainWindowFixture.h"
+#include "frm印刷.h"
 #include "学籍ページ.h"
 
 namespace {
@@ -60,6 +63,29 @@ const 読めないファイル kUnreadable[] = {
          return p;
      },
      "UTF-8"},
+    // Another program's encoding would garble every name: refused by name.
+    {"saved as EUC-JP",
+     [](FileCommandTest& t) {
+         const QString p = t.other.filePath(QStringLiteral("eucjp.csv"));
+         writeBytes(p, recode(readBytes(fixture(QStringLiteral("edge/old-layout.csv"))), "EUC-JP"));
+         return p;
+     },
+     "EUC-JP"},
+    {"saved as UTF-16 with a byte order mark",
+     [](FileCommandTest& t) {
+         const QString p = t.other.filePath(QStringLiteral("utf16.csv"));
+         writeBytes(p, recode(readBytes(fixture(QStringLiteral("edge/old-layout.csv"))), "UTF-16"));
+         return p;
+     },
+     "UTF-16"},
+    {"saved as UTF-16 without one",
+     [](FileCommandTest& t) {
+         const QString p = t.other.filePath(QStringLiteral("utf16le.csv"));
+         writeBytes(p,
+                    recode(readBytes(fixture(QStringLiteral("edge/old-layout.csv"))), "UTF-16LE"));
+         return p;
+     },
+     "UTF-16"},
     {"a named pipe, never opened for reading",
      [](FileCommandTest& t) {
          const QString p = t.other.filePath(QStringLiteral("pipe.csv"));
@@ -103,8 +129,16 @@ TEST_F(FileCommandTest, AppendingAFileTheListCannotReadLeavesTheDataFileAsItWas)
         openWindow();
         const QString shown = w->lst児童->currentItem()->text();
         const QByteArray before = bytes();
-        run("mnu児童データを追加読込み", bad.make(*this));
+        const QString path = bad.make(*this);
+        // A pipe is never opened here: that would wait for a writer.
+        const auto chosenBytes = [&] {
+            return QFileInfo(path).isFile() ? readBytes(path) : QByteArray();
+        };
+        const QByteArray chosenBefore = chosenBytes();
+        run("mnu児童データを追加読込み", path);
         ASSERT_EQ(messages().size(), 1u);
+        EXPECT_TRUE(messages()[0].本文.contains(path));
+        EXPECT_EQ(chosenBytes(), chosenBefore);
         EXPECT_EQ(messages()[0].種類, "警告");
         EXPECT_EQ(firstLine(messages()[0]), "児童データ追加読込みに失敗しました。");
         EXPECT_TRUE(messages()[0].本文.contains(QString::fromUtf8(bad.message)))
@@ -125,8 +159,16 @@ TEST_F(FileCommandTest, UsingAnotherDataFileThatCannotBeReadKeepsThePreviousOne)
         openWindow();
         const QString previous = env->データパス();
         const QByteArray before = bytes();
-        run("mnu児童データ読込み", bad.make(*this));
+        const QString path = bad.make(*this);
+        // A pipe is never opened here: that would wait for a writer.
+        const auto chosenBytes = [&] {
+            return QFileInfo(path).isFile() ? readBytes(path) : QByteArray();
+        };
+        const QByteArray chosenBefore = chosenBytes();
+        run("mnu児童データ読込み", path);
         ASSERT_EQ(messages().size(), 1u);
+        EXPECT_TRUE(messages()[0].本文.contains(path));
+        EXPECT_EQ(chosenBytes(), chosenBefore);
         EXPECT_EQ(messages()[0].種類, "警告");
         EXPECT_EQ(messages()[0].題, "警告");
         EXPECT_EQ(firstLine(messages()[0]), "児童データ読込みに失敗しました。");
@@ -325,6 +367,61 @@ TEST_F(FileCommandTest, UsingAnotherPrintSettingsFileReachesTheLookupsAndTheSett
     EXPECT_TRUE(messages()[0].本文.contains("児童データファイル"));
     EXPECT_EQ(env->c->印刷設定パス, before);
     EXPECT_EQ(AppSettings(env->config.path()).値(QStringLiteral("FilePrint")), before);
+}
+
+// The print settings saved under another name in another folder keep their
+// form scans: a path relative to the old folder names the same scan from the
+// new one, and a scan below the new folder is kept relative to it.
+TEST_F(FileCommandTest, ACopyOfThePrintSettingsElsewhereStillFindsItsFormScans) {
+    openWindow();
+    QDir(env->app.path()).mkdir(QStringLiteral("scans"));
+    QDir(other.path()).mkdir(QStringLiteral("forms"));
+    const QString beside = env->app.filePath(QStringLiteral("scans/様式1.png"));
+    const QString below = other.filePath(QStringLiteral("forms/様式2表.png"));
+    for (const QString& scan : {beside, below}) {
+        QImage image(40, 60, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        ASSERT_TRUE(image.save(scan));
+    }
+    QString why;
+    for (const auto& [pattern, scan] :
+         {std::pair{印刷パターン::様式1, beside}, std::pair{印刷パターン::様式2表, below}}) {
+        様式画像 image;
+        image.パス = scan;
+        ASSERT_TRUE(様式画像保存(env->c->PrintSettingsFile, pattern, image, &why))
+            << why.toStdString();
+    }
+    const QByteArray original = readBytes(env->c->印刷設定パス);
+    ASSERT_TRUE(original.contains(*cp932::encode(QStringLiteral("様式1_File=scans/様式1.png"))));
+
+    const QString copy = other.filePath(QStringLiteral("別の印刷設定.ini"));
+    run("mnu印刷設定保存", copy);
+    EXPECT_TRUE(messages().empty());
+    // Only the two paths differ.
+    EXPECT_EQ(readBytes(copy),
+              QByteArray(original)
+                  .replace(*cp932::encode(QStringLiteral("様式1_File=scans/様式1.png")),
+                           *cp932::encode(QStringLiteral("様式1_File=") + beside))
+                  .replace(*cp932::encode(QStringLiteral("様式2表_File=") + below),
+                           *cp932::encode(QStringLiteral("様式2表_File=forms/様式2表.png"))));
+
+    run("mnu印刷設定読込み", copy);
+    ASSERT_TRUE(messages().empty());
+    for (const auto& [pattern, scan] :
+         {std::pair{印刷パターン::様式1, beside}, std::pair{印刷パターン::様式2表, below}}) {
+        const auto image = 様式画像読込み(env->c->PrintSettingsFile, pattern, &why);
+        ASSERT_TRUE(image) << why.toStdString();
+        EXPECT_EQ(image->パス, scan);
+    }
+    // The print dialog lays the scan under the page without asking for one.
+    frm印刷 d(*env->c, env->対話先);
+    d.様式画像選択 = [] {
+        ADD_FAILURE() << "asked for a scan";
+        return QString();
+    };
+    QTest::mouseClick(d.chk様式画像, Qt::LeftButton);
+    EXPECT_TRUE(d.chk様式画像->isChecked());
+    EXPECT_TRUE(messages().empty());
 }
 
 // The real dialogs: a name typed without its ending gets the filter's, and a

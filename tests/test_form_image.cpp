@@ -68,6 +68,14 @@ TEST(FormImage, KeptBesideTheItemsAndFoundAgainWhenTheFilesMoveTogether) {
     EXPECT_EQ(様式画像読込み(copied, 印刷パターン::様式2裏, &why)->パス,
               other.filePath(QStringLiteral("様式2裏.png")));
 
+    // Fitted to the whole sheet instead, the points are gone: the file reads
+    // as a whole-sheet fit.
+    image.方法 = 様式画像::合わせ方::用紙全体;
+    ASSERT_TRUE(様式画像保存(file, 印刷パターン::様式2裏, image, &why)) << why.toStdString();
+    EXPECT_TRUE(readBytes(ini).contains(*cp932::encode(u"様式2裏_点1=\r\n")));
+    EXPECT_EQ(様式画像読込み(file, 印刷パターン::様式2裏, &why)->方法,
+              様式画像::合わせ方::用紙全体);
+
     // Taking the image away empties its keys.
     ASSERT_TRUE(様式画像保存(file, 印刷パターン::様式2裏, 様式画像{}, &why));
     EXPECT_FALSE(様式画像読込み(file, 印刷パターン::様式2裏, &why)->有り());

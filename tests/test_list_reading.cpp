@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
 #include <random>
 
 #include "Cp932.h"
@@ -7,6 +8,7 @@
 #include "PupilDataFile.h"
 #include "TestUtil.h"
 #include "内容ハッシュ.h"
+#include "文字コード検査.h"
 
 namespace {
 
@@ -177,5 +179,44 @@ TEST(ListReading, ReadInPiecesAsParsedWhole) {
             EXPECT_TRUE(stamp.同じ内容(c.content));
             EXPECT_EQ(stamp.ハッシュ, データ版::内容から(c.content).ハッシュ);
         }
+    }
+}
+
+// Every fixture is code page 932 and is read; the same file saved by another
+// program in EUC-JP, UTF-16 or UTF-32 is refused with its name and its
+// encoding, and left as it is.
+TEST(ListReading, FilesInAnotherEncodingAreRefusedByName) {
+    QDirIterator it(QStringLiteral(MIZOREA_FIXTURES), {"*.csv", "*.ini", "*.cfg"}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    int seen = 0;
+    while (it.hasNext()) {
+        const QString path = it.next();
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_EQ(文字コード::判定(readBytes(path)), QString());
+        ++seen;
+    }
+    ASSERT_GT(seen, 0) << "no fixture found";
+
+    QTemporaryDir dir;
+    // Three pupils without the characters only code page 932 has.
+    const QByteArray cp932 = readBytes(fixture(QStringLiteral("edge/old-layout.csv")));
+    const struct {
+        const char* iconvName;
+        QString said;
+    } cases[] = {{"EUC-JP", "EUC-JP"}, {"UTF-16", "UTF-16"},   {"UTF-16BE", "UTF-16"},
+                 {"UTF-32", "UTF-32"}, {"UTF-32LE", "UTF-32"}, {"UTF-8", "UTF-8"}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.iconvName);
+        const QString path = dir.filePath(QStringLiteral("児童データ.csv"));
+        const QByteArray other = recode(cp932, k.iconvName);
+        ASSERT_FALSE(other.isEmpty());
+        writeBytes(path, other);
+        記録報告 報告;
+        読込みエラー why;
+        EXPECT_FALSE(PupilDataFile(path, 報告).児童リスト読込み(&why));
+        EXPECT_TRUE(why.文().contains(path)) << why.文().toStdString();
+        EXPECT_TRUE(why.文().contains(k.said + QStringLiteral(" で保存")))
+            << why.文().toStdString();
+        EXPECT_EQ(readBytes(path), other);
     }
 }

@@ -285,6 +285,27 @@ TEST_F(EditTest, AFailedWriteBackKeepsThePupilAndItsEdits) {
     EXPECT_EQ(w, nullptr);
 }
 
+// Shift+Enter in a wrapping box is a line break as Enter is, and so is a
+// pasted line separator: the next pupil is reached and the text is saved.
+TEST_F(EditTest, ShiftEnterIsALineBreak) {
+    open();
+    click(lineOf("青木 悠真"));
+    tab(4);
+    grade(3);
+    QTextEdit* box = w->page4->txt総合所見;
+    box->setFocus();
+    box->selectAll();
+    入力(box, QStringLiteral("一行目"));
+    QTest::keyClick(box, Qt::Key_Return, Qt::ShiftModifier);
+    入力(box, QStringLiteral("二行目"));
+    QTest::keyClick(box, Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier);
+    入力(box, QStringLiteral("三行目") + QChar(QChar::LineSeparator) + QStringLiteral("四行目"));
+    click(lineOf("石井 蒼"));
+    EXPECT_TRUE(env->対話先.件数.empty());
+    EXPECT_EQ(w->選択行(), lineOf("石井 蒼"));
+    EXPECT_EQ(stored(kAoki).総合所見[2], QStringLiteral("一行目\r\n二行目\r\n三行目\r\n四行目"));
+}
+
 // A character the file cannot hold is named as the screen shows it; closing
 // asks rather than trapping the teacher.
 TEST_F(EditTest, ARefusedCharacterIsNamedByItsTabGradeAndLabel) {

@@ -7,6 +7,7 @@
 
 #include "CIniFile.h"
 #include "Calibration.h"
+#include "Cp932.h"
 #include "FormImage.h"
 #include "PdfRead.h"
 #include "UiTestUtil.h"
@@ -107,6 +108,8 @@ TEST(WholeForm, TheFormImageLiesUnderTextsThatStayWhereTheyWereAndSearchable) {
     EXPECT_TRUE(env.対話先.件数.empty());
     QString why;
     EXPECT_EQ(様式画像読込み(env.c->PrintSettingsFile, 印刷パターン::様式2裏, &why)->パス, scan);
+    // A whole-sheet fit has no points to keep.
+    EXPECT_FALSE(readBytes(env.c->印刷設定パス).contains(*cp932::encode(u"様式2裏_点")));
 
     const auto plain = wordsByPage(without), whole = wordsByPage(with);
     ASSERT_EQ(plain.size(), 2u);

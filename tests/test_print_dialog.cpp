@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
 #include <csignal>
 #include <functional>
@@ -10,6 +12,7 @@
 
 #include "DataFileLock.h"
 #include "FileIo.h"
+#include "FormImage.h"
 #include "UiTestUtil.h"
 #include "frmメイン.h"
 #include "frm印刷.h"
@@ -121,6 +124,45 @@ TEST(PrintDialog, SavingAsPdfNeverReplacesTheProgramsFiles) {
         const QString said = env.対話先.件数.empty() ? QString() : env.対話先.件数[0].本文;
         EXPECT_TRUE(said.contains(k.says)) << said.toStdString();
         EXPECT_TRUE(中身({env.app.path(), env.config.path()}) == before) << k.path.toStdString();
+    }
+}
+
+// A form scan may itself be a one-page PDF; PDFに保存 onto it, or onto the
+// scan of another layout, is refused like the program's own files, and the
+// scan keeps its bytes.
+TEST(PrintDialog, SavingAsPdfNeverReplacesAFormScan) {
+    試験環境 env;
+    QTemporaryDir dir;
+    const QString scan = dir.filePath("様式2表.pdf");
+    {
+        QPdfWriter blank(scan);
+        blank.setPageSize(QPageSize(QPageSize::A4));
+        QPainter p(&blank);
+        p.drawRect(QRect(200, 200, 4000, 6000));
+    }
+    // Another layout's scan, kept beside the settings under a relative path.
+    QDir(env.app.path()).mkdir("scans");
+    const QString beside = env.app.filePath("scans/様式1.png");
+    QImage(40, 60, QImage::Format_RGB32).save(beside);
+    env.c->PrintSettingsFile.SetString("様式1_File", "scans/様式1.png", 様式画像セクション);
+
+    frm印刷 d(*env.c, env.対話先);
+    d.cbo印刷オプション->setCurrentIndex(1);  // 様式2 front
+    d.lst児童->item(1)->setSelected(true);
+    d.様式画像選択 = [&] { return scan; };
+    QTest::mouseClick(d.chk様式画像, Qt::LeftButton);
+    ASSERT_TRUE(d.chk様式画像->isChecked());
+    for (const auto& [path, says] :
+         {std::pair{scan, "様式2表の様式の画像「" + scan + "」と同じファイルです"},
+          std::pair{beside, "様式1の様式の画像「" + beside}}) {
+        const QByteArray before = readBytes(path);
+        env.対話先.件数.clear();
+        d.PDF保存先 = [&] { return path; };
+        QTest::mouseClick(d.cmdPDF保存, Qt::LeftButton);
+        ASSERT_EQ(env.対話先.件数.size(), 1u) << path.toStdString();
+        EXPECT_TRUE(env.対話先.件数[0].本文.contains(says))
+            << env.対話先.件数[0].本文.toStdString();
+        EXPECT_EQ(readBytes(path), before) << path.toStdString();
     }
 }
 

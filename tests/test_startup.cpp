@@ -75,6 +75,39 @@ TEST_F(StartupTest, RememberedFilesAreUsedAndVanishedOnesFallBack) {
     EXPECT_EQ(s.値("FileData"), other);
     EXPECT_EQ(s.値("FilePrint"), app.filePath("印刷設定.ini"));
     EXPECT_FALSE(QFile::exists(app.filePath("児童データ.csv")));
+    // Told once, before any window, naming each file gone and the one used.
+    ASSERT_EQ(報告.件数.size(), 1u);
+    const QString said = 報告.件数[0].本文;
+    for (const QString& name :
+         {elsewhere.filePath("消えた/印刷設定.ini"), app.filePath("印刷設定.ini"),
+          elsewhere.filePath("消えた.cfg"), app.filePath("共通入力.cfg")})
+        EXPECT_TRUE(said.contains(name)) << said.toStdString();
+    EXPECT_FALSE(said.contains(other));
+}
+
+// The remembered data file on a memory stick left unplugged: the class file
+// in the program's folder is used, and the teacher is told which and why.
+TEST_F(StartupTest, AVanishedDataFileIsNamedWithTheFileUsedInstead) {
+    const QString gone = elsewhere.filePath("USB/組.csv");
+    AppSettings(config.path()).保存("FileData", gone);
+    copyFixture(app, "class-35.csv", "児童データ.csv");
+    const QByteArray before = readBytes(app.filePath("児童データ.csv"));
+    {
+        アプリ文脈 c(app.path(), config.path());
+        ASSERT_EQ(start(c), 起動結果::成功);
+        EXPECT_EQ(c.データパス, app.filePath("児童データ.csv"));
+        EXPECT_EQ(readBytes(c.データパス), before);
+        ASSERT_EQ(報告.件数.size(), 1u);
+        EXPECT_TRUE(報告.件数[0].本文.startsWith(
+            QStringLiteral("前回使っていたデータファイルが見つかりません。\r%1\r").arg(gone)))
+            << 報告.件数[0].本文.toStdString();
+        EXPECT_TRUE(報告.件数[0].本文.contains(c.データパス));
+    }
+    // Used once, the default is what the next start opens, without a word.
+    報告.件数.clear();
+    アプリ文脈 again(app.path(), config.path());
+    ASSERT_EQ(start(again), 起動結果::成功);
+    EXPECT_TRUE(報告.件数.empty());
 }
 
 // Two real processes: the second is refused with the message and touches nothing.

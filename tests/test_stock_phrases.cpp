@@ -341,6 +341,27 @@ TEST_F(PhraseTest, TheEditorsWrapsBecomePhrases) {
     EXPECT_EQ(items(w->page4->cbo総合所見[0]), othersBefore);
 }
 
+// Shift+Enter, from either Enter key, starts a new phrase as Enter does, and a
+// pasted line separator is a line break too: nothing the file cannot hold.
+TEST_F(PhraseTest, ShiftEnterStartsANewPhrase) {
+    start();
+    openEditor(1);
+    choose(dlg->cbo定型文設定, 2);
+    typeInEditor(QStringLiteral("早退 1日"));
+    QTest::keyClick(dlg->txt定型文, Qt::Key_Return, Qt::ShiftModifier);
+    typeInEditor(QStringLiteral("遅刻 2日"));
+    QTest::keyClick(dlg->txt定型文, Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier);
+    typeInEditor(QStringLiteral("忌引 3日") + QChar(QChar::LineSeparator) +
+                 QStringLiteral("通院 1日"));
+    QTest::mouseClick(dlg->cmd登録, Qt::LeftButton);
+    EXPECT_TRUE(env->対話先.件数.empty());
+    EXPECT_FALSE(dlg->isVisible());
+    const QStringList want = {QStringLiteral("早退 1日"), QStringLiteral("遅刻 2日"),
+                              QStringLiteral("忌引 3日"), QStringLiteral("通院 1日")};
+    EXPECT_EQ(items(w->page4->cbo備考[2]), want);
+    EXPECT_EQ(readBytes(定型文::パス(folder(), 1, 2)), sjis(want.join("\r\n")));
+}
+
 // Editing list 2, then choosing list 3: list 2's edits are gone and only
 // list 3 is written.
 TEST_F(PhraseTest, OnlyTheChosenListIsWritten) {

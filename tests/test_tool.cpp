@@ -215,7 +215,15 @@ struct 悪い出力先 : 印刷フォルダ {
     QString fifo = dir.filePath("fifo.pdf");
     QString badSettings = copyFixture(dir, "印刷設定.ini", "bad.ini");
     QString empty = copyFixture(dir, "edge/empty.csv");
+    // Print settings naming a one-page PDF as the scan of 様式2's front.
+    QString scanSettings = copyFixture(dir, "印刷設定.ini", "scan.ini");
+    QString scan = dir.filePath("scans/様式2表.pdf");
     悪い出力先() {
+        QDir().mkdir(dir.filePath("scans"));
+        writeBytes(scan, "%PDF-1.4 a scan of the blank form");
+        CIniFile withScan;
+        withScan.setFile(scanSettings);
+        withScan.SetString("様式2表_File", "scans/様式2表.pdf", "様式画像");
         QDir().mkdir(sub);
         QFile::link(data, dir.filePath("link.csv"));
         ::link(QFile::encodeName(data).constData(),
@@ -243,6 +251,9 @@ struct 悪い出力先 : 印刷フォルダ {
             {"onto the print settings",
              printArgs(data, printSettings) << withSettings << printSettings, "印刷設定ファイル"},
             {"onto the settings file", printArgs(data, settingsFile), "設定ファイル"},
+            {"onto a form scan the print settings name",
+             printArgs(data, scan) << withSettings << scanSettings,
+             "様式2表の様式の画像「" + scan + "」と同じファイルです"},
             {"onto the common input the settings name", printArgs(data, common),
              "共通入力ファイル"},
             {"into a missing folder", printArgs(data, dir.filePath("none/x.pdf")),

@@ -68,6 +68,11 @@ TEST(ToolInputs, EveryCommandRefusesWhatIsNoClassFileAlike) {
     const QString bomFile = home.filePath("bom.csv");
     writeBytes(utf8File, utf8);
     writeBytes(bomFile, "\xEF\xBB\xBF" + utf8);
+    const QString eucFile = home.filePath("euc.csv");
+    const QString utf16File = home.filePath("utf16.csv");
+    const QByteArray threePupils = readBytes(fixture("edge/old-layout.csv"));
+    writeBytes(eucFile, recode(threePupils, "EUC-JP"));
+    writeBytes(utf16File, recode(threePupils, "UTF-16LE"));
     const QString key = QStringLiteral("20120110083012小野寺環");
 
     struct Case {
@@ -80,6 +85,8 @@ TEST(ToolInputs, EveryCommandRefusesWhatIsNoClassFileAlike) {
         {folder, "ファイルではなくフォルダです。"},
         {utf8File, "UTF-8 で保存されたファイルです"},
         {bomFile, "UTF-8 で保存されたファイルです"},
+        {eucFile, "EUC-JP で保存されたファイルです"},
+        {utf16File, "UTF-16 で保存されたファイルです"},
     };
     for (const Case& c : cases) {
         const QByteArray before = QFileInfo(c.path).isFile() ? readBytes(c.path) : QByteArray();

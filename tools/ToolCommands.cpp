@@ -14,6 +14,7 @@
 #include "ToolCheck.h"
 #include "ToolPrint.h"
 #include "バックアップ.h"
+#include "文字コード検査.h"
 
 namespace {
 
@@ -41,11 +42,14 @@ struct 行 {
 std::optional<QByteArray> 読込み(const QString& path, QTextStream& err) {
     QString why;
     auto content = fileio::ファイル読込み(path, &why);
-    if (content && PupilDataFile::UTF8ファイルか(*content)) {
-        content.reset();
-        why = QStringLiteral(
-            "UTF-8 で保存されたファイルです（Shift_JIS で保存されているはずです）。"
-            "Shift_JIS（CP932）で保存し直してください。");
+    if (content) {
+        if (const QString encoding = 文字コード::判定(*content); !encoding.isEmpty()) {
+            content.reset();
+            why = QStringLiteral(
+                      "%1 で保存されたファイルです（Shift_JIS で保存されているはずです）。"
+                      "Shift_JIS（CP932）で保存し直してください。")
+                      .arg(encoding);
+        }
     }
     if (!content) err << path << ": " << why << "\n";
     return content;

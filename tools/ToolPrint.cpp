@@ -7,6 +7,7 @@
 #include "Calibration.h"
 #include "DataFileLock.h"
 #include "FileIo.h"
+#include "FormImage.h"
 #include "PdfOutput.h"
 #include "PrintRun.h"
 #include "SettingsTable.h"
@@ -20,7 +21,8 @@ struct 文字報告 : 報告先 {
 };
 
 // The files the run reads, and those the program keeps where it was last
-// used: a report saved over one of them would lose it.
+// used, with the form scans their print settings name: a report saved over
+// one of them would lose it.
 std::vector<保護ファイル> 守るファイル(AppSettings& settings, const QString& data,
                                        const QString& printSettings) {
     // Where the program will look: the remembered file, else the one of that
@@ -50,6 +52,13 @@ std::vector<保護ファイル> 守るファイル(AppSettings& settings, const 
     if (!data.isEmpty())
         files.push_back(
             {QStringLiteral("ロックファイル"), データファイルロック::ロックファイル(data)});
+    // The scans of the forms those print settings name.
+    for (const QString& path : {printSettings, working(u"FilePrint")}) {
+        if (path.isEmpty()) continue;
+        CIniFile ini;
+        ini.setFile(path);
+        for (保護ファイル& scan : 様式画像の保護ファイル(ini)) files.push_back(std::move(scan));
+    }
     return files;
 }
 

@@ -5,14 +5,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "AppContext.h"
 #include "FileIo.h"
+#include "FormImage.h"
 #include "PupilDataFile.h"
 #include "SettingsTable.h"
 #include "frmメイン.h"
+#include "文字コード検査.h"
 
 namespace ファイルコマンド {
 
@@ -68,12 +71,17 @@ std::optional<作業ファイル> 作業ファイルと同じ(アプリ文脈& c
     return std::nullopt;
 }
 
+// What a copy must hold in place of the source's bytes at dest; nothing,
+// with why, when it cannot be made.
+using 写しの中身 =
+    std::function<std::optional<QByteArray>(const QByteArray&, const QString& dest, QString* why)>;
+
 // Copies source to dest through the atomic replace, so that a failed copy
 // leaves whatever was at dest whole. Every refusal and failure is reported.
 // With 控え, a class file at dest is first kept in its own backup folder
 // (上書き), so that saving over the wrong file can be taken back.
 void 写し(アプリ文脈& c, 対話& 対話先, const QString& source, const QString& dest,
-          const QString& 失敗文, const バックアップ* 控え = nullptr) {
+          const QString& 失敗文, const 写しの中身& 中身 = {}, const バックアップ* 控え = nullptr) {
     if (同じファイル(dest, source)) {
         対話先.警告(k警告,
                     失敗文 + u'\r' + dest +
@@ -89,9 +97,13 @@ void 写し(アプリ文脈& c, 対話& 対話先, const QString& source, const 
         return;
     }
     QString why;
-    const auto content = fileio::ファイル読込み(source, &why);
+    auto content = fileio::ファイル読込み(source, &why);
     if (!content) {
         対話先.警告(k警告, 失敗文 + u'\r' + source + u'\r' + why);
+        return;
+    }
+    if (中身 && !(content = 中身(*content, dest, &why))) {
+        対話先.警告(k警告, 失敗文 + u'\r' + dest + u'\r' + why);
         return;
     }
     QString made;
@@ -118,9 +130,11 @@ void 写し(アプリ文脈& c, 対話& 対話先, const QString& source, const 
 std::optional<QByteArray> 児童データ内容(const QString& path, const QString& 失敗文, 対話& 対話先) {
     QString why;
     auto content = fileio::ファイル読込み(path, &why);
-    if (content && PupilDataFile::UTF8ファイルか(*content)) {
-        content.reset();
-        why = QStringLiteral("%1 は UTF-8 で保存されています（Shift_JIS のはずです）。").arg(path);
+    if (content) {
+        if (const QString encoding = 文字コード::判定(*content); !encoding.isEmpty()) {
+            content.reset();
+            why = 文字コード::文(path, encoding);
+        }
     }
     if (!content) 対話先.警告(k警告, 失敗文 + u'\r' + path + u'\r' + why);
     return content;
@@ -223,7 +237,7 @@ void 児童データ保存(frmメイン& w, アプリ文脈& c, 対話& 対話�
     if (!書戻し(w)) return;
     const QString dest = 選択.保存先(QStringLiteral("名前をつけて児童データを保存"), k児童データ);
     if (dest.isEmpty()) return;
-    写し(c, 対話先, c.データパス, dest, QStringLiteral("児童データの保存に失敗しました。"),
+    写し(c, 対話先, c.データパス, dest, QStringLiteral("児童データの保存に失敗しました。"), {},
          &c.履歴);
 }
 
@@ -305,7 +319,13 @@ void 印刷設定読込み(frmメイン& w, アプリ文脈& c, 対話& 対話�
 void 印刷設定保存(アプリ文脈& c, 対話& 対話先, ファイル選択& 選択) {
     const QString dest = 選択.保存先(QStringLiteral("名前をつけて印刷設定の保存"), k印刷設定);
     if (dest.isEmpty()) return;
-    写し(c, 対話先, c.印刷設定パス, dest, QStringLiteral("印刷設定の保存に失敗しました。"));
+    // A scan path kept relative to the settings folder must still name the
+    // scan from the copy's folder.
+    const QString from = QFileInfo(c.印刷設定パス).absolutePath();
+    写し(c, 対話先, c.印刷設定パス, dest, QStringLiteral("印刷設定の保存に失敗しました。"),
+         [&](const QByteArray& content, const QString& to, QString* why) {
+             return 様式画像パス移し替え(content, from, QFileInfo(to).absolutePath(), why);
+         });
 }
 
 }  // namespace ファイルコマンド

@@ -1,5 +1,6 @@
 #include "UiKit.h"
 
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QTextBlock>
@@ -108,6 +109,35 @@ class Enter移動フィルタ final : public QObject {
     QWidget* next_;
 };
 
+// Shift+Enter in a text box makes a line separator (U+2028), which the data
+// file cannot hold: it is the plain line break the teacher meant.
+class 改行キーフィルタ final : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                (key->modifiers() & Qt::ShiftModifier)) {
+                QKeyEvent plain(QEvent::KeyPress, key->key(), key->modifiers() & ~Qt::ShiftModifier,
+                                QStringLiteral("\r"), key->isAutoRepeat(),
+                                static_cast<ushort>(key->count()));
+                QCoreApplication::sendEvent(watched, &plain);
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// A line as it is stored: a line or paragraph separator (pasted, or left by
+// an older box) is a line break.
+QString 区切りを改行に(QString line) {
+    line.replace(QChar(QChar::LineSeparator), QStringLiteral("\r\n"));
+    line.replace(QChar(QChar::ParagraphSeparator), QStringLiteral("\r\n"));
+    return line;
+}
+
 }  // namespace
 
 void Enterで移動(QLineEdit* box, QWidget* next) {
@@ -162,6 +192,7 @@ QTextEdit* 複数行欄(const QString& name, double widthTwips, double heightTwi
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->setTabChangesFocus(true);
+    box->installEventFilter(new 改行キーフィルタ(box));
     box->setFixedSize(ピクセル(widthTwips, box), ピクセル(heightTwips, box));
     return box;
 }
@@ -172,12 +203,15 @@ QString 折返し読取り(const QTextEdit* box) {
         const QString text = b.text();
         const QTextLayout* layout = b.layout();
         if (!layout || layout->lineCount() <= 1) {  // not wrapped (or not laid out yet)
-            lines << text;
+            lines << 区切りを改行に(text);
             continue;
         }
         for (int i = 0; i < layout->lineCount(); ++i) {
             const QTextLine line = layout->lineAt(i);
-            lines << text.mid(line.textStart(), line.textLength());
+            QString part = text.mid(line.textStart(), line.textLength());
+            // A separator ends its screen line: the join below is its break.
+            if (part.endsWith(QChar(QChar::LineSeparator))) part.chop(1);
+            lines << 区切りを改行に(part);
         }
     }
     return lines.join(QStringLiteral("\r\n"));

@@ -193,10 +193,12 @@ def choose(combo, index, expect):
                 raise
 
 
-def open_from_menu(app, menu, entry, title):
+def open_from_menu(app, menu, entry, title, before=None):
     """Opens the menu from the menu bar and goes down to the entry with the
     keyboard, as a screen reader user does: pressing an entry through the
-    bus would wait on the modal dialog for its answer."""
+    bus would wait on the modal dialog for its answer. before, when given,
+    runs once the entry is chosen and before the dialog is looked for (a
+    message box that comes first)."""
     press(find(app, "menu item", menu))
     item = find(app, "menu item", entry)
     wait(lambda: item.getState().contains(pyatspi.STATE_SHOWING), what=f"menu {menu} open")
@@ -208,6 +210,8 @@ def open_from_menu(app, menu, entry, title):
     else:
         raise NotFound(f"{entry} not reached in {menu}")
     key(KEY_RETURN)
+    if before:
+        before()
     return find(app, "dialog", title, timeout=20)
 
 

@@ -26,7 +26,13 @@ try:
     if a11y.text_of(shown) == school:
         problems.append("the pupil on screen has the new school name before the dialog")
 
-    dialog = a11y.open_from_menu(app, "データファイル", "共通入力設定", title)
+    # The fixture's 観点 6学年 is longer than the file's reader gives back:
+    # the teacher is told as the dialog opens, and the rewrite keeps it whole.
+    notice = []
+    dialog = a11y.open_from_menu(app, "データファイル", "共通入力設定", title,
+                                 before=lambda: notice.extend(a11y.message(app, "共通入力設定")))
+    if not any("6学年の観点" in t for t in notice):
+        problems.append(f"the long value was not named as the dialog opened: {notice!r}")
     problems += a11y.keyboard_check(dialog)
     a11y.set_text(a11y.find(dialog, "text", "学校名"), school)
     rewrite = a11y.find(dialog, "check box", "登録済の児童データにも共通設定を反映する")
@@ -51,10 +57,18 @@ finally:
 
 lines = [l for l in work.data_bytes().split(b"\r\n") if l]
 want = school.encode("cp932")
+key = "観点 6学年=".encode("cp932")
+with open(f"{fixtures}/共通入力.cfg", "rb") as f:
+    viewpoint6 = next(l[len(key):] for l in f.read().split(b"\r\n") if l.startswith(key))
 for i, line in enumerate(lines, 1):
-    got = line[1:-1].split(b'","')[29]
+    fields = line[1:-1].split(b'","')
+    got = fields[29]
     if got != want:
         problems.append(f"line {i}: school name {got.decode('cp932', 'replace')!r}")
+    # Field 63 + 66 * 5 + 45 from 1: the viewpoint of year 6.
+    if len(fields) > 437 and fields[437] != viewpoint6:
+        problems.append(f"line {i}: the year 6 viewpoint has {len(fields[437])} bytes, "
+                        f"not the file's {len(viewpoint6)}")
 if len(lines) != 35:
     problems.append(f"the data file has {len(lines)} lines, expected 35")
 work.finish(problems, "ok: every pupil and the window show the new school name")
