@@ -18,8 +18,10 @@ ensure_packages() {
 }
 
 # A running CUPS with a cups-pdf queue as the default printer, for the tests
-# that print for real. Prints the queue's name; when CUPS cannot be made to
-# run, says why on stderr and returns 1.
+# that print for real, and a second one whose printable area has margins
+# (ensure_margin_queue). Prints the first queue's name and, on the next line,
+# the second's when it could be made (else says why on stderr); when CUPS
+# cannot be made to run, says why on stderr and returns 1.
 ensure_pdf_queue() {
     local queue=MizoreaPDF instance=mizorea sudo="" out up="" started=""
     local PATH="$PATH:/usr/sbin:/sbin"
@@ -51,5 +53,33 @@ ensure_pdf_queue() {
         { echo "cannot create the queue $queue: $out" >&2; return 1; }
     out=$($sudo lpadmin -d "$queue" 2>&1) ||
         { echo "cannot make $queue the default printer: $out" >&2; return 1; }
+    echo "$queue"
+    ensure_margin_queue || true
+}
+
+# A second cups-pdf queue whose driver reports a printable area with margins
+# (on A4: 34 pt left, 20 pt top, 14 pt right, 28 pt bottom), unlike the first
+# one's whole sheet: a program that ignored the printer's margins would print
+# the same on both. Needs the scheduler ensure_pdf_queue starts and the
+# settings file it writes; prints the queue's name, or says why not on stderr
+# and returns 1.
+ensure_margin_queue() {
+    local queue=MizoreaPDFMargins instance=mizorea sudo="" out ppd dir
+    local PATH="$PATH:/usr/sbin:/sbin"
+    [ "$(id -u)" -eq 0 ] || sudo="sudo -n"
+    ppd=$(lpinfo -m 2>/dev/null | awk '$1 ~ /cups-pdf\/CUPS-PDF_noopt\.ppd$/ { print $1; exit }')
+    [ -n "$ppd" ] || { echo "no cups-pdf driver (lpinfo -m lists none)" >&2; return 1; }
+    ppd=$(find /usr/share/ppd /usr/share/cups/model -name "${ppd##*/}" 2>/dev/null | head -n 1)
+    [ -n "$ppd" ] || { echo "the cups-pdf driver file is not under /usr/share" >&2; return 1; }
+    dir="${TMPDIR:-/tmp}/cups"
+    mkdir -p "$dir" || { echo "cannot make $dir" >&2; return 1; }
+    # ImageableArea is llx lly urx ury in points from the sheet's bottom-left
+    # corner; A4 is 595 x 842 there.
+    out=$(sed 's|^\*ImageableArea A4/A4: .*|*ImageableArea A4/A4: "34 28 581 822"|' "$ppd" \
+        2>&1 >"$dir/$queue.ppd") || { echo "cannot write $dir/$queue.ppd: $out" >&2; return 1; }
+    grep -q '^\*ImageableArea A4/A4: "34 28 581 822"' "$dir/$queue.ppd" ||
+        { echo "$ppd has no A4 printable area to change" >&2; return 1; }
+    out=$($sudo lpadmin -p "$queue" -v "cups-pdf:/$instance" -E -P "$dir/$queue.ppd" 2>&1) ||
+        { echo "cannot create the queue $queue: $out" >&2; return 1; }
     echo "$queue"
 }

@@ -17,8 +17,19 @@ cmake --build build-asan -j "$jobs"
 # pass unseen: there the run fails, and so do those tests.
 status=0
 no_queue=""
-if queue=$(ensure_pdf_queue); then
+if queues=$(ensure_pdf_queue); then
+    { read -r queue; read -r margin_queue || true; } <<<"$queues"
     export MIZOREA_CUPS_QUEUE="$queue"
+    # The queue whose printable area has margins (see ensure_margin_queue).
+    if [ -n "$margin_queue" ]; then
+        export MIZOREA_CUPS_MARGIN_QUEUE="$margin_queue"
+    elif [ "${CI:-}" = true ]; then
+        no_queue="error: no CUPS queue with margins to print through (see above); its test fails"
+        echo "$no_queue" >&2
+        status=1
+    else
+        echo "warning: no CUPS queue with margins (see above); its test is skipped" >&2
+    fi
 elif [ "${CI:-}" = true ]; then
     no_queue="error: no CUPS queue to print through (see above); the printing tests fail"
     echo "$no_queue" >&2

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -158,5 +159,107 @@ TEST(CupsPrinting, TheCheckPagePrintsItsCrosshairsWhereItSays) {
         EXPECT_NEAR(found->y(), pt.y(), 0.5);
     }
     QFile::remove(cups);
+    EXPECT_TRUE(env.対話先.件数.empty());
+}
+
+TEST(CupsPrinting, APrinterWithMarginsGetsEveryTextMovedByItsMargins) {
+    const QString queue = qEnvironmentVariable("MIZOREA_CUPS_QUEUE");
+    const QString marginQueue = qEnvironmentVariable("MIZOREA_CUPS_MARGIN_QUEUE");
+    if ((queue.isEmpty() || marginQueue.isEmpty()) && qEnvironmentVariable("CI") == u"true")
+        GTEST_FAIL() << "no CUPS queues under CI (MIZOREA_CUPS_QUEUE or "
+                        "MIZOREA_CUPS_MARGIN_QUEUE is unset; the test command sets them up)";
+    if (queue.isEmpty() || marginQueue.isEmpty())
+        GTEST_SKIP() << "no CUPS queues (the test command sets them up)";
+    ASSERT_TRUE(QPrinterInfo::availablePrinterNames().contains(marginQueue))
+        << "no printer " << marginQueue.toStdString() << " in CUPS";
+    // The driver's printable area, as Qt reads it: it has to tell the axes
+    // apart, or a program that swapped them would pass.
+    QPageLayout layout = QPrinter(QPrinterInfo::printerInfo(marginQueue)).pageLayout();
+    layout.setUnits(QPageLayout::Point);
+    const QMarginsF margin = layout.minimumMargins();
+    ASSERT_GT(margin.left(), 5);
+    ASSERT_GT(margin.top(), 5);
+    ASSERT_GT(std::abs(margin.left() - margin.top()), 5);
+    const QPointF shift(margin.left(), margin.top());
+    // What that printer can print: the sheet within its margins. Whatever
+    // the other printer puts beyond this size from its corner, this one cuts.
+    const QRectF printable = layout.fullRect().marginsRemoved(margin);
+
+    試験環境 env(QStringLiteral("class-35.csv"), QStringLiteral("4"));
+    frm印刷 dialog(*env.c, env.対話先);
+    dialog.cbo印刷学年->setCurrentIndex(3);  // grade 4
+    dialog.lst児童->item(1)->setSelected(true);
+    const int pattern = 1;
+    QTemporaryDir dir;
+    const auto saved = [&](const QString& printer) {
+        const QString path = dir.filePath(printer + ".pdf");
+        dialog.cboプリンタ->setCurrentText(printer);
+        dialog.cbo印刷オプション->setCurrentIndex(pattern);
+        dialog.PDF保存先 = [&] { return path; };
+        QTest::mouseClick(dialog.cmdPDF保存, Qt::LeftButton);
+        return path;
+    };
+    const QString ownPlain = saved(queue), ownMargin = saved(marginQueue);
+    const QString cupsPlain = dir.filePath("plain.pdf");
+    const QString printed = printThroughCups(dialog, queue, pattern);
+    ASSERT_FALSE(printed.isEmpty()) << "cups-pdf made no file";
+    ASSERT_TRUE(QFile::rename(printed, cupsPlain));
+    const QString cupsMargin = printThroughCups(dialog, marginQueue, pattern);
+    ASSERT_FALSE(cupsMargin.isEmpty()) << "cups-pdf made no file";
+
+    // Every word of the first page that the margin printer can print is on
+    // the second page, moved by the margins (left across, top down). The
+    // queue's PDF keeps each glyph's place but not its character, and gives
+    // its glyphs heights of its own, so there only where a word ends and its
+    // line tell; the ink below measures both axes.
+    const auto moved = [&](const QString& from, const QString& to, bool sameText,
+                           const char* what) {
+        const auto a = wordsByPage(from), b = wordsByPage(to);
+        ASSERT_EQ(a.size(), 1u) << what;
+        ASSERT_EQ(b.size(), 1u) << what;
+        int compared = 0;
+        for (const 語& w : a[0]) {
+            const QRectF there =
+                QRectF(QPointF(w.x, w.y), QPointF(w.xMax, w.yMax)).translated(shift);
+            if (!printable.contains(there)) continue;
+            ++compared;
+            bool found = false;
+            for (const 語& o : b[0])
+                if ((!sameText || o.text == w.text) && std::abs(o.xMax - there.right()) < 0.5 &&
+                    (sameText ? std::abs(o.yMax - there.bottom()) < 0.5
+                              : o.y < there.bottom() && o.yMax > there.top()))
+                    found = true;
+            EXPECT_TRUE(found) << what << ": " << w.text.toStdString() << " at " << w.xMax << ","
+                               << w.yMax;
+        }
+        EXPECT_GT(compared, 10) << what;
+    };
+    moved(ownPlain, ownMargin, true, "PDFに保存");
+    moved(cupsPlain, cupsMargin, false, "printed");
+
+    // The ink within what the margin printer prints: its page is the other
+    // one moved by the margins, and the saved PDF shows it where that
+    // printer puts it.
+    const int dpi = 288;
+    const auto inkWithin = [&](const QString& pdf, QRectF area) {
+        QImage page = pageImage(pdf, 1, dpi);
+        QImage cut(page.size(), page.format());
+        cut.fill(Qt::white);
+        const double px = dpi / 72.0;
+        const QRect r(qRound(area.left() * px), qRound(area.top() * px), qRound(area.width() * px),
+                      qRound(area.height() * px));
+        QPainter(&cut).drawImage(r.topLeft(), page.copy(r));
+        return inkBox(cut, dpi);
+    };
+    const QRectF inkPlain = inkWithin(cupsPlain, printable.translated(-shift));
+    ASSERT_FALSE(inkPlain.isEmpty());
+    for (const auto& [pdf, what] : {std::pair{cupsMargin, "printed"}, {ownMargin, "PDFに保存"}}) {
+        const QRectF ink = inkWithin(pdf, printable);
+        EXPECT_NEAR(ink.left(), inkPlain.left() + shift.x(), 0.5) << what;
+        EXPECT_NEAR(ink.top(), inkPlain.top() + shift.y(), 0.5) << what;
+        EXPECT_NEAR(ink.right(), inkPlain.right() + shift.x(), 0.5) << what;
+        EXPECT_NEAR(ink.bottom(), inkPlain.bottom() + shift.y(), 0.5) << what;
+    }
+    QFile::remove(cupsMargin);
     EXPECT_TRUE(env.対話先.件数.empty());
 }
