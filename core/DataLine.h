@@ -23,6 +23,10 @@ std::vector<QByteArrayView> 行分割(QByteArrayView content);
 // has been read, the last one at 終了. A line is valid during the call only.
 class 逐次行分割 {
   public:
+    // With 行末付き, each line goes to take with its ending ("\r\n", "\n",
+    // or none at the end of the file), for a writer that copies it as it is.
+    explicit 逐次行分割(bool 行末付き = false) : 行末付き_(行末付き) {}
+
     template <class F>
     void 追加(QByteArrayView piece, F&& take) {
         const char* p = piece.data();
@@ -31,11 +35,12 @@ class 逐次行分割 {
             const auto* lf =
                 static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(end - p)));
             if (!lf) break;
+            const qsizetype n = 行末付き_ ? lf + 1 - p : lf - p;
             if (rest_.isEmpty()) {
-                take(行末除去(QByteArrayView(p, lf - p)));
+                take(行(QByteArrayView(p, n)));
             } else {
-                rest_.append(p, lf - p);
-                take(行末除去(rest_));
+                rest_.append(p, n);
+                take(行(rest_));
                 rest_.clear();
             }
             p = lf + 1;
@@ -44,14 +49,15 @@ class 逐次行分割 {
     }
     template <class F>
     void 終了(F&& take) {
-        if (!rest_.isEmpty()) take(行末除去(rest_));
+        if (!rest_.isEmpty()) take(行(rest_));
         rest_.clear();
     }
 
   private:
-    static QByteArrayView 行末除去(QByteArrayView line) {
-        return line.endsWith('\r') ? line.chopped(1) : line;
+    QByteArrayView 行(QByteArrayView line) const {
+        return !行末付き_ && line.endsWith('\r') ? line.chopped(1) : line;
     }
+    bool 行末付き_;
     QByteArray rest_;
 };
 

@@ -133,15 +133,18 @@ bool 共通入力反映(const QString& path, const 共通入力値& values, デ�
 
     // The file goes through line by line: each rewritten line is written to
     // the replacement as soon as it is made, so no more than one line of the
-    // class is held at a time, and the old file is replaced only when every
-    // line went through and the file is still the one that was read.
+    // class is held at a time (besides the bytes kept for the copy made
+    // before the change, when copies are made), and the old file is replaced
+    // only when every line went through and the file is still the one that
+    // was read.
     fileio::置換書込み out(path);
     内容ハッシュ readHash, writtenHash;
     qint64 readSize = 0, writtenSize = 0;
     文字コード検査 encoding;
     bool changed = false, failed = false, writeFailed = false;
     int lineNo = 0;
-    QByteArray pending, line;
+    逐次行分割 lines(true);
+    QByteArray line;
     // The copy made before the file changes holds the bytes this pass read.
     QByteArray before;
     const auto take = [&](QByteArrayView whole) {
@@ -164,25 +167,11 @@ bool 共通入力反映(const QString& path, const 共通入力値& values, デ�
             readSize += piece.size();
             encoding.追加(piece);
             if (backups) before += piece;
-            while (!piece.isEmpty() && !failed) {
-                const qsizetype lf = piece.indexOf('\n');
-                if (lf < 0) {
-                    pending += piece;
-                    break;
-                }
-                if (pending.isEmpty()) {
-                    take(piece.first(lf + 1));
-                } else {
-                    pending += piece.first(lf + 1);
-                    take(pending);
-                    pending.clear();
-                }
-                piece = piece.sliced(lf + 1);
-            }
+            if (!failed) lines.追加(piece, take);
         },
         error);
     if (!read) return false;
-    if (!failed && !pending.isEmpty()) take(pending);
+    if (!failed) lines.終了(take);
     if (failed) {
         // A write that failed says why when the replacement is given up.
         if (writeFailed) return out.確定(error);
