@@ -118,6 +118,13 @@ QString 置き換えの文(const QString& what, const QString& gone, const QStri
     bool rewrite = false;
     QString gone;
     QStringList replaced;
+    // A working file settled: remembered when the setting must change, and
+    // named in the message when it stands in for a remembered file that is gone.
+    const auto settled = [&](QStringView key, const QString& what, const QString& path,
+                             const QString& command) {
+        if (rewrite) 作業ファイル保存(c, key, path);
+        if (!gone.isEmpty()) replaced << 置き換えの文(what, gone, path, command);
+    };
     const auto data = 作業ファイル(c, u"FileData", rewrite, why, gone);
     if (!data) return cannotOpen(QStringLiteral("データファイル"));
     c.データパス = *data;
@@ -137,26 +144,19 @@ QString 置き換えの文(const QString& what, const QString& gone, const QStri
         case データファイルロック::結果::ロックなし:
             break;  // a read-only folder: nothing can be written there anyway
     }
-    if (rewrite) 作業ファイル保存(c, u"FileData", c.データパス);
-    if (!gone.isEmpty())
-        replaced << 置き換えの文(QStringLiteral("データファイル"), gone, c.データパス,
-                                 QStringLiteral("他ファイルの児童データ読込み"));
+    settled(u"FileData", QStringLiteral("データファイル"), c.データパス,
+            QStringLiteral("他ファイルの児童データ読込み"));
     c.一時パス = c.アプリフォルダ + QStringLiteral("/児童データ.tmp");
     const auto print = 作業ファイル(c, u"FilePrint", rewrite, why, gone);
     if (!print) return cannotOpen(QStringLiteral("印刷設定ファイル"));
     c.印刷設定パス = *print;
-    if (rewrite) 作業ファイル保存(c, u"FilePrint", c.印刷設定パス);
-    if (!gone.isEmpty())
-        replaced << 置き換えの文(QStringLiteral("印刷設定ファイル"), gone, c.印刷設定パス,
-                                 QStringLiteral("他ファイルからの印刷設定読込み"));
+    settled(u"FilePrint", QStringLiteral("印刷設定ファイル"), c.印刷設定パス,
+            QStringLiteral("他ファイルからの印刷設定読込み"));
     c.PrintSettingsFile.setFile(c.印刷設定パス);
     const auto common = 作業ファイル(c, u"FileCommonInput", rewrite, why, gone);
     if (!common) return cannotOpen(QStringLiteral("共通入力ファイル"));
     c.共通入力パス = *common;
-    if (rewrite) 作業ファイル保存(c, u"FileCommonInput", c.共通入力パス);
-    if (!gone.isEmpty())
-        replaced << 置き換えの文(QStringLiteral("共通入力ファイル"), gone, c.共通入力パス,
-                                 QString());
+    settled(u"FileCommonInput", QStringLiteral("共通入力ファイル"), c.共通入力パス, QString());
     c.CommonInputFile.setFile(c.共通入力パス);
 
     // Readable, as checked above; a value the table does not accept leaves
