@@ -33,13 +33,9 @@ frmデフォルト学年設定::frmデフォルト学年設定(AppSettings& sett
     cmd登録 = new QPushButton(QStringLiteral("登録"), this);
     cmd登録->setObjectName(QStringLiteral("cmd登録"));
     cmd登録->setDefault(true);
-    cmdキャンセル = new QPushButton(QStringLiteral("キャンセル"), this);
-    cmdキャンセル->setObjectName(QStringLiteral("cmdキャンセル"));
-    cmdキャンセル->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmd登録);
-    buttons->addWidget(cmdキャンセル);
+    cmdキャンセル =
+        部品::ボタン(QStringLiteral("cmdキャンセル"), QStringLiteral("キャンセル"), this);
+    auto* buttons = 部品::ボタン列({cmd登録, cmdキャンセル});
 
     auto* v = new QVBoxLayout(this);
     v->addWidget(fraデフォルト学年設定);

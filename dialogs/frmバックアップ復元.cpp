@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QVBoxLayout>
 
+#include "部品.h"
+
 frmバックアップ復元::frmバックアップ復元(const QString& dataPath, const バックアップ& backups,
                                          データ版* version, 対話& 対話先, QWidget* parent)
     : QDialog(parent), dataPath_(dataPath), backups_(backups), version_(version), 対話_(対話先) {
@@ -38,15 +40,10 @@ frmバックアップ復元::frmバックアップ復元(const QString& dataPath
     cmd復元->setObjectName(QStringLiteral("cmd復元"));
     cmd復元->setAccessibleName(QStringLiteral("選んだバックアップを復元"));
     cmd復元->setDefault(true);
-    cmd閉じる = new QPushButton(QStringLiteral("閉じる"), this);
-    cmd閉じる->setObjectName(QStringLiteral("cmd閉じる"));
+    cmd閉じる = 部品::ボタン(QStringLiteral("cmd閉じる"), QStringLiteral("閉じる"), this);
     cmd閉じる->setAccessibleName(QStringLiteral("閉じる"));
-    cmd閉じる->setAutoDefault(false);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmd復元);
-    buttons->addWidget(cmd閉じる);
+    auto* buttons = 部品::ボタン列({cmd復元, cmd閉じる});
     auto* v = new QVBoxLayout(this);
     v->addWidget(lbl説明);
     v->addWidget(tblバックアップ, 1);

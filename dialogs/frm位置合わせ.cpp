@@ -28,13 +28,6 @@ QString 向きと量(const QString& text, const QString& plus, const QString& mi
     return QStringLiteral("%1 %2 mm").arg(*v > 0 ? plus : minus, ミリ換算::ミリ表示(std::fabs(*v)));
 }
 
-QPushButton* ボタン(const QString& name, const QString& caption, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
 QLabel* 札(const QString& text, QWidget* buddy, QWidget* parent) {
     auto* l = new QLabel(text, parent);
     l->setBuddy(buddy);
@@ -74,7 +67,7 @@ frm位置合わせ::frm位置合わせ(位置合わせの開き方 args, 対話&
                                QPrinterInfo::availablePrinterNames(), false, this);
     if (const QString current = QPrinterInfo::defaultPrinterName(); !current.isEmpty())
         cboプリンタ->setCurrentText(current);
-    cmd様式画像 = ボタン(QStringLiteral("cmd様式画像"), QStringLiteral("用紙画像"), this);
+    cmd様式画像 = 部品::ボタン(QStringLiteral("cmd様式画像"), QStringLiteral("用紙画像"), this);
     auto* imageMenu = new QMenu(cmd様式画像);
     auto action = [&](const QString& name, const QString& caption, void (frm位置合わせ::*f)()) {
         QAction* a = imageMenu->addAction(caption);
@@ -118,10 +111,10 @@ frm位置合わせ::frm位置合わせ(位置合わせの開き方 args, 対話&
     lbl操作->setObjectName(QStringLiteral("lbl操作"));
     lbl操作->setWordWrap(true);
 
-    cmd元に戻す = ボタン(QStringLiteral("cmd元に戻す"), QStringLiteral("元に戻す"), this);
-    cmdやり直し = ボタン(QStringLiteral("cmdやり直し"), QStringLiteral("やり直し"), this);
-    cmd保存 = ボタン(QStringLiteral("cmd保存"), QStringLiteral("保存"), this);
-    cmd閉じる = ボタン(QStringLiteral("cmd閉じる"), QStringLiteral("閉じる"), this);
+    cmd元に戻す = 部品::ボタン(QStringLiteral("cmd元に戻す"), QStringLiteral("元に戻す"), this);
+    cmdやり直し = 部品::ボタン(QStringLiteral("cmdやり直し"), QStringLiteral("やり直し"), this);
+    cmd保存 = 部品::ボタン(QStringLiteral("cmd保存"), QStringLiteral("保存"), this);
+    cmd閉じる = 部品::ボタン(QStringLiteral("cmd閉じる"), QStringLiteral("閉じる"), this);
 
     auto* top = new QHBoxLayout;
     top->addWidget(札(QStringLiteral("様式"), cbo様式, this));

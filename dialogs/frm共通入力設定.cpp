@@ -157,9 +157,8 @@ frm共通入力設定::frm共通入力設定(共通入力設定の開き方 args
     // Enter in a box must not rewrite every pupil of the class: 登録 is
     // pressed on purpose (a click, or Space on the button).
     cmd登録->setAutoDefault(false);
-    cmdキャンセル = new QPushButton(QStringLiteral("キャンセル"), this);
-    cmdキャンセル->setObjectName(QStringLiteral("cmdキャンセル"));
-    cmdキャンセル->setAutoDefault(false);
+    cmdキャンセル =
+        部品::ボタン(QStringLiteral("cmdキャンセル"), QStringLiteral("キャンセル"), this);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(chk共通設定オプション);
     buttons->addStretch();

@@ -19,6 +19,7 @@
 #include "PdfOutput.h"
 #include "PrinterArea.h"
 #include "frm位置合わせ.h"
+#include "部品.h"
 
 namespace {
 
@@ -97,18 +98,14 @@ frm印刷::frm印刷(アプリ文脈& c, 対話& 対話先, QWidget* parent)
     lst児童->setFont(listFont);
     lst児童->setMinimumSize(360, 300);
 
-    auto button = [this](const QString& name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        return b;
-    };
-    cmd印刷 = button(QStringLiteral("cmd印刷"), QStringLiteral("印 刷"));
-    cmdプレビュー = button(QStringLiteral("cmdプレビュー"), QStringLiteral("プレビュー"));
-    cmdPDF保存 = button(QStringLiteral("cmdPDF保存"), QStringLiteral("PDFに保存"));
-    cmd位置合わせ = button(QStringLiteral("cmd位置合わせ"), QStringLiteral("位置合わせ..."));
+    cmd印刷 = 部品::ボタン(QStringLiteral("cmd印刷"), QStringLiteral("印 刷"), this);
+    cmdプレビュー =
+        部品::ボタン(QStringLiteral("cmdプレビュー"), QStringLiteral("プレビュー"), this);
+    cmdPDF保存 = 部品::ボタン(QStringLiteral("cmdPDF保存"), QStringLiteral("PDFに保存"), this);
+    cmd位置合わせ =
+        部品::ボタン(QStringLiteral("cmd位置合わせ"), QStringLiteral("位置合わせ..."), this);
     cmd位置合わせ->setAccessibleName(QStringLiteral("位置合わせ"));
-    cmdキャンセル = button(QStringLiteral("cmdキャンセル"), QStringLiteral("終 了"));
+    cmdキャンセル = 部品::ボタン(QStringLiteral("cmdキャンセル"), QStringLiteral("終 了"), this);
     cmd印刷->setAccessibleName(QStringLiteral("印刷"));
     cmdキャンセル->setAccessibleName(QStringLiteral("終了"));
     auto* buttons = new QHBoxLayout;

@@ -80,13 +80,9 @@ frm印刷デフォルト::frm印刷デフォルト(AppSettings& settings, double
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
-    cmdキャンセル = new QPushButton(QStringLiteral("キャンセル"), this);
-    cmdキャンセル->setObjectName(QStringLiteral("cmdキャンセル"));
-    cmdキャンセル->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdキャンセル);
+    cmdキャンセル =
+        部品::ボタン(QStringLiteral("cmdキャンセル"), QStringLiteral("キャンセル"), this);
+    auto* buttons = 部品::ボタン列({cmdOK, cmdキャンセル});
 
     auto* v = new QVBoxLayout(this);
     v->addWidget(Frame1);

@@ -18,6 +18,7 @@
 #include "PupilRecord.h"
 #include "SettingsTable.h"
 #include "ミリ換算.h"
+#include "部品.h"
 
 using ミリ換算::ツイップ文字;
 using ミリ換算::ミリ表示;
@@ -176,13 +177,9 @@ frm印刷設定::frm印刷設定(印刷設定の開き方 args, 対話& 対話�
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
-    cmdキャンセル = new QPushButton(QStringLiteral("キャンセル"), this);
-    cmdキャンセル->setObjectName(QStringLiteral("cmdキャンセル"));
-    cmdキャンセル->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdキャンセル);
+    cmdキャンセル =
+        部品::ボタン(QStringLiteral("cmdキャンセル"), QStringLiteral("キャンセル"), this);
+    auto* buttons = 部品::ボタン列({cmdOK, cmdキャンセル});
 
     auto* v = new QVBoxLayout(this);
     v->addWidget(frm設定対象);

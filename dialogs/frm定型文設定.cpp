@@ -35,19 +35,13 @@ frm定型文設定::frm定型文設定(const QString& appFolder, int kind, 対�
     // Enter starts a new phrase; Tab leaves the box.
     txt定型文->setTabChangesFocus(true);
 
-    cmd登録 = new QPushButton(QStringLiteral("登録"), this);
-    cmd登録->setObjectName(QStringLiteral("cmd登録"));
+    cmd登録 = 部品::ボタン(QStringLiteral("cmd登録"), QStringLiteral("登録"), this);
     cmd登録->setAccessibleName(QStringLiteral("登録"));
-    cmd登録->setAutoDefault(false);
-    cmdキャンセル = new QPushButton(QStringLiteral("キャンセル"), this);
-    cmdキャンセル->setObjectName(QStringLiteral("cmdキャンセル"));
+    cmdキャンセル =
+        部品::ボタン(QStringLiteral("cmdキャンセル"), QStringLiteral("キャンセル"), this);
     cmdキャンセル->setAccessibleName(QStringLiteral("キャンセル"));
-    cmdキャンセル->setAutoDefault(false);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmd登録);
-    buttons->addWidget(cmdキャンセル);
+    auto* buttons = 部品::ボタン列({cmd登録, cmdキャンセル});
     auto* v = new QVBoxLayout(this);
     v->addWidget(lbl画面タイトル);
     v->addWidget(cbo定型文設定);

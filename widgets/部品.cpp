@@ -50,6 +50,20 @@ QGroupBox* 枠(const QString& caption, QWidget* parent) {
     return box;
 }
 
+QPushButton* ボタン(const QString& name, const QString& caption, QWidget* parent) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QHBoxLayout* ボタン列(std::initializer_list<QWidget*> buttons) {
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (QWidget* b : buttons) row->addWidget(b);
+    return row;
+}
+
 std::array<QLineEdit*, 3> 日付行(QGridLayout* grid, int row, int col, const QString& name,
                                  const QString& accessible, const QString& item, QWidget* parent) {
     static const QString units[3] = {QStringLiteral("年"), QStringLiteral("月"),

@@ -3,8 +3,10 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <array>
 
 // Small makers for the controls of the main window's pages.
@@ -15,6 +17,10 @@ QLineEdit* 入力欄(const QString& name, const QString& accessible, QWidget* pa
 QComboBox* 選択欄(const QString& name, const QString& accessible, const QStringList& items,
                   bool editable, QWidget* parent);
 QGroupBox* 枠(const QString& caption, QWidget* parent);
+// A dialog's button that Enter does not press just because it has the focus.
+QPushButton* ボタン(const QString& name, const QString& caption, QWidget* parent);
+// A dialog's row of buttons, at the right.
+QHBoxLayout* ボタン列(std::initializer_list<QWidget*> buttons);
 
 // Tightens the spacing of every layout in the page, so a tab fits a laptop screen.
 void 詰める(QWidget* page);
