@@ -16,7 +16,7 @@
 
 #include "DataFileLock.h"
 #include "TestUtil.h"
-#include "ToolCommands.h"
+#include "ToolRun.h"
 #include "バックアップ.h"
 
 namespace {
@@ -182,24 +182,6 @@ TEST(Backups, ACopyInATakenMinuteGetsTheNextNumber) {
     EXPECT_EQ(バックアップ::一覧(data).front().名前, made.back());
 }
 
-namespace {
-
-struct ToolResult {
-    int status;
-    QString out, err;
-};
-
-ToolResult tool(const QStringList& args) {
-    QString out, err;
-    QTextStream o(&out), e(&err);
-    const int status = ツール実行(args, o, e);
-    o.flush();
-    e.flush();
-    return {status, out, err};
-}
-
-}  // namespace
-
 // The tool lists the copies as the restore dialog does and brings one back by
 // its name or its path, keeping the file it replaces as a copy of its own,
 // so that the restore can itself be taken back. Anything but a copy of this
@@ -215,7 +197,7 @@ TEST(Backups, TheToolListsAndRestoresAndTheRestoreCanBeTakenBack) {
     ASSERT_TRUE(backups.作成(data, original, バックアップ::操作::追加, &why));
     writeBytes(data, original + three);
 
-    ToolResult listed = tool({"backups", data});
+    ToolResult listed = runTool({"backups", data});
     EXPECT_EQ(listed.status, 0);
     EXPECT_EQ(listed.out,
               "2026-12-12_1505_追加.csv\t2026-12-12\t15:05\t追加\t35\t追加 3 / 削除 0 / 変更 0\n");
@@ -228,7 +210,7 @@ TEST(Backups, TheToolListsAndRestoresAndTheRestoreCanBeTakenBack) {
          {elsewhere, QStringLiteral("メモ.csv"), QStringLiteral("2026-12-11_1505_追加.csv"),
           folder + QStringLiteral("/../2026-12-12_1505_追加.csv")}) {
         SCOPED_TRACE(refused.toStdString());
-        const ToolResult r = tool({"restore", data, refused});
+        const ToolResult r = runTool({"restore", data, refused});
         EXPECT_EQ(r.status, 1);
         EXPECT_FALSE(r.err.isEmpty());
         EXPECT_EQ(readBytes(data), original + three);
@@ -236,27 +218,27 @@ TEST(Backups, TheToolListsAndRestoresAndTheRestoreCanBeTakenBack) {
     {
         データファイルロック open;
         ASSERT_EQ(open.取得(data), データファイルロック::結果::取得);
-        const ToolResult r = tool({"restore", data, QStringLiteral("2026-12-12_1505_追加.csv")});
+        const ToolResult r = runTool({"restore", data, QStringLiteral("2026-12-12_1505_追加.csv")});
         EXPECT_EQ(r.status, 1);
         EXPECT_TRUE(r.err.contains(QStringLiteral("開かれています"))) << r.err.toStdString();
         EXPECT_EQ(readBytes(data), original + three);
     }
 
     const ToolResult restored =
-        tool({"restore", data, folder + QStringLiteral("/2026-12-12_1505_追加.csv")});
+        runTool({"restore", data, folder + QStringLiteral("/2026-12-12_1505_追加.csv")});
     ASSERT_EQ(restored.status, 0) << restored.err.toStdString();
     EXPECT_EQ(readBytes(data), original);
     const auto kept = バックアップ::一覧(data);
     ASSERT_EQ(kept.size(), 2u);
     EXPECT_EQ(kept.front().操作, QStringLiteral("復元"));
     EXPECT_EQ(readBytes(kept.front().パス), original + three);
-    listed = tool({"backups", data});
+    listed = runTool({"backups", data});
     EXPECT_TRUE(listed.out.startsWith(kept.front().名前 + QStringLiteral("\t")))
         << listed.out.toStdString();
     EXPECT_TRUE(listed.out.contains(QStringLiteral("\t復元\t38\t追加 0 / 削除 3 / 変更 0\n")))
         << listed.out.toStdString();
 
-    ASSERT_EQ(tool({"restore", data, kept.front().名前}).status, 0);
+    ASSERT_EQ(runTool({"restore", data, kept.front().名前}).status, 0);
     EXPECT_EQ(readBytes(data), original + three);
 }
 
@@ -291,7 +273,7 @@ int 別ユーザーで(uid_t uid, gid_t gid, std::vector<gid_t> groups,
 }
 
 int 復元を実行(const QString& data, const QString& name) {
-    return tool({"restore", data, name}).status;
+    return runTool({"restore", data, name}).status;
 }
 
 }  // namespace
@@ -470,12 +452,12 @@ TEST(Backups, ACopyThatFindsTheDiskFullThinsOutTheOldCopiesAndTriesAgain) {
 TEST(Backups, TheToolSaysWhatIsMissing) {
     QTemporaryDir dir;
     const QString data = copyFixture(dir, QStringLiteral("class-35.csv"), QStringLiteral("組.csv"));
-    const ToolResult nowhere = tool({"backups", dir.filePath(QStringLiteral("nothere.csv"))});
+    const ToolResult nowhere = runTool({"backups", dir.filePath(QStringLiteral("nothere.csv"))});
     EXPECT_EQ(nowhere.status, 1);
     EXPECT_TRUE(nowhere.out.isEmpty());
     EXPECT_TRUE(nowhere.err.contains(QStringLiteral("nothere.csv"))) << nowhere.err.toStdString();
 
-    const ToolResult none = tool({"backups", data});
+    const ToolResult none = runTool({"backups", data});
     EXPECT_EQ(none.status, 0);
     EXPECT_TRUE(none.out.isEmpty());
     EXPECT_TRUE(none.err.contains(QStringLiteral("ありません"))) << none.err.toStdString();
@@ -486,15 +468,16 @@ TEST(Backups, TheToolSaysWhatIsMissing) {
     QString why;
     ASSERT_TRUE(backups.作成(data, readBytes(data), バックアップ::操作::保存, &why));
     ASSERT_TRUE(QFile::remove(data));
-    const ToolResult gone = tool({"backups", data});
+    const ToolResult gone = runTool({"backups", data});
     EXPECT_EQ(gone.status, 0);
     EXPECT_TRUE(gone.out.startsWith(QStringLiteral("2026-12-12_1505_保存.csv\t")));
-    ASSERT_EQ(tool({"restore", data, QStringLiteral("2026-12-12_1505_保存.csv")}).status, 0);
+    ASSERT_EQ(runTool({"restore", data, QStringLiteral("2026-12-12_1505_保存.csv")}).status, 0);
 
     // Something else under the class file's name now: refused, and said once.
     ASSERT_TRUE(QFile::remove(data));
     ASSERT_TRUE(QDir().mkdir(data));
-    const ToolResult failed = tool({"restore", data, QStringLiteral("2026-12-12_1505_保存.csv")});
+    const ToolResult failed =
+        runTool({"restore", data, QStringLiteral("2026-12-12_1505_保存.csv")});
     EXPECT_EQ(failed.status, 1);
     EXPECT_EQ(failed.err.count(QStringLiteral("組.csv")), 1) << failed.err.toStdString();
 }

@@ -17,41 +17,23 @@
 #include "CIniFile.h"
 #include "FileIo.h"
 #include "TestUtil.h"
-#include "ToolCommands.h"
-
-namespace {
-
-struct Result {
-    int status;
-    QString out, err;
-};
-
-Result run(const QStringList& args) {
-    QString out, err;
-    QTextStream o(&out), e(&err);
-    const int status = ツール実行(args, o, e);
-    o.flush();
-    e.flush();
-    return {status, out, err};
-}
-
-}  // namespace
+#include "ToolRun.h"
 
 TEST(Tool, ListShowsTheMainWindowLines) {
-    const Result r = run({"list", fixture("edge/old-layout.csv"), "--grade", "4"});
+    const ToolResult r = runTool({"list", fixture("edge/old-layout.csv"), "--grade", "4"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out,
               "1  |新井 大翔                     |あらい ひろと       |男|平成13年6月14日\n"
               "2  |井川 さくら                   |いがわ さくら       |女|平成13年9月30日\n"
               "3  |宇佐美 光                     |うさみ ひかる       |男|平成14年1月8日\n");
-    const Result bad = run({"list", fixture("edge/bad-number.csv")});
+    const ToolResult bad = runTool({"list", fixture("edge/bad-number.csv")});
     EXPECT_EQ(bad.status, 1);
     EXPECT_TRUE(bad.err.contains("2行目 19番目の項目")) << bad.err.toStdString();
-    EXPECT_EQ(run({"list", fixture("edge/old-layout.csv"), "--grade", "7"}).status, 2);
+    EXPECT_EQ(runTool({"list", fixture("edge/old-layout.csv"), "--grade", "7"}).status, 2);
 }
 
 TEST(Tool, ShowAndExportGiveTheRecordAsJson) {
-    const Result r = run({"show", fixture("class-35.csv"), "20120110083012小野寺環"});
+    const ToolResult r = runTool({"show", fixture("class-35.csv"), "20120110083012小野寺環"});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
     EXPECT_EQ(o["児童_氏名"].toString(), "小野寺環");
@@ -64,21 +46,21 @@ TEST(Tool, ShowAndExportGiveTheRecordAsJson) {
     EXPECT_EQ(o["学習活動"].toArray()[2].toString(),
               "わたしたちのまち ほたる川\r\n地域の商店街を調べよう");
 
-    const Result missing = run({"show", fixture("class-35.csv"), "nobody"});
+    const ToolResult missing = runTool({"show", fixture("class-35.csv"), "nobody"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_FALSE(missing.err.isEmpty());
 
-    const Result all = run({"export", fixture("class-35.csv")});
+    const ToolResult all = runTool({"export", fixture("class-35.csv")});
     ASSERT_EQ(all.status, 0);
     const QStringList lines = all.out.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 35);
     const QJsonObject matsuo = QJsonDocument::fromJson(lines[27].toUtf8()).object();
     for (const QString& line : lines) EXPECT_FALSE(QJsonDocument::fromJson(line.toUtf8()).isNull());
-    EXPECT_EQ(run({"export", fixture("edge/truncated-line.csv")}).status, 1);
+    EXPECT_EQ(runTool({"export", fixture("edge/truncated-line.csv")}).status, 1);
 }
 
 TEST(Tool, CheckNamesEveryProblemByLineAndField) {
-    EXPECT_EQ(run({"check", fixture("class-35.csv")}).status, 0);
+    EXPECT_EQ(runTool({"check", fixture("class-35.csv")}).status, 0);
     struct Case {
         const char* file;
         const char* expected;
@@ -91,15 +73,15 @@ TEST(Tool, CheckNamesEveryProblemByLineAndField) {
         {"edge/lf-only.csv", "1行目: 行末が CR LF ではありません（LF だけです）"},
     };
     for (const Case& c : cases) {
-        const Result r = run({"check", fixture(c.file)});
+        const ToolResult r = runTool({"check", fixture(c.file)});
         EXPECT_EQ(r.status, 1) << c.file;
         EXPECT_TRUE(r.out.contains(QString::fromUtf8(c.expected))) << c.file << "\n"
                                                                    << r.out.toStdString();
     }
-    const Result none = run({"check", fixture("no-such-file.csv")});
+    const ToolResult none = runTool({"check", fixture("no-such-file.csv")});
     EXPECT_EQ(none.status, 1);
     EXPECT_TRUE(none.err.contains("ファイルが見つかりません。"));
-    EXPECT_EQ(run({"frobnicate"}).status, 2);
+    EXPECT_EQ(runTool({"frobnicate"}).status, 2);
 }
 
 // The built tool as a user runs it outside a desktop session: no runtime
@@ -121,7 +103,7 @@ TEST(Tool, StderrHoldsOnlyTheToolsOwnMessagesWithoutADesktopSession) {
           "20120110083012小野寺環", "--pdf", pdf},
          0,
          ""},
-        {missing, 1, run(missing).err},
+        {missing, 1, runTool(missing).err},
     };
     for (const Case& c : cases) {
         const std::string what = c.args.join(' ').toStdString();
@@ -179,7 +161,7 @@ struct 印刷フォルダ {
 
 // The built tool, run as a user runs it, with the settings folder of the
 // class folder and at most fileLimit bytes in any file it writes (0: no limit).
-Result runTool(const 印刷フォルダ& f, const QStringList& args, rlim_t fileLimit = 0) {
+ToolResult runTool(const 印刷フォルダ& f, const QStringList& args, rlim_t fileLimit = 0) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_CONFIG_HOME", f.config);
     env.insert("TMPDIR", f.runtime.path());
@@ -283,7 +265,7 @@ TEST(ToolPrint, AnOutputThatCannotBeWrittenLeavesEveryFileAsItWas) {
         const 悪い出力先 f;
         const auto c = f.cases()[i];
         const auto before = f.中身();
-        const Result r = runTool(f, c.args, c.fileLimit);
+        const ToolResult r = runTool(f, c.args, c.fileLimit);
         EXPECT_EQ(r.status, 1) << c.what;
         EXPECT_TRUE(r.err.contains(c.says)) << c.what << ": " << r.err.toStdString();
         EXPECT_EQ(r.out.toStdString(), "") << c.what;
@@ -294,7 +276,7 @@ TEST(ToolPrint, AnOutputThatCannotBeWrittenLeavesEveryFileAsItWas) {
     印刷フォルダ f;
     AppSettings(f.config + "/" + AppSettings::アプリ名).保存("DefPrint", "0");
     const auto before = f.中身();
-    const Result none = runTool(f, printArgs(f.data, f.report));
+    const ToolResult none = runTool(f, printArgs(f.data, f.report));
     EXPECT_EQ(none.status, 1);
     EXPECT_TRUE(none.err.contains("1ページも印刷されませんでした")) << none.err.toStdString();
     EXPECT_TRUE(f.中身() == before);
@@ -303,7 +285,7 @@ TEST(ToolPrint, AnOutputThatCannotBeWrittenLeavesEveryFileAsItWas) {
         const QString locked = f.dir.filePath("locked");
         QDir().mkdir(locked);
         QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
-        const Result r = runTool(f, printArgs(f.data, locked + "/x.pdf"));
+        const ToolResult r = runTool(f, printArgs(f.data, locked + "/x.pdf"));
         EXPECT_EQ(r.status, 1);
         EXPECT_TRUE(r.err.contains("フォルダ「" + locked + "」に書き込む権限がありません"))
             << r.err.toStdString();
@@ -312,7 +294,7 @@ TEST(ToolPrint, AnOutputThatCannotBeWrittenLeavesEveryFileAsItWas) {
         // A read-only report stays read-only, and stays as it was.
         QFile::setPermissions(f.report, QFile::ReadOwner);
         const QByteArray report = readBytes(f.report);
-        const Result ro = runTool(f, printArgs(f.data, f.report));
+        const ToolResult ro = runTool(f, printArgs(f.data, f.report));
         EXPECT_EQ(ro.status, 1);
         EXPECT_TRUE(ro.err.contains("上書きが許されていないファイルです")) << ro.err.toStdString();
         EXPECT_EQ(readBytes(f.report), report);
@@ -327,7 +309,7 @@ TEST(ToolPrint, ASuccessfulRunReplacesTheReportThroughItsLink) {
     const QString link = f.dir.filePath("最新.pdf");
     QFile::link(f.report, link);
     const QByteArray data = readBytes(f.data);
-    const Result r = runTool(f, printArgs(f.data, link));
+    const ToolResult r = runTool(f, printArgs(f.data, link));
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, link + "\n");
     EXPECT_TRUE(QFileInfo(link).isSymLink());
