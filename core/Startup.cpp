@@ -13,6 +13,7 @@
 #include "AppContext.h"
 #include "FileIo.h"
 #include "SettingsTable.h"
+#include "ファイル種別.h"
 
 起動ロック::~起動ロック() {
     if (fd_ >= 0) ::close(fd_);
@@ -63,6 +64,13 @@ std::optional<QString> 作業ファイル(アプリ文脈& c, QStringView key, b
         rewrite = true;
         gone = path;
         path = fallback;
+    } else if (バックアップフォルダ内(path)) {
+        // A copy edited in place would no longer be the state its name
+        // tells: the file it was kept for takes its place, or the default
+        // when that is gone.
+        rewrite = true;
+        gone = path;
+        path = バックアップの持ち主(path).value_or(fallback);
     }
     if (!fileio::ファイル存在(path)) fileio::空ファイル作成(path, nullptr);
     return path;
@@ -77,6 +85,13 @@ void 作業ファイル保存(アプリ文脈& c, QStringView key, const QString
 // not make the program work on another file unnoticed.
 QString 置き換えの文(const QString& what, const QString& gone, const QString& used,
                      const QString& command) {
+    if (バックアップフォルダ内(gone))
+        return QStringLiteral(
+                   "前回使っていた%1はバックアップフォルダの中のコピーです。\r%2\r"
+                   "コピーをそのまま編集することはできないため、次のファイルを使います。"
+                   "\r%3\rコピーの内容に戻すときは「バックアップから復元」を"
+                   "使ってください。")
+            .arg(what, gone, used);
     QString s = QStringLiteral(
                     "前回使っていた%1が見つかりません。\r%2\r"
                     "代わりにプログラムのフォルダの次のファイルを使います。\r%3")

@@ -216,11 +216,20 @@ QString バックアップ::フォルダ(const QString& dataPath) {
     return target.path() + u'/' + target.completeBaseName() + QStringLiteral(".backup");
 }
 
-bool バックアップ::控え名か(const QString& name, 項目* parsed) {
-    static const QRegularExpression pattern(QStringLiteral(
-        "^([0-9]{4}-[0-9]{2}-[0-9]{2})_([0-9]{4})_"
-        "(削除|共通入力反映|追加|切替|保存|復元|上書き)(?:_([1-9][0-9]{0,5}))?\\.csv$"));
-    const auto m = pattern.match(name);
+QString バックアップ::控え拡張子(const QString& dataPath) {
+    return dataPath.endsWith(QStringLiteral(".ini"), Qt::CaseInsensitive) ? QStringLiteral("ini")
+                                                                          : QStringLiteral("csv");
+}
+
+bool バックアップ::控え名か(const QString& name, 項目* parsed, QStringView 拡張子) {
+    const auto patternFor = [](QStringView ext) {
+        return QRegularExpression(QStringLiteral("^([0-9]{4}-[0-9]{2}-[0-9]{2})_([0-9]{4})_"
+                                                 "(削除|共通入力反映|追加|切替|保存|復元|上書き)"
+                                                 "(?:_([1-9][0-9]{0,5}))?\\.") +
+                                  ext + u'$');
+    };
+    static const QRegularExpression csv = patternFor(u"csv"), ini = patternFor(u"ini");
+    const auto m = (拡張子 == u"ini" ? ini : csv).match(name);
     if (!m.hasMatch()) return false;
     // Date and time apart: a minute that a change of summer time skips is
     // still the name of a copy.
@@ -246,7 +255,7 @@ std::vector<バックアップ::項目> バックアップ::一覧(const QString
     if (!dir) return found;
     while (const dirent* entry = ::readdir(dir)) {
         項目 item;
-        if (!控え名か(QFile::decodeName(entry->d_name), &item)) continue;
+        if (!控え名か(QFile::decodeName(entry->d_name), &item, 控え拡張子(dataPath))) continue;
         item.パス = folder + u'/' + item.名前;
         // A link or a folder under such a name is not one the program wrote.
         struct stat st {};
@@ -281,11 +290,11 @@ bool バックアップ::作成(const QString& dataPath, QByteArrayView content,
         group = data.st_gid;
     }
     const QString stem = 今().toString(日時書式) + u'_' + 操作名(what);
+    const QString ext = u'.' + 控え拡張子(dataPath);
     bool thinned = false;
     QString path;
     for (int n = 1; n <= 最大番号; ++n) {
-        const QString name =
-            n == 1 ? stem + QStringLiteral(".csv") : stem + QStringLiteral("_%1.csv").arg(n);
+        const QString name = n == 1 ? stem + ext : stem + QStringLiteral("_%1").arg(n) + ext;
         path = folder + u'/' + name;
         struct stat st {};
         if (::lstat(native(path).constData(), &st) == 0) continue;
@@ -316,7 +325,7 @@ bool バックアップ::作成(const QString& dataPath, QByteArrayView content,
 }
 
 bool バックアップ::取消し(const QString& dataPath, const QString& made) {
-    if (made.isEmpty() || !控え名か(made)) return false;
+    if (made.isEmpty() || !控え名か(made, nullptr, 控え拡張子(dataPath))) return false;
     return ::unlink(native(フォルダ(dataPath) + u'/' + made).constData()) == 0;
 }
 
@@ -336,7 +345,8 @@ bool バックアップ::本日分作成(const QString& dataPath, QByteArrayView
                 continue;
             const QString name = QFile::decodeName(entry->d_name);
             struct stat st {};
-            if (控え名か(name) && ::lstat(native(folder + u'/' + name).constData(), &st) == 0 &&
+            if (控え名か(name, nullptr, 控え拡張子(dataPath)) &&
+                ::lstat(native(folder + u'/' + name).constData(), &st) == 0 &&
                 S_ISREG(st.st_mode)) {
                 found = true;
                 break;

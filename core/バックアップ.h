@@ -79,8 +79,10 @@ class バックアップ {
     // finally names, after its name without the extension.
     static QString フォルダ(const QString& dataPath);
     // Whether a file name is one the program makes; parsed fills 名前, 日時,
-    // 操作 and 番号.
-    static bool 控え名か(const QString& name, 項目* parsed = nullptr);
+    // 操作 and 番号. Copies end as the file they keep: "ini" for print
+    // settings, "csv" for a class whatever its own name ends with.
+    static bool 控え名か(const QString& name, 項目* parsed = nullptr, QStringView 拡張子 = u"csv");
+    static QString 控え拡張子(const QString& dataPath);
     // The program's copies of a data file, newest first; none when there is
     // no folder yet.
     static std::vector<項目> 一覧(const QString& dataPath);

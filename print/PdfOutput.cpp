@@ -14,6 +14,7 @@
 #include "FileIo.h"
 #include "PainterSurface.h"
 #include "PrintRun.h"
+#include "ファイル種別.h"
 
 namespace {
 
@@ -127,6 +128,13 @@ std::optional<QString> PDF保存先検査(const QString& path, const std::vector
             return 保存不可(path, QStringLiteral("そこにあるのは%1です。PDFはファイルにしか"
                                                  "保存できません。")
                                       .arg(種類(st.st_mode)));
+        // Only an earlier report may be replaced: a class, a copy or a
+        // phrase list chosen by a slip of the hand would be lost whole.
+        const ファイル判定 kind = ファイル種別判定(path);
+        if (kind.種別 != ファイル種別::PDF && kind.種別 != ファイル種別::空)
+            return 保存不可(path, ファイル種別文(path, kind, QStringLiteral("PDFのファイル")) +
+                                      QStringLiteral("PDFで上書きできるのはPDFのファイルだけです。"
+                                                     "別のファイル名を指定してください。"));
     } else if (errno == ELOOP) {
         return 保存不可(path, QStringLiteral("シンボリックリンクが循環しています。"));
     }

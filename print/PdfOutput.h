@@ -17,7 +17,8 @@ struct 保護ファイル {
 
 // Why no PDF may be saved at path, or nothing when it may: the path is one
 // of the files (by its name, through symbolic links, or as a hard link of
-// it), or something exists there that is no regular file.
+// it), something exists there that is no regular file, or a file that is
+// neither a PDF nor empty (a class, a copy, a phrase list …, named by its kind).
 std::optional<QString> PDF保存先検査(const QString& path, const std::vector<保護ファイル>& files);
 
 // Saves a print run as an A4 PDF at path. 描く runs the job on the surface

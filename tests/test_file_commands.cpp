@@ -250,9 +250,14 @@ TEST_F(FileCommandTest, SavingUnderAnotherNameCopiesAndRefusesTheProgramsOwnFile
         writeBytes(p, "old");
         return p;
     };
+    auto otherClass = [](FileCommandTest& t) {
+        return t.chosen(QStringLiteral("edge/old-layout.csv"));
+    };
     const Case cases[] = {
         {"data to a new file", "mnu児童データ保存", data, fresh, nullptr},
-        {"data over a file", "mnu児童データ保存", data, there, nullptr},
+        {"data over another class", "mnu児童データ保存", data, otherClass, nullptr},
+        {"data over a file that is no class", "mnu児童データ保存", data, there,
+         "児童データのファイルではありません"},
         {"data onto itself", "mnu児童データ保存", data, data, "同じファイルには保存できません"},
         {"data onto the print settings", "mnu児童データ保存", data, print, "印刷設定ファイル"},
         {"print settings to a new file", "mnu印刷設定保存", print, fresh, nullptr},
@@ -351,13 +356,13 @@ TEST_F(FileCommandTest, CancellingTheFileQuestionKeepsTheWriteBackAndNothingElse
 TEST_F(FileCommandTest, UsingAnotherPrintSettingsFileReachesTheLookupsAndTheSetting) {
     openWindow();
     const QString next = other.filePath(QStringLiteral("別の印刷設定.ini"));
-    writeBytes(next, "[Probe]\r\nKey=found\r\n");
+    writeBytes(next, *cp932::encode(QStringLiteral("[児童の氏名]\r\nShift_X=120\r\n")));
     run("mnu印刷設定読込み", next);
     EXPECT_TRUE(messages().empty());
     EXPECT_EQ(env->c->印刷設定パス, next);
-    EXPECT_EQ(env->c->PrintSettingsFile.GetString(QStringLiteral("Key"), QString(),
-                                                  QStringLiteral("Probe")),
-              "found");
+    EXPECT_EQ(env->c->PrintSettingsFile.GetString(QStringLiteral("Shift_X"), QString(),
+                                                  QStringLiteral("児童の氏名")),
+              "120");
     EXPECT_EQ(AppSettings(env->config.path()).値(QStringLiteral("FilePrint")), next);
 
     const QString before = env->c->印刷設定パス;

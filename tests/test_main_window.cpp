@@ -72,7 +72,10 @@ struct MainWindowTest : ::testing::Test {
 
 TEST_F(MainWindowTest, StartsOnTabOneWithTheDefaultGradeAndLineZeroLoaded) {
     open();
-    EXPECT_EQ(w->windowTitle(), "Mizorea");
+    // The file the typing goes to, by its name and its whole path.
+    EXPECT_EQ(w->windowTitle(), "児童データ.csv — Mizorea");
+    EXPECT_EQ(w->lblデータファイル->text(), "データファイル: " + env->データパス());
+    EXPECT_TRUE(w->lblデータファイル->isVisible());
     EXPECT_EQ(w->cboソート学年選択->currentText(), "4");
     EXPECT_EQ(w->cbo学年選択->currentText(), "4");
     EXPECT_EQ(w->現在タブ(), 1);

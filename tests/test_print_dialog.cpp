@@ -112,6 +112,10 @@ TEST(PrintDialog, SavingAsPdfNeverReplacesTheProgramsFiles) {
         // Replaced, a lock would let a second copy open the class file.
         {データファイルロック::ロックファイル(c.データパス), "ロックファイル"},
         {c.設定.フォルダ() + "/Mizorea.lock", "ロックファイル"},
+        // Files of the program that this window does not use.
+        {copyFixture(env.app, "edge/old-layout.csv", "三組.csv"),
+         "「" + env.app.filePath("三組.csv") + "」は児童データのファイルです。"},
+        {copyFixture(env.app, "phrases/備考1.cfg", "備考1.cfg"), "は定型文のファイルです。"},
     };
     frm印刷 d(*env.c, env.対話先);
     d.lst児童->item(1)->setSelected(true);

@@ -110,6 +110,36 @@ TEST_F(StartupTest, AVanishedDataFileIsNamedWithTheFileUsedInstead) {
     EXPECT_TRUE(報告.件数.empty());
 }
 
+// A copy in a backup folder remembered as the data file (an older program
+// opened one) is never taken as the class: the class it was kept for is,
+// or the one in the program's folder when that is gone, and the copy stays
+// as it was.
+TEST_F(StartupTest, ARememberedCopyIsNeverTakenAsTheDataFile) {
+    for (const bool ownerThere : {true, false}) {
+        SCOPED_TRACE(ownerThere);
+        QTemporaryDir where, settings;
+        const QString owner = where.filePath("組.csv");
+        if (ownerThere) copyFixture(where, "class-35.csv", "組.csv");
+        QDir().mkdir(where.filePath("組.backup"));
+        const QString copy =
+            copyFixture(where, "edge/old-layout.csv", "組.backup/2026-12-01_0930_削除.csv");
+        const QByteArray kept = readBytes(copy);
+        AppSettings(settings.path()).保存("FileData", copy);
+        報告.件数.clear();
+        アプリ文脈 c(app.path(), settings.path());
+        ASSERT_EQ(start(c), 起動結果::成功);
+        const QString used = ownerThere ? owner : app.filePath("児童データ.csv");
+        EXPECT_EQ(c.データパス, used);
+        EXPECT_EQ(AppSettings(settings.path()).値("FileData"), used);
+        EXPECT_EQ(readBytes(copy), kept);
+        EXPECT_FALSE(QFile::exists(データファイルロック::ロックファイル(copy)));
+        ASSERT_EQ(報告.件数.size(), 1u);
+        EXPECT_TRUE(報告.件数[0].本文.contains("バックアップフォルダの中のコピーです。\r" + copy))
+            << 報告.件数[0].本文.toStdString();
+        EXPECT_TRUE(報告.件数[0].本文.contains(used));
+    }
+}
+
 // Two real processes: the second is refused with the message and touches nothing.
 TEST_F(StartupTest, ASecondCopyIsRefused) {
     QProcess first, second;

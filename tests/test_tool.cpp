@@ -200,7 +200,19 @@ struct 悪い出力先 : 印刷フォルダ {
     // Print settings naming a one-page PDF as the scan of 様式2's front.
     QString scanSettings = copyFixture(dir, "印刷設定.ini", "scan.ini");
     QString scan = dir.filePath("scans/様式2表.pdf");
+    // Files of the program's kinds that the run neither reads nor remembers.
+    QString otherClass = copyFixture(dir, "edge/old-layout.csv", "他の学級.csv");
+    QString phrases = copyFixture(dir, "phrases/総合所見1.cfg", "総合所見1.cfg");
+    QString copy = dir.filePath("児童データ.backup/2026-12-01_0930_削除.csv");
+    QString otherSettings = copyFixture(dir, "印刷設定.ini", "昨年度.ini");
+    QString picture = dir.filePath("様式1表.png");
+    QString notes = dir.filePath("メモ.txt");
     悪い出力先() {
+        QDir().mkdir(dir.filePath("児童データ.backup"));
+        QFile::copy(data, copy);
+        writeBytes(picture, QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(100, 'x'));
+        writeBytes(notes, "a teacher's notes\n");
+        writeBytes(dir.filePath(".他の学級.csv.lock"), "");
         QDir().mkdir(dir.filePath("scans"));
         writeBytes(scan, "%PDF-1.4 a scan of the blank form");
         CIniFile withScan;
@@ -248,6 +260,23 @@ struct 悪い出力先 : 印刷フォルダ {
             {"a run that fails on a setting",
              printArgs(data, report) << withSettings << badSettings, "Shift_X"},
             {"a class without pupils", printArgs(empty, report), "1ページも印刷されませんでした"},
+            {"onto another class file", printArgs(data, otherClass),
+             "「" + otherClass + "」は児童データのファイルです。"},
+            {"the check page onto another class file",
+             {"calibration", "--pdf", otherClass},
+             "「" + otherClass + "」は児童データのファイルです。"},
+            {"onto a phrase list", printArgs(data, phrases), "は定型文のファイルです。"},
+            {"onto a backup copy", printArgs(data, copy), "はバックアップのコピーです。"},
+            {"the check page onto a backup copy",
+             {"calibration", "--pdf", copy},
+             "はバックアップのコピーです。"},
+            {"onto print settings nobody uses", printArgs(data, otherSettings),
+             "は印刷設定のファイルです。"},
+            {"onto a picture", printArgs(data, picture), "は画像のファイルです。"},
+            {"onto the lock of another class", printArgs(data, dir.filePath(".他の学級.csv.lock")),
+             "はロックファイルです。"},
+            {"onto a file of no kind the program knows", printArgs(data, notes),
+             "「" + notes + "」はPDFのファイルではありません。"},
             {"a full disk", printArgs(data, report, "全"),
              "書き込みに失敗しました: " + fileio::エラー文(EFBIG), 20000},
         };

@@ -1,6 +1,8 @@
 #include "frmメイン.h"
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -38,7 +40,6 @@ frmメイン::frmメイン(アプリ文脈& c, 対話& 対話先)
     : c_(c), 対話_(対話先), ファイルダイアログ_(std::make_unique<FileDialog選択>(this)) {
     ファイル選択先 = ファイルダイアログ_.get();
     setObjectName(QStringLiteral("frmメイン"));
-    setWindowTitle(QStringLiteral("Mizorea"));
     setAttribute(Qt::WA_DeleteOnClose);
     印刷ダイアログ = [this] {
         frm印刷 dialog(c_, 対話_, this);
@@ -65,6 +66,12 @@ frmメイン::frmメイン(アプリ文脈& c, 対話& 対話先)
     body->addWidget(right, 1);
     一覧を作る(left);
     右側を作る(right);
+    lblデータファイル = new QLabel(this);
+    lblデータファイル->setObjectName(QStringLiteral("lblデータファイル"));
+    lblデータファイル->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long path must not widen the window: the label shows what fits.
+    lblデータファイル->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    outer->addWidget(lblデータファイル);
     印刷設定コマンド::スイッチ接続(*this, c_);
     定型文コマンド::接続(*this, c_, 対話_);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -418,7 +425,17 @@ void frmメイン::他で変更後(int position) {
     児童データ表示(現在タブ());
 }
 
+void frmメイン::データファイル表示() {
+    // Two classes in two windows, or a class and its copy, look alike: the
+    // name and the whole path say which file the typing goes to.
+    setWindowTitle(QFileInfo(c_.データパス).fileName() + QStringLiteral(" — Mizorea"));
+    const QString path = QDir::toNativeSeparators(c_.データパス);
+    lblデータファイル->setText(QStringLiteral("データファイル: ") + path);
+    lblデータファイル->setToolTip(path);
+}
+
 void frmメイン::画面初期化() {
+    データファイル表示();
     for (QWidget* p : pic児童Data) p->setEnabled(false);
     auto* stack = static_cast<QStackedWidget*>(page1->parentWidget());
     stack->setCurrentIndex(0);

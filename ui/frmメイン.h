@@ -42,6 +42,8 @@ class frmメイン : public QWidget {
     QComboBox* cbo学年選択;
     QWidget* pic指導記録ヘッダ;
     QLabel *lbl学年1, *lbl学級表示, *lbl整理番号表示, *lbl児童氏名表示0, *lbl学校名表示;
+    // The whole path of the data file, under everything else.
+    QLabel* lblデータファイル = nullptr;
     std::array<QWidget*, 4> pic児童Data{};
     学籍ページ* page1;
     指導Aページ* page2;
@@ -73,6 +75,8 @@ class frmメイン : public QWidget {
     // The routines other parts of the program call.
     bool WritePupilBack(int position);
     void 画面初期化();
+    // The title and the status line after the data file the window has.
+    void データファイル表示();
     int 児童リスト表示();
     void 画面クリア();
     void 児童データ表示(int tab);

@@ -15,6 +15,7 @@
 #include "PupilDataFile.h"
 #include "SettingsTable.h"
 #include "frmメイン.h"
+#include "ファイル種別.h"
 #include "文字コード検査.h"
 
 namespace ファイルコマンド {
@@ -76,52 +77,75 @@ std::optional<作業ファイル> 作業ファイルと同じ(アプリ文脈& c
 using 写しの中身 =
     std::function<std::optional<QByteArray>(const QByteArray&, const QString& dest, QString* why)>;
 
+// Where a copy of one kind may go: a new name, an empty file or a file of
+// the same kind, never a file in a backup folder.
+std::optional<QString> 保存先の問題(const QString& dest, ファイル種別 kind, const QString& 求める) {
+    const ファイル判定 found = ファイル種別判定(dest);
+    if (found.種別 == ファイル種別::なし || found.種別 == ファイル種別::空 || found.種別 == kind) {
+        if (!バックアップフォルダ内(dest)) return std::nullopt;
+        return QStringLiteral(
+                   "「%1」はバックアップフォルダの中です。バックアップフォルダには"
+                   "保存できません。別のフォルダを指定してください。")
+            .arg(dest);
+    }
+    return ファイル種別文(dest, found, 求める) +
+           QStringLiteral("上書きすると失われます。別のファイル名を指定してください。");
+}
+
 // Copies source to dest through the atomic replace, so that a failed copy
 // leaves whatever was at dest whole. Every refusal and failure is reported.
-// With 控え, a class file at dest is first kept in its own backup folder
-// (上書き), so that saving over the wrong file can be taken back.
-void 写し(アプリ文脈& c, 対話& 対話先, const QString& source, const QString& dest,
-          const QString& 失敗文, const 写しの中身& 中身 = {}, const バックアップ* 控え = nullptr) {
+// dest takes only a new name, an empty file or a file of kind; such a file
+// is first kept in its own backup folder (上書き), so that saving over the
+// wrong file can be taken back.
+bool 写し(アプリ文脈& c, 対話& 対話先, const QString& source, const QString& dest,
+          const QString& 失敗文, ファイル種別 kind, const QString& 求める,
+          const 写しの中身& 中身 = {}) {
     if (同じファイル(dest, source)) {
         対話先.警告(k警告,
                     失敗文 + u'\r' + dest +
                         QStringLiteral("\r使用中のファイルそのものです。同じファイルには"
                                        "保存できません。別のファイル名を指定してください。"));
-        return;
+        return false;
     }
     if (const auto f = 作業ファイルと同じ(c, dest)) {
         対話先.警告(k警告, 失敗文 + u'\r' + dest +
                                QStringLiteral("\r%1「%2」と同じファイルです。保存すると%1が"
                                               "失われます。別のファイル名を指定してください。")
                                    .arg(f->名前, f->パス));
-        return;
+        return false;
     }
     QString why;
+    if (const auto problem = 保存先の問題(dest, kind, 求める)) {
+        対話先.警告(k警告, 失敗文 + u'\r' + *problem);
+        return false;
+    }
     auto content = fileio::ファイル読込み(source, &why);
     if (!content) {
         対話先.警告(k警告, 失敗文 + u'\r' + source + u'\r' + why);
-        return;
+        return false;
     }
     if (中身 && !(content = 中身(*content, dest, &why))) {
         対話先.警告(k警告, 失敗文 + u'\r' + dest + u'\r' + why);
-        return;
+        return false;
     }
     QString made;
-    if (控え && fileio::ファイル存在(dest)) {
+    if (ファイル種別判定(dest).種別 == kind) {
         const auto old = fileio::ファイル読込み(dest, &why);
         if (!old || !fileio::置換可能(dest, &why)) {
             対話先.警告(k警告, 失敗文 + u'\r' + dest + u'\r' + why);
-            return;
+            return false;
         }
-        if (!控え->作成(dest, *old, バックアップ::操作::上書き, &why, &made)) {
+        if (!c.履歴.作成(dest, *old, バックアップ::操作::上書き, &why, &made)) {
             対話先.警告(k警告, 失敗文 + u'\r' + why);
-            return;
+            return false;
         }
     }
     if (!fileio::ファイル置換(dest, *content, &why)) {
-        if (控え) バックアップ::取消し(dest, made);
+        バックアップ::取消し(dest, made);
         対話先.警告(k警告, 失敗文 + u'\r' + dest + u'\r' + why);
+        return false;
     }
+    return true;
 }
 
 // A chosen pupil data file as bytes, when it can be one: a regular file in
@@ -183,22 +207,21 @@ void 使用中の警告(対話& 対話先, const QString& path) {
 
 }  // namespace
 
-void 児童データ読込み(frmメイン& w, アプリ文脈& c, 対話& 対話先, ファイル選択& 選択) {
-    if (!書戻し(w)) return;
-    const QString path =
-        選択.開く(QStringLiteral("他ファイルの児童データ読込み"), k児童データ, QString());
-    if (path.isEmpty()) return;
-    const QString 失敗文 = QStringLiteral("児童データ読込みに失敗しました。");
-    // Everything is checked before anything changes, so a refused file
-    // leaves the window on the file it had, with no list read twice.
+namespace {
+
+// The window takes path as its data file, now and at the next start, once
+// it reads as a list and its lock is ours. Everything is checked before
+// anything changes, so a refused file leaves the window on the file it had,
+// with no list read twice.
+bool 切替(frmメイン& w, アプリ文脈& c, 対話& 対話先, const QString& path, const QString& 失敗文) {
     if (const auto f = 作業ファイルと同じ(c, path, c.データパス)) {
         対話先.警告(k警告,
                     失敗文 + u'\r' + path +
                         QStringLiteral("\r%1「%2」と同じファイルです。").arg(f->名前, f->パス));
-        return;
+        return false;
     }
     const auto content = 児童データ内容(path, 失敗文, 対話先);
-    if (!content || !一覧として読む(*content, path, 失敗文, 対話先)) return;
+    if (!content || !一覧として読む(*content, path, 失敗文, 対話先)) return false;
     // The file open now, chosen again, is only read again: it is not left.
     const bool same = 同じファイル(path, c.データパス);
     if (!same) {
@@ -207,17 +230,17 @@ void 児童データ読込み(frmメイン& w, アプリ文脈& c, 対話& 対�
         データファイルロック probe;
         if (probe.取得(path) == データファイルロック::結果::使用中) {
             使用中の警告(対話先, path);
-            return;
+            return false;
         }
     }
     QString made;
-    if (!same && !去るファイルの控え(c, 対話先, 失敗文, made)) return;
+    if (!same && !去るファイルの控え(c, 対話先, 失敗文, made)) return false;
     switch (c.データロック.移動(path)) {
         case データファイルロック::結果::使用中:
             // Taken between the look and now: the window stays where it was.
             if (!same) バックアップ::取消し(c.データパス, made);
             使用中の警告(対話先, path);
-            return;
+            return false;
         case データファイルロック::結果::取得:
             // Only now may a temp file a killed save left beside it go: no
             // other copy can be writing one.
@@ -231,14 +254,108 @@ void 児童データ読込み(frmメイン& w, アプリ文脈& c, 対話& 対�
     c.読込版 = データ版{};
     設定を覚える(c, 対話先, u"FileData", path, QStringLiteral("児童データファイル"));
     w.リセット();
+    return true;
+}
+
+// A copy chosen as the data file is never edited in place: its name would
+// then tell a state that never was. It is brought back over the file it was
+// kept for, or, when that file is gone, saved under a new name outside the
+// backup folder and opened from there.
+void 控えから(frmメイン& w, アプリ文脈& c, 対話& 対話先, ファイル選択& 選択, const QString& copy,
+              const QString& 失敗文) {
+    const auto content = 児童データ内容(copy, 失敗文, 対話先);
+    if (!content || !一覧として読む(*content, copy, 失敗文, 対話先)) return;
+    const QString 題 = QStringLiteral("他ファイルの児童データ読込み");
+    const QString 何 = QStringLiteral(
+                           "「%1」はバックアップフォルダの中のコピーです。"
+                           "コピーをそのまま開いて編集することはできません。")
+                           .arg(copy);
+    const auto owner = バックアップの持ち主(copy);
+    if (!owner) {
+        if (!対話先.確認(題,
+                         何 + QStringLiteral("\rこのコピーを作った児童データのファイルが"
+                                             "ありません。\rコピーを別の名前でバックアップ"
+                                             "フォルダの外に保存して、そのファイルを開きますか？"),
+                         対話::種類::注意))
+            return;
+        const QString dest =
+            選択.保存先(QStringLiteral("名前をつけて児童データを保存"), k児童データ);
+        if (dest.isEmpty()) return;
+        データファイルロック destLock;
+        if (destLock.取得(dest) == データファイルロック::結果::使用中) {
+            使用中の警告(対話先, dest);
+            return;
+        }
+        if (!写し(c, 対話先, copy, dest, QStringLiteral("児童データの保存に失敗しました。"),
+                  ファイル種別::児童データ, QStringLiteral("児童データのファイル")))
+            return;
+        destLock.解放();
+        切替(w, c, 対話先, dest, 失敗文);
+        return;
+    }
+    if (!対話先.確認(題,
+                     何 + QStringLiteral("\rこのコピーの内容で「%1」を復元しますか？\r"
+                                         "復元する前の「%1」はバックアップとして残します。")
+                              .arg(*owner),
+                     対話::種類::注意))
+        return;
+    QString why, kept;
+    if (同じファイル(*owner, c.データパス)) {
+        if (!c.履歴.復元(c.データパス, copy, &c.読込版, &why, &kept)) {
+            対話先.警告(k警告, 失敗文 + u'\r' + why);
+            return;
+        }
+        w.リセット();
+    } else {
+        {
+            // The class another copy of the program has open is left alone.
+            データファイルロック ownerLock;
+            if (ownerLock.取得(*owner) == データファイルロック::結果::使用中) {
+                使用中の警告(対話先, *owner);
+                return;
+            }
+            if (!c.履歴.復元(*owner, copy, nullptr, &why, &kept)) {
+                対話先.警告(k警告, 失敗文 + u'\r' + why);
+                return;
+            }
+        }
+        if (!切替(w, c, 対話先, *owner, 失敗文)) return;
+    }
+    対話先.情報(QStringLiteral("バックアップから復元"),
+                kept.isEmpty() ? QStringLiteral("バックアップの内容に戻しました。")
+                               : QStringLiteral("バックアップの内容に戻しました。\r戻す前のデータは"
+                                                "バックアップ「%1」として残しています。")
+                                     .arg(kept));
+}
+
+}  // namespace
+
+void 児童データ読込み(frmメイン& w, アプリ文脈& c, 対話& 対話先, ファイル選択& 選択) {
+    if (!書戻し(w)) return;
+    const QString path =
+        選択.開く(QStringLiteral("他ファイルの児童データ読込み"), k児童データ, QString());
+    if (path.isEmpty()) return;
+    const QString 失敗文 = QStringLiteral("児童データ読込みに失敗しました。");
+    if (バックアップフォルダ内(path))
+        控えから(w, c, 対話先, 選択, path, 失敗文);
+    else
+        切替(w, c, 対話先, path, 失敗文);
 }
 
 void 児童データ保存(frmメイン& w, アプリ文脈& c, 対話& 対話先, ファイル選択& 選択) {
     if (!書戻し(w)) return;
     const QString dest = 選択.保存先(QStringLiteral("名前をつけて児童データを保存"), k児童データ);
     if (dest.isEmpty()) return;
-    写し(c, 対話先, c.データパス, dest, QStringLiteral("児童データの保存に失敗しました。"), {},
-         &c.履歴);
+    // A class another copy of the program has open is not saved over, as it
+    // is not opened; the lock is held until the copy is in place.
+    データファイルロック destLock;
+    if (!同じファイル(dest, c.データパス) &&
+        destLock.取得(dest) == データファイルロック::結果::使用中) {
+        使用中の警告(対話先, dest);
+        return;
+    }
+    写し(c, 対話先, c.データパス, dest, QStringLiteral("児童データの保存に失敗しました。"),
+         ファイル種別::児童データ, QStringLiteral("児童データのファイル"));
 }
 
 void 児童データ追加読込み(frmメイン& w, アプリ文脈& c, 対話& 対話先, ファイル選択& 選択) {
@@ -310,6 +427,15 @@ void 印刷設定読込み(frmメイン& w, アプリ文脈& c, 対話& 対話�
         対話先.警告(k警告, 失敗文 + u'\r' + path + u'\r' + why);
         return;
     }
+    // The next alignment save writes INI lines into it: only print settings,
+    // or an empty file that becomes them, may take them.
+    const ファイル判定 kind = ファイル種別判定(path);
+    if (kind.種別 != ファイル種別::印刷設定 && kind.種別 != ファイル種別::空) {
+        対話先.警告(k警告, 失敗文 + u'\r' +
+                               ファイル種別文(path, kind, QStringLiteral("印刷設定のファイル")) +
+                               QStringLiteral("印刷設定として使うことはできません。"));
+        return;
+    }
     c.印刷設定パス = path;
     c.PrintSettingsFile.setFile(path);
     設定を覚える(c, 対話先, u"FilePrint", path, QStringLiteral("印刷設定ファイル"));
@@ -323,6 +449,7 @@ void 印刷設定保存(アプリ文脈& c, 対話& 対話先, ファイル選�
     // scan from the copy's folder.
     const QString from = QFileInfo(c.印刷設定パス).absolutePath();
     写し(c, 対話先, c.印刷設定パス, dest, QStringLiteral("印刷設定の保存に失敗しました。"),
+         ファイル種別::印刷設定, QStringLiteral("印刷設定のファイル"),
          [&](const QByteArray& content, const QString& to, QString* why) {
              return 様式画像パス移し替え(content, from, QFileInfo(to).absolutePath(), why);
          });
