@@ -226,7 +226,7 @@ bool バックアップ::控え名か(const QString& name, 項目* parsed, QStri
         return QRegularExpression(QStringLiteral("^([0-9]{4}-[0-9]{2}-[0-9]{2})_([0-9]{4})_"
                                                  "(削除|共通入力反映|追加|切替|保存|復元|上書き)"
                                                  "(?:_([1-9][0-9]{0,5}))?\\.") +
-                                  ext + u'$');
+                                  ext.toString() + u'$');
     };
     static const QRegularExpression csv = patternFor(u"csv"), ini = patternFor(u"ini");
     const auto m = (拡張子 == u"ini" ? ini : csv).match(name);

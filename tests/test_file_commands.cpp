@@ -244,7 +244,11 @@ TEST_F(FileCommandTest, SavingUnderAnotherNameCopiesAndRefusesTheProgramsOwnFile
     };
     auto data = [](FileCommandTest& t) { return t.env->データパス(); };
     auto print = [](FileCommandTest& t) { return t.env->c->印刷設定パス; };
-    auto fresh = [](FileCommandTest& t) { return t.other.filePath(QStringLiteral("copy")); };
+    // Each case its own new name: the copy of one case is no new name for the next.
+    int made = 0;
+    auto fresh = [&made](FileCommandTest& t) {
+        return t.other.filePath(QStringLiteral("copy%1").arg(++made));
+    };
     auto there = [](FileCommandTest& t) {
         const QString p = t.other.filePath(QStringLiteral("there"));
         writeBytes(p, "old");

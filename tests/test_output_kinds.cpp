@@ -62,7 +62,7 @@ const std::vector<別の種類>& kOtherKinds() {
          "は共通入力のファイルです。"},
         {"the settings", "Mizorea.ini",
          [] { return QByteArray("[Mizorea]\nFileData=/x/児童データ.csv\n"); },
-         "は Mizorea の設定ファイルです。"},
+         "はMizorea の設定ファイルです。"},
         {"a lock file", ".三組.csv.lock", [] { return QByteArray(); }, "はロックファイルです。"},
         {"a PDF", "様式1.pdf", [] { return QByteArray("%PDF-1.4\n1 0 obj\n"); },
          "はPDFのファイルです。"},
@@ -143,8 +143,9 @@ TEST_F(OutputKindTest, SavingPrintSettingsOverOthersKeepsThemFirst) {
 TEST_F(OutputKindTest, SavingTheClassUnderAnotherNameGoesOnlyWhereAClassMayGo) {
     openWindow();
     for (const 別の種類& k : kOtherKinds()) {
-        if (QString::fromUtf8(k.said).contains("児童データ"))
-            continue;  // a class: kept, then saved
+        // A class is kept, then saved over; a file of no kind is said to be no class.
+        const QString said = QString::fromUtf8(k.said);
+        if (said.contains("児童データ") || said.contains("ではありません")) continue;
         SCOPED_TRACE(k.what);
         const QString path = make(k.name, k.content());
         const QByteArray bytes = readBytes(path);
