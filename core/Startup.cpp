@@ -34,6 +34,21 @@ bool 起動ロック::取得(const QString& settingsFolder) {
 
 namespace {
 
+// A file the program knows as another kind than print settings.
+bool 別の種類(const QString& path) {
+    switch (ファイル種別判定(path).種別) {
+        case ファイル種別::印刷設定:
+        case ファイル種別::空:
+        case ファイル種別::その他:  // hand-edited settings are told of when a run reads them
+        case ファイル種別::読めない:
+        case ファイル種別::なし:
+        case ファイル種別::通常でない:  // told of as a file not found
+            return false;
+        default:
+            return true;
+    }
+}
+
 // The remembered path of a working file, or the default file in the
 // application folder when the remembered one is gone. A remembered file
 // that cannot be looked at (a folder without permission, a share that does
@@ -71,6 +86,12 @@ std::optional<QString> 作業ファイル(アプリ文脈& c, QStringView key, b
         rewrite = true;
         gone = path;
         path = バックアップの持ち主(path).value_or(fallback);
+    } else if (key == u"FilePrint" && path != fallback && 別の種類(path)) {
+        // Chosen by an older program: the next alignment would append INI
+        // lines to a class or a phrase list.
+        rewrite = true;
+        gone = path;
+        path = fallback;
     }
     if (!fileio::ファイル存在(path)) fileio::空ファイル作成(path, nullptr);
     return path;
@@ -92,6 +113,11 @@ QString 置き換えの文(const QString& what, const QString& gone, const QStri
                    "\r%3\rコピーの内容に戻すときは「バックアップから復元」を"
                    "使ってください。")
             .arg(what, gone, used);
+    if (what == QStringLiteral("印刷設定ファイル") && 別の種類(gone))
+        return QStringLiteral(
+                   "前回使っていた%1は%2印刷設定として使うと壊れるため、"
+                   "次のファイルを使います。\r%3")
+            .arg(what, ファイル種別文(gone, ファイル種別判定(gone), QString()), used);
     QString s = QStringLiteral(
                     "前回使っていた%1が見つかりません。\r%2\r"
                     "代わりにプログラムのフォルダの次のファイルを使います。\r%3")

@@ -140,6 +140,22 @@ TEST_F(StartupTest, ARememberedCopyIsNeverTakenAsTheDataFile) {
     }
 }
 
+// Print settings remembered as another class file (an older program took
+// any file) are left alone: the next alignment would append INI lines to it.
+TEST_F(StartupTest, RememberedPrintSettingsThatAreAClassAreNotUsed) {
+    const QString other = copyFixture(elsewhere, "edge/old-layout.csv", "三組.csv");
+    const QByteArray before = readBytes(other);
+    AppSettings(config.path()).保存("FilePrint", other);
+    アプリ文脈 c(app.path(), config.path());
+    ASSERT_EQ(start(c), 起動結果::成功);
+    EXPECT_EQ(c.印刷設定パス, app.filePath("印刷設定.ini"));
+    EXPECT_EQ(AppSettings(config.path()).値("FilePrint"), c.印刷設定パス);
+    EXPECT_EQ(readBytes(other), before);
+    ASSERT_EQ(報告.件数.size(), 1u);
+    EXPECT_TRUE(報告.件数[0].本文.contains("「" + other + "」は児童データのファイルです。"))
+        << 報告.件数[0].本文.toStdString();
+}
+
 // Two real processes: the second is refused with the message and touches nothing.
 TEST_F(StartupTest, ASecondCopyIsRefused) {
     QProcess first, second;
