@@ -8,7 +8,6 @@
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -221,8 +220,8 @@ bool 上限付き読込み(int fd, const struct stat& st, qint64 上限,
 QString 大きさ文(qint64 bytes) {
     const auto in = [&](double unit, const char* name) {
         const double n = static_cast<double>(bytes) / unit;
-        const QString text = n >= 100 || n == std::floor(n) ? QString::number(std::floor(n), 'f', 0)
-                                                            : QString::number(n, 'f', 1);
+        QString text = QString::number(n, 'f', n >= 100 ? 0 : 1);
+        if (text.endsWith(QLatin1String(".0"))) text.chop(2);
         return text + QLatin1String(name);
     };
     if (bytes >= qint64(1) << 30) return in(1 << 30, " GB");

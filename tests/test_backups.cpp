@@ -501,7 +501,7 @@ TEST(Backups, CopiesNamedInTheFutureCountFromWhenTheyWereWritten) {
     writeBytes(data, QByteArray(100, 'x'));
     const QString folder = dir.filePath(QStringLiteral("組.backup"));
     ASSERT_TRUE(QDir().mkdir(folder));
-    const QDateTime now = at("2026-12-13 09:30");
+    QDateTime now = at("2026-12-13 09:30");
     std::set<QString> expected;
     // Ten copies of the last ten days, written when their names say.
     for (int day = 3; day <= 12; ++day) {

@@ -1,6 +1,7 @@
 // The copies of the data file that the main window's commands make, and the
 // restore dialog of the file menu, driven as a teacher drives them.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -526,7 +527,9 @@ TEST_F(BackupTest, ABackupFolderThatIsALinkStopsTheDelete) {
     EXPECT_TRUE(messages()[1].本文.contains(QStringLiteral("シンボリックリンク")))
         << messages()[1].本文.toStdString();
     EXPECT_TRUE(QDir(elsewhere).isEmpty());
-    EXPECT_EQ(QFileInfo(elsewhere).permissions() & 0x0777, QFileDevice::Permissions{});
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(elsewhere).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
 }
 
 // A copy in another encoding is listed, greyed, with its reason; the restore
@@ -573,7 +576,8 @@ TEST_F(BackupTest, ARestoreByTheToolIsToldInTheWindow) {
     tool.start(QStringLiteral(MIZOREA_TOOL), {"restore", env->データパス(), evening});
     ASSERT_TRUE(tool.waitForFinished(60000));
     ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
-    click(lineOf(QStringLiteral("青木 悠真")));
+    // 青木 was deleted; another pupil of the list as the window shows it.
+    click(lineOf(QStringLiteral("石井 蒼")) == 0 ? 1 : 0);
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].種類, "注意");
     EXPECT_TRUE(messages()[0].本文.contains(QStringLiteral("バックアップから復元されています")))
