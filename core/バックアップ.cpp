@@ -449,10 +449,13 @@ bool バックアップ::本日分作成(const QString& dataPath, QByteArrayView
     // copies costs one pass over the folder's names, no file is read.
     const QString today = 今().toString(QStringLiteral("yyyy-MM-dd_"));
     const QString folder = フォルダ(dataPath);
-    // Today's copy behind a link is not one kept beside the class file.
+    // Today's copy behind a link is not one kept beside the class file:
+    // 作成 refuses such a folder.
     struct stat at {};
-    if (置き場確認(folder, at, nullptr) != 置き場::フォルダ) {
-    } else if (DIR* dir = ::opendir(native(folder).constData())) {
+    DIR* dir = 置き場確認(folder, at, nullptr) == 置き場::フォルダ
+                   ? ::opendir(native(folder).constData())
+                   : nullptr;
+    if (dir) {
         bool found = false;
         const QByteArray prefix = native(today);
         while (const dirent* entry = ::readdir(dir)) {
@@ -586,6 +589,10 @@ std::optional<QString> バックアップ::控えのパス(const QString& dataPa
         if (error) *error = why;
         return std::nullopt;
     };
+    // A copy behind a linked folder is no copy kept beside the class file.
+    struct stat place {};
+    QString why;
+    if (置き場確認(folder, place, &why) == 置き場::使えない) return refuse(why);
     const QFileInfo given(nameOrPath);
     const QString name = given.fileName();
     if (nameOrPath.contains(u'/')) {
