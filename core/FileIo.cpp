@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -169,12 +170,24 @@ int 通常ファイルを開く(const QString& path, struct stat& st, QString* e
 
 }  // namespace
 
-bool ファイル逐次読込み(const QString& path, const std::function<void(QByteArrayView)>& take,
-                        QString* error) {
-    struct stat st {};
-    const int fd = 通常ファイルを開く(path, st, error);
-    if (fd < 0) return false;
-    QByteArray buffer(qsizetype(1) << 18, Qt::Uninitialized);
+namespace {
+
+// How far a file may go on past the size it stated when it was opened: a
+// line another program adds meanwhile, not a file of the kernel's that
+// states no size and never ends.
+constexpr qint64 伸び代 = qint64(1) << 20;
+
+// Reads an open regular file up to 上限 bytes, piece by piece, and closes it.
+bool 上限付き読込み(int fd, const struct stat& st, qint64 上限,
+                    const std::function<void(QByteArrayView)>& take, QString* error) {
+    if (st.st_size > 上限) {
+        ::close(fd);
+        if (error) *error = 大きすぎる文(st.st_size, 上限);
+        return false;
+    }
+    const qint64 stop = std::min(上限, static_cast<qint64>(st.st_size) + 伸び代);
+    QByteArray buffer(qint64(1) << 18, Qt::Uninitialized);
+    qint64 total = 0;
     for (;;) {
         const ssize_t n = ::read(fd, buffer.data(), static_cast<size_t>(buffer.size()));
         if (n < 0) {
@@ -185,33 +198,70 @@ bool ファイル逐次読込み(const QString& path, const std::function<void(Q
             return false;
         }
         if (n == 0) break;
+        total += n;
+        if (total > stop) {
+            ::close(fd);
+            if (error)
+                *error = total > 上限 ? 大きすぎる文(total, 上限)
+                                      : QStringLiteral(
+                                            "読んでも終わりのないファイルです（開いたときの大きさは"
+                                            "%1でした）。通常のファイルではありません。")
+                                            .arg(大きさ文(st.st_size));
+            return false;
+        }
         take(QByteArrayView(buffer.constData(), n));
     }
     ::close(fd);
     return true;
 }
 
-std::optional<QByteArray> ファイル読込み(const QString& path, QString* error) {
+}  // namespace
+
+QString 大きさ文(qint64 bytes) {
+    const auto in = [&](double unit, const char* name) {
+        const double n = static_cast<double>(bytes) / unit;
+        QString text = QString::number(n, 'f', n >= 100 ? 0 : 1);
+        if (text.endsWith(QLatin1String(".0"))) text.chop(2);
+        return text + QLatin1String(name);
+    };
+    if (bytes >= qint64(1) << 30) return in(1 << 30, " GB");
+    if (bytes >= qint64(1) << 20) return in(1 << 20, " MB");
+    if (bytes >= qint64(1) << 10) return in(1 << 10, " KB");
+    return QString::number(bytes) + QStringLiteral(" バイト");
+}
+
+QString 大きすぎる文(qint64 size, qint64 上限) {
+    return QStringLiteral("ファイルが大きすぎます（%1。この種類のファイルは%2までです）。")
+        .arg(大きさ文(size), 大きさ文(上限));
+}
+
+bool ファイル逐次読込み(const QString& path, qint64 上限,
+                        const std::function<void(QByteArrayView)>& take, QString* error) {
+    struct stat st {};
+    const int fd = 通常ファイルを開く(path, st, error);
+    if (fd < 0) return false;
+    return 上限付き読込み(fd, st, 上限, take, error);
+}
+
+bool ファイル逐次読込み(const QString& path, const std::function<void(QByteArrayView)>& take,
+                        QString* error) {
+    return ファイル逐次読込み(path, 読込上限::データ, take, error);
+}
+
+std::optional<QByteArray> ファイル読込み(const QString& path, qint64 上限, QString* error) {
     struct stat st {};
     const int fd = 通常ファイルを開く(path, st, error);
     if (fd < 0) return std::nullopt;
     QByteArray data;
-    data.reserve(static_cast<qsizetype>(st.st_size));
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int e = errno;
-            ::close(fd);
-            setError(error, e);
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        data.append(buffer, n);
-    }
-    ::close(fd);
+    if (st.st_size <= 上限) data.reserve(static_cast<qsizetype>(st.st_size));
+    if (!上限付き読込み(
+            fd, st, 上限, [&](QByteArrayView piece) { data.append(piece); }, error))
+        return std::nullopt;
     return data;
+}
+
+std::optional<QByteArray> ファイル読込み(const QString& path, QString* error) {
+    return ファイル読込み(path, 読込上限::データ, error);
 }
 
 bool 置換可能(const QString& path, QString* error) {

@@ -19,14 +19,35 @@ inline constexpr char 一時名印[] = ".mizorea-";
 // The system's description of an error number, in Japanese where we know it.
 QString エラー文(int errnum);
 
-// Reads the whole file. On failure returns nothing and sets error. Anything
-// but a regular file (a FIFO, a device, a folder) is refused without being
-// read, and error says what it is.
+// The most the program reads of a file of each kind, in bytes. A file past
+// its bound is refused, never read to the end: a path that names a file
+// without an end (/proc/self/pagemap) would otherwise take every byte of
+// memory there is.
+namespace 読込上限 {
+inline constexpr qint64 データ = qint64(1) << 30;  // class files and their backup copies
+inline constexpr qint64 設定 = qint64(16) << 20;  // settings, print settings, common input, phrases
+inline constexpr qint64 画像 = qint64(256) << 20;  // form images as they lie on disk
+}  // namespace 読込上限
+
+// What the teacher is told of a file past its bound.
+QString 大きすぎる文(qint64 size, qint64 上限);
+// A size as a file manager shows it: "16 MB", "3.2 GB".
+QString 大きさ文(qint64 bytes);
+
+// Reads the whole file, up to 上限 bytes. On failure returns nothing and sets
+// error. Anything but a regular file (a FIFO, a device, a folder) is refused
+// without being read, and error says what it is; so is a file larger than
+// 上限, and one that goes on well past the size it stated when opened (a
+// file of the kernel's, which states none).
+std::optional<QByteArray> ファイル読込み(const QString& path, qint64 上限, QString* error);
+// A file of no kind of its own: the largest bound, that of class files.
 std::optional<QByteArray> ファイル読込み(const QString& path, QString* error);
 
 // Reads the file as ファイル読込み does, handing it to take piece after piece
 // (each valid during the call only), for a reader that keeps less than the
 // whole. On failure returns false and sets error; take may have seen a part.
+bool ファイル逐次読込み(const QString& path, qint64 上限,
+                        const std::function<void(QByteArrayView)>& take, QString* error);
 bool ファイル逐次読込み(const QString& path, const std::function<void(QByteArrayView)>& take,
                         QString* error);
 

@@ -42,7 +42,7 @@ IniDocument& IniFileCache::current() {
     } else if (now.special) {
         readError_ = QStringLiteral("通常のファイルではありません。");
     } else if (now.exists) {
-        if (auto data = fileio::ファイル読込み(path_, &readError_))
+        if (auto data = fileio::ファイル読込み(path_, fileio::読込上限::設定, &readError_))
             content = std::move(*data);
         else if (readError_.isEmpty())
             readError_ = QStringLiteral("ファイルを読み込めません。");

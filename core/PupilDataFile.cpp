@@ -240,7 +240,7 @@ bool PupilDataFile::UTF8ファイルか(QByteArrayView content) {
 }
 
 std::optional<QByteArray> PupilDataFile::内容読込み(QString* why) const {
-    auto content = fileio::ファイル読込み(path_, why);
+    auto content = fileio::ファイル読込み(path_, fileio::読込上限::データ, why);
     if (!content) return content;
     if (const QString encoding = 文字コード::判定(*content); !encoding.isEmpty()) {
         // Read as code page 932 it would show garbled names, and a write
@@ -383,7 +383,7 @@ std::optional<児童リスト> PupilDataFile::児童リスト読込み(読込み
     文字コード検査 encoding;
     QString why;
     const bool read = fileio::ファイル逐次読込み(
-        path_,
+        path_, fileio::読込上限::データ,
         [&](QByteArrayView piece) {
             // The stamp and the encoding are of the whole file, past a line
             // that stops the list too.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -36,6 +37,9 @@ struct データ版 {
     qint64 大きさ = 0;
     quint64 ハッシュ = 0;
     bool 有効 = false;
+    // When it was taken (ms since the epoch): a copy written after it tells
+    // of a change made since, by whom and how.
+    qint64 時刻 = QDateTime::currentMSecsSinceEpoch();
 
     static データ版 内容から(QByteArrayView content);
     bool 同じ内容(QByteArrayView content) const;

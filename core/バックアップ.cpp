@@ -1,6 +1,7 @@
 #include "バックアップ.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,57 +33,102 @@ QString 作れない(const QString& where, const QString& why) {
     return QStringLiteral("バックアップを作成できませんでした。\r%1\r%2").arg(where, why);
 }
 
-// The folder, made when missing with the permissions of the folder it is in
-// and the group of the data file: on a shared folder every colleague who may
-// change the class file may add its copies too. A folder whose parent hands
-// its group down (setgid) keeps that group. data is the data file's status,
-// when there is one.
+// What is at the place of the folder of copies.
+enum class 置き場 { ない, フォルダ, 使えない };
+
+// A link there would take the copies, and the group and permissions the
+// folder is given, to wherever it points, outside the class file's folder;
+// anything else but a folder cannot hold them. why says so, naming it.
+置き場 置き場確認(const QString& folder, struct stat& st, QString* why) {
+    if (::lstat(native(folder).constData(), &st) != 0) {
+        if (errno == ENOENT) return 置き場::ない;
+        if (why) *why = QStringLiteral("%1\r%2").arg(folder, fileio::エラー文(errno));
+        return 置き場::使えない;
+    }
+    if (S_ISDIR(st.st_mode)) return 置き場::フォルダ;
+    if (why)
+        *why = S_ISLNK(st.st_mode)
+                   ? QStringLiteral(
+                         "バックアップ用のフォルダ %1 がシンボリックリンクになっています。"
+                         "バックアップをリンク先には作りません。リンクを削除するか名前を"
+                         "変えてから、やり直してください。")
+                         .arg(folder)
+                   : QStringLiteral(
+                         "バックアップ用のフォルダ %1 と同じ名前のファイルがあるため、"
+                         "バックアップ用のフォルダを作れません。")
+                         .arg(folder);
+    return 置き場::使えない;
+}
+
+// The permissions of a folder made for the copies: those of the data file,
+// whose copies it holds, with search where there is read or write; never
+// more open than the class file itself. Without a data file, what the umask
+// leaves, closed to others' writes.
+mode_t フォルダの権限(const struct stat* data) {
+    if (!data) {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        return 0777 & ~mask & ~S_IWOTH;
+    }
+    mode_t mode = data->st_mode & 0666;
+    if (mode & 0600) mode |= S_IXUSR;
+    if (mode & 0060) mode |= S_IXGRP;
+    if (mode & 0006) mode |= S_IXOTH;
+    return mode;
+}
+
+// The folder, made when missing with the permissions and the group of the
+// data file: on a shared folder every colleague who may change the class
+// file may add its copies too. A folder whose parent hands its group down
+// (setgid) keeps that group and hands it on. data is the data file's
+// status, when there is one.
 bool フォルダ用意(const QString& folder, const struct stat* data, bool& created, QString* error) {
     const QByteArray path = native(folder);
     created = false;
     const bool groupWrites = data && (data->st_mode & S_IWGRP);
     struct stat st {};
-    if (::stat(path.constData(), &st) == 0) {
-        if (!S_ISDIR(st.st_mode)) {
-            if (error)
-                *error =
-                    作れない(folder, QStringLiteral("この名前のファイルがあるため、バックアップ用の"
-                                                    "フォルダを作れません。"));
+    QString why;
+    switch (置き場確認(folder, st, &why)) {
+        case 置き場::使えない:
+            if (error) *error = 作れない(folder, why);
             return false;
-        }
-        // A folder made before without the group's write is opened to the
-        // group by its owner, as it would be made now.
-        if (groupWrites && st.st_uid == ::geteuid() &&
-            ((st.st_mode & S_IRWXG) != S_IRWXG ||
-             (!(st.st_mode & S_ISGID) && st.st_gid != data->st_gid))) {
-            if (!(st.st_mode & S_ISGID))
-                (void)::chown(path.constData(), static_cast<uid_t>(-1), data->st_gid);
-            ::chmod(path.constData(), (st.st_mode & 07777) | S_IRWXG);
-        }
-        return true;
+        case 置き場::フォルダ:
+            // A folder made before without the group's write is opened to the
+            // group by its owner, as it would be made now.
+            if (groupWrites && st.st_uid == ::geteuid() &&
+                ((st.st_mode & S_IRWXG) != S_IRWXG ||
+                 (!(st.st_mode & S_ISGID) && st.st_gid != data->st_gid))) {
+                const int fd =
+                    ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                if (fd >= 0) {
+                    if (!(st.st_mode & S_ISGID))
+                        (void)::fchown(fd, static_cast<uid_t>(-1), data->st_gid);
+                    ::fchmod(fd, (st.st_mode & 07777) | S_IRWXG);
+                    ::close(fd);
+                }
+            }
+            return true;
+        case 置き場::ない:
+            break;
     }
-    if (::mkdir(path.constData(), 0777) != 0) {
+    // Made closed, opened below to exactly what the data file allows.
+    if (::mkdir(path.constData(), 0700) != 0) {
         const int e = errno;
-        if (e == EEXIST && ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
-        if (error) *error = 作れない(folder, fileio::エラー文(e));
+        if (e == EEXIST && 置き場確認(folder, st, &why) == 置き場::フォルダ) return true;
+        if (error) *error = 作れない(folder, e == EEXIST ? why : fileio::エラー文(e));
         return false;
     }
     created = true;
-    struct stat parent {};
-    mode_t mode = 0;
-    bool inherits = false;
-    if (::stat(native(QFileInfo(folder).path()).constData(), &parent) == 0) {
-        mode = parent.st_mode & 07777;
-        inherits = parent.st_mode & S_ISGID;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0777 & ~mask;
-    }
+    // What was made is looked at through a descriptor of its own, so that
+    // a link put in its place meanwhile is never followed.
+    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return true;
+    struct stat made {};
+    const bool inherits = ::fstat(fd, &made) == 0 && (made.st_mode & S_ISGID);
     // The group first: a change of group may clear the setgid bit.
-    if (data && !inherits) (void)::chown(path.constData(), static_cast<uid_t>(-1), data->st_gid);
-    if (groupWrites) mode |= S_IRWXG;
-    ::chmod(path.constData(), mode);
+    if (data && !inherits) (void)::fchown(fd, static_cast<uid_t>(-1), data->st_gid);
+    ::fchmod(fd, フォルダの権限(data) | (inherits ? S_ISGID : 0));
+    ::close(fd);
     return true;
 }
 
@@ -101,17 +147,78 @@ struct 行表 {
     QHash<QByteArray, std::vector<quint64>> 鍵別;
     int 児童数 = 0;
 
+    行表() = default;
     explicit 行表(QByteArrayView content) {
-        for (QByteArrayView line : 行分割(content)) {
-            if (空行(line)) continue;
-            行走査 s(line);
-            const auto key = s.次();
-            鍵別[key ? key->toByteArray() : QByteArray()].push_back(内容ハッシュ::一括(line));
-            ++児童数;
-        }
+        for (QByteArrayView line : 行分割(content)) 追加(line);
+        終了();
+    }
+    void 追加(QByteArrayView line) {
+        if (空行(line)) return;
+        行走査 s(line);
+        const auto key = s.次();
+        鍵別[key ? key->toByteArray() : QByteArray()].push_back(内容ハッシュ::一括(line));
+        ++児童数;
+    }
+    void 終了() {
         for (auto& lines : 鍵別) std::sort(lines.begin(), lines.end());
     }
 };
+
+// A data file or a copy read piece by piece: its lines' hashes, whether it
+// reads as a pupil list as a restore requires, and why not.
+struct 控えの中身 {
+    行表 表;
+    bool 一覧になる = true;
+    QString 理由;
+};
+
+std::optional<控えの中身> 中身読込み(const QString& path, QString* why) {
+    控えの中身 got;
+    文字コード検査 encoding;
+    逐次行分割 lines;
+    int lineNo = 0;
+    const auto take = [&](QByteArrayView line) {
+        got.表.追加(line);
+        ++lineNo;
+        if (!got.一覧になる) return;
+        // A line on its own reads as the list reads it in the file.
+        読込みエラー bad;
+        std::vector<読込みエラー> tolerated;
+        if (!PupilDataFile::児童リスト解析(line, &bad, &tolerated)) {
+            got.一覧になる = false;
+            bad.行 = lineNo;
+            got.理由 = bad.文();
+        }
+    };
+    if (!fileio::ファイル逐次読込み(
+            path, fileio::読込上限::データ,
+            [&](QByteArrayView piece) {
+                encoding.追加(piece);
+                lines.追加(piece, take);
+            },
+            why))
+        return std::nullopt;
+    lines.終了(take);
+    got.表.終了();
+    if (const QString other = encoding.結果(); !other.isEmpty()) {
+        got.一覧になる = false;
+        got.理由 =
+            QStringLiteral("%1 で保存されたファイルです（Shift_JIS ではありません）。").arg(other);
+    }
+    return got;
+}
+
+// Why a folder cannot be listed, in words that tell a teacher to ask for
+// the permission rather than think the copies gone.
+QString 読めないフォルダ(const QString& folder, int e) {
+    return e == EACCES || e == EPERM
+               ? QStringLiteral(
+                     "バックアップ用のフォルダ %1 を読む権限がありません"
+                     "（アクセスが拒否されました）。")
+                     .arg(folder)
+               : QStringLiteral("バックアップ用のフォルダ %1 を読み込めません。%2")
+                     .arg(folder, fileio::エラー文(e));
+}
 
 // The lines two sorted lists hold both, each line counted as often as both have it.
 int 共通数(const std::vector<quint64>& a, const std::vector<quint64>& b) {
@@ -248,11 +355,21 @@ bool バックアップ::控え名か(const QString& name, 項目* parsed, QStri
     return true;
 }
 
-std::vector<バックアップ::項目> バックアップ::一覧(const QString& dataPath) {
+std::vector<バックアップ::項目> バックアップ::一覧(const QString& dataPath, QString* error) {
     std::vector<項目> found;
     const QString folder = フォルダ(dataPath);
+    struct stat at {};
+    QString why;
+    const 置き場 place = 置き場確認(folder, at, &why);
+    if (place != 置き場::フォルダ) {
+        if (place == 置き場::使えない && error) *error = why;
+        return found;
+    }
     DIR* dir = ::opendir(native(folder).constData());
-    if (!dir) return found;
+    if (!dir) {
+        if (error) *error = 読めないフォルダ(folder, errno);
+        return found;
+    }
     while (const dirent* entry = ::readdir(dir)) {
         項目 item;
         if (!控え名か(QFile::decodeName(entry->d_name), &item, 控え拡張子(dataPath))) continue;
@@ -306,8 +423,13 @@ bool バックアップ::作成(const QString& dataPath, QByteArrayView content,
         out.書く(content);
         QString why;
         if (out.確定(&why)) {
+            if (整理する) 整理(dataPath, name);
+            // The command goes ahead on the word that its copy is there.
+            if (::lstat(native(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+                return failed(作れない(
+                    path, QStringLiteral("作ったバックアップが、直後になくなりました（ほかの"
+                                         "プログラムが削除した可能性があります）。")));
             if (made) *made = name;
-            if (整理する) 整理(dataPath);
             return true;
         }
         const int e = out.エラー番号();
@@ -336,7 +458,13 @@ bool バックアップ::本日分作成(const QString& dataPath, QByteArrayView
     // copies costs one pass over the folder's names, no file is read.
     const QString today = 今().toString(QStringLiteral("yyyy-MM-dd_"));
     const QString folder = フォルダ(dataPath);
-    if (DIR* dir = ::opendir(native(folder).constData())) {
+    // Today's copy behind a link is not one kept beside the class file:
+    // 作成 refuses such a folder.
+    struct stat at {};
+    DIR* dir = 置き場確認(folder, at, nullptr) == 置き場::フォルダ
+                   ? ::opendir(native(folder).constData())
+                   : nullptr;
+    if (dir) {
         bool found = false;
         const QByteArray prefix = native(today);
         while (const dirent* entry = ::readdir(dir)) {
@@ -358,16 +486,38 @@ bool バックアップ::本日分作成(const QString& dataPath, QByteArrayView
     return 作成(dataPath, content, 操作::保存, error, made);
 }
 
-void バックアップ::整理(const QString& dataPath) const {
-    const std::vector<項目> all = 一覧(dataPath);
-    const QDate today = 今().date();
+void バックアップ::整理(const QString& dataPath, const QString& 残す) const {
+    std::vector<項目> all = 一覧(dataPath);
+    const QDateTime now = 今();
+    // A name later than now tells nothing of when the copy was made: it
+    // counts from when it was written, never from later than now.
+    const auto made = [&](const 項目& c) {
+        if (c.日時 <= now) return c.日時;
+        const QDateTime written = QDateTime::fromMSecsSinceEpoch(c.更新 / 1000000);
+        return std::min(written, now);
+    };
+    std::vector<QDateTime> when(all.size());
+    std::vector<size_t> order(all.size());
+    for (size_t i = 0; i < all.size(); ++i) {
+        when[i] = made(all[i]);
+        order[i] = i;
+    }
+    // Newest first; of two made at one time, one whose name is true first.
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        if (when[a] != when[b]) return when[a] > when[b];
+        const bool aTrue = all[a].日時 <= now, bTrue = all[b].日時 <= now;
+        if (aTrue != bTrue) return aTrue;
+        return 新しい順(all[a], all[b]);
+    });
+    const QDate today = now.date();
     const QDate yearAgo = today.addYears(-1);
     std::vector<bool> keep(all.size(), true);
     std::set<std::pair<int, int>> weeks;  // ISO year and week with a copy kept
-    for (size_t i = 0; i < all.size(); ++i) {
-        const QDate day = all[i].日時.date();
+    for (size_t rank = 0; rank < order.size(); ++rank) {
+        const size_t i = order[rank];
+        const QDate day = when[i].date();
         if (day.daysTo(today) < 全部残す日数) continue;
-        const bool kept = static_cast<int>(i) < 常に残す数;
+        const bool kept = static_cast<int>(rank) < 常に残す数 || all[i].名前 == 残す;
         if (day < yearAgo) {
             keep[i] = kept;
             continue;
@@ -380,8 +530,9 @@ void バックアップ::整理(const QString& dataPath) const {
     qint64 total = 0;
     for (size_t i = 0; i < all.size(); ++i)
         if (keep[i]) total += all[i].大きさ;
-    for (size_t i = all.size(); i-- > static_cast<size_t>(常に残す数) && total > 上限;) {
-        if (!keep[i]) continue;
+    for (size_t rank = order.size(); rank-- > static_cast<size_t>(常に残す数) && total > 上限;) {
+        const size_t i = order[rank];
+        if (!keep[i] || all[i].名前 == 残す) continue;
         keep[i] = false;
         total -= all[i].大きさ;
     }
@@ -394,30 +545,45 @@ void バックアップ::整理(const QString& dataPath) const {
     return 表の差分(行表(copy), 行表(current));
 }
 
-std::vector<バックアップ::概要> バックアップ::概要一覧(const QString& dataPath) {
+std::vector<バックアップ::概要> バックアップ::概要一覧(const QString& dataPath, QString* error) {
     std::vector<概要> rows;
+    std::vector<項目> items = 一覧(dataPath, error);
+    if (items.empty()) return rows;
     QString why;
-    std::optional<QByteArray> current;
+    std::optional<控えの中身> now;
     struct stat st {};
-    if (::stat(native(dataPath).constData(), &st) != 0 && errno == ENOENT)
-        current = QByteArray();
-    else
-        current = fileio::ファイル読込み(dataPath, &why);
+    qint64 currentSize = 0;
+    if (::stat(native(dataPath).constData(), &st) != 0 && errno == ENOENT) {
+        now.emplace();
+    } else {
+        currentSize = st.st_size;
+        now = 中身読込み(dataPath, &why);
+    }
     const QString currentWhy = QStringLiteral("今のデータファイルを読めません: ") + why;
-    std::optional<行表> now;
-    if (current) now.emplace(*current);
-    for (項目& item : 一覧(dataPath)) {
+    // A file far larger than the class could be is no copy of it: it is
+    // named, not read.
+    const qint64 readable = std::max(一覧で読む上限, currentSize * 一覧倍率);
+    for (項目& item : items) {
         概要 row;
         row.控え = std::move(item);
+        if (row.控え.大きさ > readable) {
+            row.読めない理由 =
+                QStringLiteral("復元できません: 児童データにしては大きすぎるファイルです（%1）。")
+                    .arg(fileio::大きさ文(row.控え.大きさ));
+            rows.push_back(std::move(row));
+            continue;
+        }
         QString copyWhy;
-        const auto copy = fileio::ファイル読込み(row.控え.パス, &copyWhy);
+        const auto copy = 中身読込み(row.控え.パス, &copyWhy);
         if (!copy) {
-            row.読めない理由 = copyWhy;
+            row.読めない理由 = QStringLiteral("復元できません: ") + copyWhy;
+        } else if (!copy->一覧になる) {
+            row.読めない理由 = QStringLiteral("復元できません: ") + copy->理由;
         } else {
-            const 行表 lines(*copy);
-            row.児童数 = lines.児童数;
+            row.復元できる = true;
+            row.児童数 = copy->表.児童数;
             if (now)
-                row.違い = 表の差分(lines, *now);
+                row.違い = 表の差分(copy->表, now->表);
             else
                 row.読めない理由 = currentWhy;
         }
@@ -433,6 +599,10 @@ std::optional<QString> バックアップ::控えのパス(const QString& dataPa
         if (error) *error = why;
         return std::nullopt;
     };
+    // A copy behind a linked folder is no copy kept beside the class file.
+    struct stat place {};
+    QString why;
+    if (置き場確認(folder, place, &why) == 置き場::使えない) return refuse(why);
     const QFileInfo given(nameOrPath);
     const QString name = given.fileName();
     if (nameOrPath.contains(u'/')) {
@@ -454,6 +624,23 @@ std::optional<QString> バックアップ::控えのパス(const QString& dataPa
         return refuse(
             QStringLiteral("%1 は Mizorea が作ったバックアップではありません。").arg(path));
     return path;
+}
+
+std::optional<QString> バックアップ::復元前の控え(const QString& dataPath, const データ版& before) {
+    if (!before.有効) return std::nullopt;
+    // File times may be kept to the second or two only.
+    const qint64 since = (before.時刻 - 2000) * 1000000;
+    const QString word = 操作名(操作::復元);
+    for (const 項目& c : 一覧(dataPath)) {
+        if (c.操作 != word || c.更新 < since || c.大きさ != before.大きさ) continue;
+        内容ハッシュ hash;
+        if (fileio::ファイル逐次読込み(
+                c.パス, fileio::読込上限::データ, [&](QByteArrayView piece) { hash.追加(piece); },
+                nullptr) &&
+            hash.値() == before.ハッシュ)
+            return c.名前;
+    }
+    return std::nullopt;
 }
 
 bool バックアップ::復元(const QString& dataPath, const QString& nameOrPath, データ版* version,

@@ -58,6 +58,9 @@ class バックアップ {
         std::optional<int> 児童数;  // nothing when the copy could not be read
         std::optional<差分> 違い;   // nothing when the copy or the file could not be read
         QString 読めない理由;
+        // Whether the copy reads as a pupil list that 復元 takes; when not,
+        // 読めない理由 says why (another encoding, a broken line, too large).
+        bool 復元できる = false;
     };
 
     using 時計 = std::function<QDateTime()>;
@@ -84,11 +87,17 @@ class バックアップ {
     static bool 控え名か(const QString& name, 項目* parsed = nullptr, QStringView 拡張子 = u"csv");
     static QString 控え拡張子(const QString& dataPath);
     // The program's copies of a data file, newest first; none when there is
-    // no folder yet.
-    static std::vector<項目> 一覧(const QString& dataPath);
+    // no folder yet. A folder that cannot be listed (no permission, a link,
+    // no folder) gives none and error says why, so that it is never taken
+    // for one without copies.
+    static std::vector<項目> 一覧(const QString& dataPath, QString* error = nullptr);
 
     // Writes content (the data file's bytes as the caller read them, just
-    // before changing the file) as a new copy, then thins out the old ones.
+    // before changing the file) as a new copy, then thins out the old ones,
+    // never the new copy: a copy that is not there after the thinning (taken
+    // by another program meanwhile) fails the call, so that no command
+    // changes the data file without its copy. A backup folder that is a
+    // symbolic link or no folder is refused.
     // The copy has the data file's permission bits and group; a name another
     // process takes meanwhile is never written over. A disk too full for the
     // copy gets the old copies thinned out and one more try. On failure
@@ -108,19 +117,36 @@ class バックアップ {
     // Removes old copies: every copy of the last 14 days stays; of the older
     // ones up to a year old, the newest of each ISO week stays; older ones
     // go. Then, while the copies take more than 上限, the oldest go. The
-    // newest 10 always stay.
-    void 整理(const QString& dataPath) const;
+    // newest 10 always stay, and so does the copy named 残す. A copy named
+    // with a time later than now (a clock that ran ahead, a colleague's
+    // machine) counts as made when it was last written, or now when that
+    // is later still, so that it neither takes the places of the newest
+    // nor outlives the rules.
+    void 整理(const QString& dataPath, const QString& 残す = {}) const;
 
     static 差分 差分計算(QByteArrayView copy, QByteArrayView current);
+    // A copy larger than this and than 一覧倍率 times the data file is no copy
+    // of that class: the list says so without reading it.
+    static constexpr qint64 一覧で読む上限 = 100LL * 1000 * 1000;
+    static constexpr int 一覧倍率 = 10;
+
     // Every copy of the data file with its pupils and its differences from
-    // the file as it is now (a missing data file counts as empty).
-    static std::vector<概要> 概要一覧(const QString& dataPath);
+    // the file as it is now (a missing data file counts as empty). Each copy
+    // is read piece by piece, keeping a hash of each line: memory grows with
+    // the pupils, not with the bytes. error as for 一覧.
+    static std::vector<概要> 概要一覧(const QString& dataPath, QString* error = nullptr);
 
     // The copy that a name from the list or a path inside the folder stands
     // for. Anything else (another folder, a name the program does not make,
     // a copy that is not there) is refused with the reason.
     static std::optional<QString> 控えのパス(const QString& dataPath, const QString& nameOrPath,
                                              QString* error);
+
+    // Whether the data file was brought back from a copy since the windows
+    // took before, by another program (the tool, a second window on a share
+    // without locks): the name of the copy that restore kept of the file as
+    // before holds it, written since; nothing when there is none.
+    static std::optional<QString> 復元前の控え(const QString& dataPath, const データ版& before);
 
     // Brings a copy back: the copy must read as a pupil list; the data file
     // as it is now is copied first (復元), so the restore itself can be taken

@@ -161,7 +161,7 @@ bool 共通入力反映(const QString& path, const 共通入力値& values, デ�
         if (!out.書く(line)) failed = writeFailed = true;
     };
     const bool read = fileio::ファイル逐次読込み(
-        path,
+        path, fileio::読込上限::データ,
         [&](QByteArrayView piece) {
             readHash.追加(piece);
             readSize += piece.size();

@@ -18,7 +18,7 @@ QString パス(const QString& appFolder, int kind, int index) {
 
 std::optional<QStringList> 読込み(const QString& path, QString* error) {
     if (!fileio::ファイル存在(path) && !fileio::空ファイル作成(path, error)) return std::nullopt;
-    const auto bytes = fileio::ファイル読込み(path, error);
+    const auto bytes = fileio::ファイル読込み(path, fileio::読込上限::設定, error);
     if (!bytes) return std::nullopt;
     const QString text = cp932::decode(*bytes);
     QStringList phrases;

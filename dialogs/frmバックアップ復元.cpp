@@ -55,20 +55,28 @@ frmバックアップ復元::frmバックアップ復元(const QString& dataPath
     connect(tblバックアップ, &QTableWidget::doubleClicked, this, [this] { cmd復元_Click(); });
     connect(cmd復元, &QPushButton::clicked, this, [this] { cmd復元_Click(); });
     connect(cmd閉じる, &QPushButton::clicked, this, [this] { cmd閉じる_Click(); });
+    connect(tblバックアップ->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { 選択変更(); });
 
     Form_Load();
     resize(720, 420);
 }
 
 void frmバックアップ復元::Form_Load() {
-    一覧_ = バックアップ::概要一覧(dataPath_);
+    QString unlisted;
+    一覧_ = バックアップ::概要一覧(dataPath_, &unlisted);
     tblバックアップ->setRowCount(static_cast<int>(一覧_.size()));
+    int first = -1;
     for (int row = 0; row < static_cast<int>(一覧_.size()); ++row) {
         const バックアップ::概要& b = 一覧_[static_cast<size_t>(row)];
+        if (first < 0 && b.復元できる) first = row;
         const auto cell = [&](int column, const QString& text, bool right = false) {
             auto* item = new QTableWidgetItem(text);
-            item->setToolTip(b.控え.パス);
+            item->setToolTip(b.復元できる ? b.控え.パス : b.控え.パス + u'\n' + b.読めない理由);
             if (right) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            // What cannot be brought back is shown, greyed, for what it is.
+            if (!b.復元できる)
+                item->setForeground(palette().brush(QPalette::Disabled, QPalette::Text));
             tblバックアップ->setItem(row, column, item);
         };
         cell(日付, QLocale(QLocale::Japanese)
@@ -82,25 +90,52 @@ void frmバックアップ復元::Form_Load() {
     tblバックアップ->resizeColumnsToContents();
     const bool any = !一覧_.empty();
     lbl説明->setText(
-        any ? QStringLiteral(
+        !unlisted.isEmpty()
+            ? QStringLiteral("データファイル %1 のバックアップを一覧にできません。\n%2")
+                  .arg(dataPath_, unlisted)
+        : any
+            ? QStringLiteral(
                   "データファイル %1 のバックアップです（新しい順）。復元するバックアップ"
                   "を選んでください。今のデータも、復元の前にバックアップします。")
                   .arg(dataPath_)
             : QStringLiteral("データファイル %1 のバックアップはまだありません。").arg(dataPath_));
-    cmd復元->setEnabled(any);
-    if (any) {
-        tblバックアップ->selectRow(0);
+    if (first >= 0) {
+        tblバックアップ->selectRow(first);
         tblバックアップ->setFocus();
-    } else {
+    } else if (any) {
+        tblバックアップ->setCurrentCell(0, 0, QItemSelectionModel::NoUpdate);
+        tblバックアップ->setFocus();
+    }
+    選択変更();
+    if (!cmd復元->isEnabled()) {
         cmd閉じる->setDefault(true);
-        cmd閉じる->setFocus();
+        if (!any) cmd閉じる->setFocus();
     }
 }
 
-void frmバックアップ復元::cmd復元_Click() {
+const バックアップ::概要* frmバックアップ復元::選択中() const {
     const auto selected = tblバックアップ->selectionModel()->selectedRows();
-    if (selected.isEmpty()) return;
-    const バックアップ::概要& b = 一覧_[static_cast<size_t>(selected.first().row())];
+    if (selected.isEmpty()) return nullptr;
+    const auto row = static_cast<size_t>(selected.first().row());
+    return row < 一覧_.size() ? &一覧_[row] : nullptr;
+}
+
+void frmバックアップ復元::選択変更() {
+    const バックアップ::概要* b = 選択中();
+    cmd復元->setEnabled(b && b->復元できる);
+}
+
+void frmバックアップ復元::cmd復元_Click() {
+    const バックアップ::概要* chosen = 選択中();
+    if (!chosen) return;
+    const バックアップ::概要& b = *chosen;
+    if (!b.復元できる) {
+        // A double click reaches here past the greyed button.
+        対話_.注意(QStringLiteral("バックアップから復元"),
+                   QStringLiteral("このバックアップは復元できません。\r%1\r%2")
+                       .arg(b.控え.パス, b.読めない理由));
+        return;
+    }
     const QString when = b.控え.日時.toString(QStringLiteral("yyyy年M月d日 H:mm"));
     // A copy holds the file as it was just before its command.
     QString question =

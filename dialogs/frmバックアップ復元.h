@@ -34,6 +34,12 @@ class frmバックアップ復元 : public QDialog {
     const QString& 復元前の控え() const { return 復元前_; }
 
   private:
+    // The row chosen, nothing when none is.
+    const バックアップ::概要* 選択中() const;
+    // The restore button stands for the row chosen: greyed for a copy that
+    // cannot be brought back.
+    void 選択変更();
+
     QString dataPath_;
     const バックアップ& backups_;
     データ版* version_;

@@ -235,7 +235,7 @@ namespace {
 std::optional<QImage> 画像読込み(const QString& path, QString* why,
                                  const std::function<double(QSizeF, bool)>& 縮小 = {}) {
     QString error;
-    const auto content = fileio::ファイル読込み(path, &error);
+    const auto content = fileio::ファイル読込み(path, fileio::読込上限::画像, &error);
     if (!content) {
         if (why) *why = QStringLiteral("様式の画像「%1」を読み込めません。%2").arg(path, error);
         return std::nullopt;

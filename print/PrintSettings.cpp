@@ -118,7 +118,7 @@ std::optional<QString> 印刷設定ファイル検査(const CIniFile& file) {
     const QString path = file.File();
     if (path.isEmpty() || !QFileInfo::exists(path)) return {};
     QString why;
-    const auto content = fileio::ファイル読込み(path, &why);
+    const auto content = fileio::ファイル読込み(path, fileio::読込上限::設定, &why);
     if (!content) return QStringLiteral("印刷設定ファイル %1 を読み込めません。%2").arg(path, why);
     if (const QString encoding = 文字コード::判定(*content); !encoding.isEmpty())
         return QStringLiteral(

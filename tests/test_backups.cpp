@@ -481,3 +481,217 @@ TEST(Backups, TheToolSaysWhatIsMissing) {
     EXPECT_EQ(failed.status, 1);
     EXPECT_EQ(failed.err.count(QStringLiteral("組.csv")), 1) << failed.err.toStdString();
 }
+
+namespace {
+
+void setTime(const QString& path, const QDateTime& when) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
+}
+
+}  // namespace
+
+// Copies named later than now (a clock that ran ahead) count from when they
+// were written: they take none of the newest places and go by the date
+// rules like any other; the copy just made stays whatever the limit.
+TEST(Backups, CopiesNamedInTheFutureCountFromWhenTheyWereWritten) {
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("組.csv"));
+    writeBytes(data, QByteArray(100, 'x'));
+    const QString folder = dir.filePath(QStringLiteral("組.backup"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    QDateTime now = at("2026-12-13 09:30");
+    std::set<QString> expected;
+    // Ten copies of the last ten days, written when their names say.
+    for (int day = 3; day <= 12; ++day) {
+        const QString name =
+            QStringLiteral("2026-12-%1_0900_保存.csv").arg(day, 2, 10, QLatin1Char('0'));
+        writeBytes(folder + u'/' + name, QByteArray(100, 'b'));
+        setTime(folder + u'/' + name, now.addDays(day - 13));
+        expected.insert(name);
+    }
+    // Named in 2031, written two years ago: older than a year, they go.
+    for (int i = 1; i <= 3; ++i) {
+        const QString name = QStringLiteral("2031-01-0%1_0900_削除.csv").arg(i);
+        writeBytes(folder + u'/' + name, QByteArray(100, 'f'));
+        setTime(folder + u'/' + name, now.addYears(-2));
+    }
+    バックアップ backups;
+    backups.今 = [&] { return now; };
+    QString why, made;
+    ASSERT_TRUE(backups.作成(data, readBytes(data), バックアップ::操作::削除, &why, &made));
+    expected.insert(made);
+    EXPECT_EQ(namesIn(folder), expected);
+
+    // Ten copies named in the future and written now, a limit smaller than
+    // one copy: the new copy is kept, the command may go ahead.
+    now = now.addSecs(60);
+    for (int i = 10; i <= 19; ++i) {
+        const QString name = QStringLiteral("2031-02-%1_0900_削除.csv").arg(i);
+        writeBytes(folder + u'/' + name, QByteArray(100, 'f'));
+        setTime(folder + u'/' + name, now.addYears(1));
+    }
+    backups.上限 = 1;
+    ASSERT_TRUE(backups.作成(data, readBytes(data), バックアップ::操作::削除, &why, &made))
+        << why.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(folder + u'/' + made));
+    EXPECT_EQ(namesIn(folder).size(), 10u);
+}
+
+// A command goes ahead only on a copy that is there after the thinning: one
+// taken away meanwhile (by another program's thinning) fails the copy.
+TEST(Backups, ACopyGoneRightAfterItWasMadeFailsTheCommand) {
+    QTemporaryDir dir;
+    const QString data = copyFixture(dir, QStringLiteral("class-35.csv"), QStringLiteral("組.csv"));
+    バックアップ backups;
+    int calls = 0;
+    // The clock is asked once for the name and once by the thinning after the
+    // copy is written: that is where another program takes it.
+    backups.今 = [&] {
+        if (++calls == 2)
+            for (const auto& c : バックアップ::一覧(data)) QFile::remove(c.パス);
+        return at("2026-12-13 09:30");
+    };
+    QString why, made;
+    EXPECT_FALSE(backups.作成(data, readBytes(data), バックアップ::操作::削除, &why, &made));
+    EXPECT_TRUE(made.isEmpty());
+    EXPECT_TRUE(why.contains(QStringLiteral("なくなりました"))) << why.toStdString();
+}
+
+// A backup folder that is a link or no folder is refused by name and nothing
+// is written or changed where it points; a folder the program makes is no
+// more open than the class file, whatever its parent allows.
+TEST(Backups, TheFolderOfCopiesIsNeverALinkAndNeverMoreOpenThanTheClass) {
+    struct 例 {
+        const char* what;
+        std::function<void(const QString& folder, const QString& elsewhere)> make;
+        const char* says;
+    };
+    const 例 cases[] = {
+        {"a link to a private folder",
+         [](const QString& folder, const QString& elsewhere) {
+             ASSERT_EQ(::symlink(native(elsewhere).constData(), native(folder).constData()), 0);
+         },
+         "シンボリックリンク"},
+        {"a file", [](const QString& folder, const QString&) { writeBytes(folder, "memo"); },
+         "同じ名前のファイル"},
+    };
+    for (const 例& k : cases) {
+        SCOPED_TRACE(k.what);
+        QTemporaryDir dir;
+        const QString elsewhere = dir.filePath(QStringLiteral("private"));
+        ASSERT_TRUE(QDir().mkdir(elsewhere));
+        ASSERT_EQ(::chmod(native(elsewhere).constData(), 0700), 0);
+        const QString classes = dir.filePath(QStringLiteral("classes"));
+        ASSERT_TRUE(QDir().mkdir(classes));
+        const QString data = classes + QStringLiteral("/組.csv");
+        writeBytes(data, readBytes(fixture(QStringLiteral("class-35.csv"))));
+        ASSERT_EQ(::chmod(native(data).constData(), 0664), 0);
+        k.make(バックアップ::フォルダ(data), elsewhere);
+        const struct stat before = statOf(elsewhere);
+        バックアップ backups;
+        backups.今 = [] { return at("2026-12-13 09:30"); };
+        QString why;
+        EXPECT_FALSE(backups.作成(data, readBytes(data), バックアップ::操作::削除, &why));
+        EXPECT_TRUE(why.contains(QString::fromUtf8(k.says))) << why.toStdString();
+        EXPECT_TRUE(why.contains(バックアップ::フォルダ(data))) << why.toStdString();
+        EXPECT_TRUE(namesIn(elsewhere).empty());
+        const struct stat after = statOf(elsewhere);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_gid, before.st_gid);
+        // The tool's restore stops before the data file is touched.
+        const QByteArray original = readBytes(data);
+        EXPECT_EQ(runTool({"restore", data, "2026-12-01_0900_保存.csv"}).status, 1);
+        EXPECT_EQ(readBytes(data), original);
+        const ToolResult listed = runTool({"backups", data});
+        EXPECT_EQ(listed.status, 1);
+        EXPECT_TRUE(listed.err.contains(QString::fromUtf8(k.says))) << listed.err.toStdString();
+    }
+
+    // In a folder open to all with the sticky bit (a shared /tmp), the
+    // folder takes the class file's bits.
+    for (const mode_t mode : {0600u, 0640u, 0664u}) {
+        SCOPED_TRACE(mode);
+        QTemporaryDir dir;
+        ASSERT_EQ(::chmod(native(dir.path()).constData(), 01777), 0);
+        const QString data = dir.filePath(QStringLiteral("組.csv"));
+        writeBytes(data, "x");
+        ASSERT_EQ(::chmod(native(data).constData(), mode), 0);
+        バックアップ backups;
+        QString why;
+        ASSERT_TRUE(backups.作成(data, "x", バックアップ::操作::保存, &why)) << why.toStdString();
+        const mode_t search = (mode & 0444) >> 2;
+        EXPECT_EQ(statOf(バックアップ::フォルダ(data)).st_mode & 07777, mode | search);
+    }
+}
+
+// The list of copies reads each in bounded memory and time: a file far
+// larger than a class could be is named as such without being read, and a
+// copy that a restore would refuse says why before the teacher chooses.
+TEST(Backups, TheListNamesCopiesThatCannotBeBroughtBack) {
+    QTemporaryDir dir;
+    const QString data = copyFixture(dir, QStringLiteral("class-35.csv"), QStringLiteral("組.csv"));
+    const QByteArray original = readBytes(data);
+    const QString folder = バックアップ::フォルダ(data);
+    ASSERT_TRUE(QDir().mkdir(folder));
+    writeBytes(folder + QStringLiteral("/2026-12-12_0900_保存.csv"), original);
+    writeBytes(folder + QStringLiteral("/2026-12-11_0900_保存.csv"), recode(original, "UTF-8"));
+    QByteArray binary(4096, '\0');
+    for (int i = 0; i < binary.size(); ++i) binary[i] = static_cast<char>(i * 7);
+    writeBytes(folder + QStringLiteral("/2026-12-10_0900_保存.csv"), binary);
+    // 3 GiB of nothing: reading it whole would take seconds and gigabytes.
+    {
+        QFile huge(folder + QStringLiteral("/2026-12-09_0900_保存.csv"));
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(huge.resize(qint64(3) << 30));
+    }
+    QString why;
+    const auto rows = バックアップ::概要一覧(data, &why);
+    EXPECT_TRUE(why.isEmpty());
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_TRUE(rows[0].復元できる);
+    EXPECT_EQ(rows[0].児童数, 35);
+    for (size_t i = 1; i < 4; ++i) {
+        EXPECT_FALSE(rows[i].復元できる);
+        EXPECT_TRUE(rows[i].読めない理由.startsWith(QStringLiteral("復元できません")));
+    }
+    EXPECT_TRUE(rows[1].読めない理由.contains(QStringLiteral("UTF-8")))
+        << rows[1].読めない理由.toStdString();
+    EXPECT_TRUE(rows[3].読めない理由.contains(QStringLiteral("大きすぎる")))
+        << rows[3].読めない理由.toStdString();
+
+    const ToolResult listed = runTool({"backups", data});
+    EXPECT_EQ(listed.status, 0);
+    const QStringList lines = listed.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[1].endsWith(rows[1].読めない理由));
+    EXPECT_TRUE(lines[3].contains(QStringLiteral("3 GB"))) << lines[3].toStdString();
+    // A copy that cannot be brought back is refused, the file untouched.
+    EXPECT_EQ(runTool({"restore", data, "2026-12-11_0900_保存.csv"}).status, 1);
+    EXPECT_EQ(readBytes(data), original);
+}
+
+// A folder of copies the teacher may not read is said to be so, never
+// shown as one without copies.
+TEST(Backups, AFolderThatCannotBeReadIsNotAFolderWithoutCopies) {
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(native(dir.path()).constData(), 0755), 0);
+    const QString data = copyFixture(dir, QStringLiteral("class-35.csv"), QStringLiteral("組.csv"));
+    ASSERT_EQ(::chmod(native(data).constData(), 0644), 0);
+    バックアップ backups;
+    QString why;
+    ASSERT_TRUE(backups.作成(data, readBytes(data), バックアップ::操作::保存, &why));
+    ASSERT_EQ(::chmod(native(バックアップ::フォルダ(data)).constData(), 0311), 0);
+    // Root reads every folder: the tool runs as a user of no rights.
+    const auto listAsTeacher = [&] {
+        const ToolResult r = runTool({"backups", data});
+        return r.status == 1 && r.out.isEmpty() &&
+                       r.err.contains(QStringLiteral("権限がありません")) &&
+                       !r.err.contains(QStringLiteral("まだありません"))
+                   ? 0
+                   : 1;
+    };
+    EXPECT_EQ(::geteuid() == 0 ? 別ユーザーで(65534, 65534, {}, listAsTeacher) : listAsTeacher(),
+              0);
+}

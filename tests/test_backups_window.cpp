@@ -1,10 +1,12 @@
 // The copies of the data file that the main window's commands make, and the
 // restore dialog of the file menu, driven as a teacher drives them.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTimer>
 #include <cerrno>
 #include <functional>
@@ -472,4 +474,113 @@ TEST_F(BackupTest, AFailedCopyStopsTheCommonRewriteWithNothingLeft) {
     for (const auto& m : messages())
         told = told || m.本文.contains(QStringLiteral("バックアップを作成できませんでした。"));
     EXPECT_TRUE(told);
+}
+
+// Ten copies named in the future (a colleague's clock ahead) fill the folder
+// past a limit of 1 MB: the delete keeps its own copy all the same, so the
+// pupil can be brought back.
+TEST_F(BackupTest, ADeleteKeepsItsOwnCopyWhateverElseTheFolderHolds) {
+    openWindow();
+    env->c->履歴.上限 = 1 << 20;
+    for (int day = 1; day <= 10; ++day)
+        writeBytes(
+            folder() +
+                QStringLiteral("/2031-01-%1_0900_保存.csv").arg(day, 2, 10, QLatin1Char('0')),
+            QByteArray(200 * 1024, 'f'));
+    const QByteArray before = bytes();
+    env->対話先.答え = {true};
+    QTest::mouseClick(w->cmd児童削除, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(w->lst児童->count(), 34);
+    const QString copy = folder() + QStringLiteral("/2026-12-13_0930_削除.csv");
+    EXPECT_EQ(readBytes(copy), before);
+
+    // Brought back through the restore dialog, the pupil is there again.
+    env->対話先.答え = {true};
+    EXPECT_TRUE(restoreDialog([&](frmバックアップ復元& d) {
+        for (int row = 0; row < d.tblバックアップ->rowCount(); ++row)
+            if (cell(d, row, frmバックアップ復元::操作) == QStringLiteral("削除"))
+                d.tblバックアップ->selectRow(row);
+        QTest::mouseClick(d.cmd復元, Qt::LeftButton);
+    }));
+    EXPECT_EQ(bytes(), before);
+    EXPECT_EQ(w->lst児童->count(), 35);
+}
+
+// A backup folder that is a link to a folder elsewhere stops the delete by
+// name: the pupil stays, nothing is written or opened up over there.
+TEST_F(BackupTest, ABackupFolderThatIsALinkStopsTheDelete) {
+    openWindow();
+    const QString elsewhere = other.filePath(QStringLiteral("private"));
+    ASSERT_TRUE(QDir().mkdir(elsewhere));
+    ASSERT_EQ(::chmod(QFile::encodeName(elsewhere).constData(), 0700), 0);
+    ASSERT_TRUE(QDir(folder()).removeRecursively());
+    ASSERT_TRUE(QFile::link(elsewhere, folder()));
+    const QByteArray before = bytes();
+    env->対話先.答え = {true};
+    QTest::mouseClick(w->cmd児童削除, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(bytes(), before);
+    EXPECT_EQ(w->lst児童->count(), 35);
+    ASSERT_EQ(messages().size(), 2u);
+    EXPECT_EQ(messages()[1].種類, "警告");
+    EXPECT_TRUE(messages()[1].本文.contains(QStringLiteral("シンボリックリンク")))
+        << messages()[1].本文.toStdString();
+    EXPECT_TRUE(QDir(elsewhere).isEmpty());
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(elsewhere).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+}
+
+// A copy in another encoding is listed, greyed, with its reason; the restore
+// button is offered only on a copy that can be brought back, and a double
+// click on the other one says why it cannot.
+TEST_F(BackupTest, ACopyThatCannotBeRestoredIsShownForWhatItIs) {
+    openWindow();
+    const QByteArray before = bytes();
+    writeBytes(folder() + QStringLiteral("/2026-12-13_0800_保存.csv"), recode(before, "UTF-8"));
+    EXPECT_TRUE(restoreDialog([&](frmバックアップ復元& d) {
+        ASSERT_EQ(d.tblバックアップ->rowCount(), 2);
+        EXPECT_EQ(cell(d, 0, frmバックアップ復元::児童数), QStringLiteral("—"));
+        EXPECT_TRUE(cell(d, 0, frmバックアップ復元::違い).contains(QStringLiteral("UTF-8")))
+            << cell(d, 0, frmバックアップ復元::違い).toStdString();
+        EXPECT_EQ(d.tblバックアップ->currentRow(), 1);  // the one that can be restored
+        EXPECT_TRUE(d.cmd復元->isEnabled());
+        const QRect first = d.tblバックアップ->visualItemRect(d.tblバックアップ->item(0, 0));
+        QTest::mouseClick(d.tblバックアップ->viewport(), Qt::LeftButton, {}, first.center());
+        EXPECT_FALSE(d.cmd復元->isEnabled());
+        QTest::mouseDClick(d.tblバックアップ->viewport(), Qt::LeftButton, {}, first.center());
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_EQ(messages()[0].種類, "注意");
+        EXPECT_TRUE(messages()[0].本文.contains(QStringLiteral("復元できません")));
+        d.reject();
+    }));
+    EXPECT_EQ(bytes(), before);
+}
+
+// The tool brings a copy back while the window has the class open on a share
+// where no lock can be taken: the next pupil the teacher clicks says so, and
+// the list is the restored file's.
+TEST_F(BackupTest, ARestoreByTheToolIsToldInTheWindow) {
+    openWindow();
+    ASSERT_EQ(earlier.size(), 1u);  // the evening before's
+    const QString evening = *earlier.begin();
+    env->対話先.答え = {true};
+    QTest::mouseClick(w->cmd児童削除, Qt::LeftButton);
+    ASSERT_EQ(w->lst児童->count(), 34);
+    click(lineOf(QStringLiteral("石井 蒼")));
+    messages().clear();
+
+    env->c->データロック.解放();
+    QProcess tool;
+    tool.start(QStringLiteral(MIZOREA_TOOL), {"restore", env->データパス(), evening});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    // 青木 was deleted; another pupil of the list as the window shows it.
+    click(lineOf(QStringLiteral("石井 蒼")) == 0 ? 1 : 0);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].種類, "注意");
+    EXPECT_TRUE(messages()[0].本文.contains(QStringLiteral("バックアップから復元されています")))
+        << messages()[0].本文.toStdString();
+    EXPECT_EQ(w->lst児童->count(), 35);
 }

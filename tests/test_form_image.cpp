@@ -113,6 +113,11 @@ TEST(FormImage, APathTheFileCannotHoldOrPointsThatCoincideAreRefusedAndNothingIs
 TEST(FormImage, LoadsAPngAJpegAndAOnePagePdfAndRefusesTheRest) {
     QTemporaryDir dir;
     writeBytes(dir.filePath("text.png"), "not an image");
+    {
+        QFile huge(dir.filePath("huge.png"));
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(huge.resize((qint64(256) << 20) + 1));
+    }
     struct 例 {
         QString path;
         bool loads;
@@ -125,6 +130,8 @@ TEST(FormImage, LoadsAPngAJpegAndAOnePagePdfAndRefusesTheRest) {
         {makePdf(dir.filePath("two.pdf"), 2), false, QStringLiteral("2ページのPDF")},
         {dir.filePath("text.png"), false, QStringLiteral("画像として読めません")},
         {dir.filePath("missing.png"), false, QStringLiteral("読み込めません")},
+        {dir.filePath("huge.png"), false, QStringLiteral("ファイルが大きすぎます")},
+        {QStringLiteral("/proc/self/pagemap"), false, QStringLiteral("終わりのないファイル")},
     };
     for (const 例& c : cases) {
         QString why;

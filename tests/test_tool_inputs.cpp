@@ -74,6 +74,13 @@ TEST(ToolInputs, EveryCommandRefusesWhatIsNoClassFileAlike) {
     writeBytes(eucFile, recode(threePupils, "EUC-JP"));
     writeBytes(utf16File, recode(threePupils, "UTF-16LE"));
     const QString key = QStringLiteral("20120110083012小野寺環");
+    // Past the bound of a class file, read no further than its size.
+    const QString huge = home.filePath("huge.csv");
+    {
+        QFile f(huge);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize((qint64(1) << 30) + 1));
+    }
 
     struct Case {
         QString path;
@@ -87,9 +94,15 @@ TEST(ToolInputs, EveryCommandRefusesWhatIsNoClassFileAlike) {
         {bomFile, "UTF-8 で保存されたファイルです"},
         {eucFile, "EUC-JP で保存されたファイルです"},
         {utf16File, "UTF-16 で保存されたファイルです"},
+        {huge, "ファイルが大きすぎます"},
+        // A "regular" file of the kernel's that never ends.
+        {"/proc/self/pagemap", "読んでも終わりのないファイルです"},
+    };
+    const auto ours = [&](const QString& path) {
+        return path.startsWith(home.path()) && QFileInfo(path).isFile() && path != huge;
     };
     for (const Case& c : cases) {
-        const QByteArray before = QFileInfo(c.path).isFile() ? readBytes(c.path) : QByteArray();
+        const QByteArray before = ours(c.path) ? readBytes(c.path) : QByteArray();
         const QString pdf = home.filePath("out.pdf");
         const QStringList commands[] = {
             {"list", c.path},
@@ -107,7 +120,7 @@ TEST(ToolInputs, EveryCommandRefusesWhatIsNoClassFileAlike) {
             EXPECT_EQ(r.err.count(u'\n'), 1) << what << "\n" << r.err.toStdString();
             EXPECT_EQ(r.out.toStdString(), "") << what;
             EXPECT_FALSE(QFile::exists(pdf)) << what;
-            if (QFileInfo(c.path).isFile()) {
+            if (ours(c.path)) {
                 EXPECT_EQ(readBytes(c.path), before) << what;
             }
         }

@@ -14,9 +14,12 @@
 #include <functional>
 
 #include "AppContext.h"
+#include "CIniFile.h"
+#include "PupilDataFile.h"
 #include "Startup.h"
 #include "TestUtil.h"
 #include "個人認証.h"
+#include "定型文ファイル.h"
 
 namespace {
 
@@ -228,4 +231,52 @@ TEST(UnreadableFiles, AFolderInPlaceOfAFileIsAnErrorForEveryUser) {
     ASSERT_TRUE(QDir(app.path()).rmdir("印刷設定.ini"));
     copyFixture(app, "印刷設定.ini");
     EXPECT_EQ(ini.GetString("Font", "既定", "児童の氏名"), "ＭＳ 明朝");
+}
+
+// Each kind of file is read up to a bound of its own and refused past it,
+// with the reason and without being read: settings, print settings, common
+// input and phrases 16 MB, class files 1 GB. Nothing is written over them.
+TEST(UnreadableFiles, FilesPastTheBoundOfTheirKindAreRefusedUnread) {
+    QTemporaryDir dir;
+    const auto sparse = [&](const char* name, qint64 size) {
+        const QString path = dir.filePath(QString::fromUtf8(name));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        EXPECT_TRUE(f.resize(size));
+        return path;
+    };
+    const qint64 settings = qint64(16) << 20;
+    for (const char* name : {"Mizorea.ini", "印刷設定.ini", "共通入力.cfg"}) {
+        SCOPED_TRACE(name);
+        const QString path = sparse(name, settings + 1);
+        CIniFile ini;
+        ini.setFile(path);
+        QString why;
+        EXPECT_FALSE(ini.読込み可能(&why));
+        EXPECT_TRUE(why.startsWith(QStringLiteral("ファイルが大きすぎます"))) << why.toStdString();
+        EXPECT_FALSE(
+            ini.SetString(QStringLiteral("学校名"), QStringLiteral("x"), QStringLiteral("様式1")));
+        EXPECT_EQ(QFileInfo(path).size(), settings + 1);
+    }
+    {
+        QString why;
+        EXPECT_FALSE(定型文::読込み(sparse("備考1.cfg", settings + 1), &why));
+        EXPECT_TRUE(why.startsWith(QStringLiteral("ファイルが大きすぎます"))) << why.toStdString();
+    }
+    {
+        記録報告 報告;
+        PupilDataFile data(sparse("児童データ.csv", (qint64(1) << 30) + 1), 報告);
+        読込みエラー why;
+        EXPECT_FALSE(data.児童リスト読込み(&why));
+        EXPECT_TRUE(why.文().startsWith(QStringLiteral("ファイルが大きすぎます")))
+            << why.文().toStdString();
+    }
+    // At its bound a file is read.
+    const QByteArray head = "[a]\r\nb=c\r\n";
+    const QString full = dir.filePath("full.ini");
+    writeBytes(full, head + QByteArray(settings - head.size(), ' '));
+    CIniFile ini;
+    ini.setFile(full);
+    EXPECT_TRUE(ini.読込み可能());
+    EXPECT_EQ(ini.GetString(QStringLiteral("b"), QString(), QStringLiteral("a")), "c");
 }

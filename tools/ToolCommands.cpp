@@ -41,7 +41,7 @@ struct 行 {
 // match nothing.
 std::optional<QByteArray> 読込み(const QString& path, QTextStream& err) {
     QString why;
-    auto content = fileio::ファイル読込み(path, &why);
+    auto content = fileio::ファイル読込み(path, fileio::読込上限::データ, &why);
     if (content) {
         if (const QString encoding = 文字コード::判定(*content); !encoding.isEmpty()) {
             content.reset();
@@ -258,7 +258,12 @@ int backups(const QStringList& args, QTextStream& out, QTextStream& err) {
     }
     // A data file that is gone may still have copies to bring it back with:
     // they are listed; a path with neither is a mistyped name.
-    const auto rows = バックアップ::概要一覧(args[1]);
+    QString unlisted;
+    const auto rows = バックアップ::概要一覧(args[1], &unlisted);
+    if (!unlisted.isEmpty()) {
+        err << args[1] << ": " << unlisted << "\n";
+        return 1;
+    }
     struct stat st {};
     const bool missing = ::stat(QFile::encodeName(args[1]).constData(), &st) != 0;
     if (missing && rows.empty()) {

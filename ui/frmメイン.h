@@ -24,6 +24,7 @@ class 所見ページ;
 struct 項目情報;
 struct 保存不可文字;
 struct PupilListEntry;
+struct データ版;
 
 // The main window: the pupil list on the left, the current pupil's record on
 // four tabs on the right. Only the current tab's controls hold data; the rest
@@ -112,6 +113,9 @@ class frmメイン : public QWidget {
     void 児童読込み(int pos);
     // After an update refused because another program changed the file.
     void 他で変更後(int position);
+    // Tells the teacher when the file the list was just read from was
+    // brought back from a copy by another program since before was taken.
+    void 外での復元を知らせる(const データ版& before);
     QWidget* 欄(const 項目情報& field) const;
     // A field as the screen names it: 「総合所見」タブ 3学年の「…」.
     QString 欄の名前(const 項目情報& field) const;

@@ -423,7 +423,7 @@ void 印刷設定読込み(frmメイン& w, アプリ文脈& c, 対話& 対話�
         return;
     }
     QString why;
-    if (!fileio::ファイル読込み(path, &why)) {
+    if (!fileio::ファイル読込み(path, fileio::読込上限::設定, &why)) {
         対話先.警告(k警告, 失敗文 + u'\r' + path + u'\r' + why);
         return;
     }
