@@ -265,13 +265,6 @@ TEST_F(CommonInputTest, RewriteReplacesOnlyTheCommonFieldsOfEveryPupil) {
     ASSERT_EQ(w->lst児童->count(), 3);
 
     const QString school = QStringLiteral("新しい\"学校\"");
-    // The branch school name left empty empties the pupils' only when the
-    // teacher ticks it in the preview.
-    確認->答え = [](frm共通入力反映確認& c) {
-        ASSERT_NE(c.chk反映[2], nullptr);
-        EXPECT_FALSE(c.chk反映[2]->isChecked());
-        QTest::mouseClick(c.chk反映[2], Qt::LeftButton);
-    };
     EXPECT_TRUE(open([&](frm共通入力設定& d) {
         retype(d.txt学校名, school);
         retype(d.txt分校名, QString());
@@ -714,17 +707,31 @@ TEST(CommonInputRewrite, KeepsEveryByteButTheCommonFields) {
     共通入力値 v;
     v.学校名 = QStringLiteral("新校");
     v.学習活動[0] = QStringLiteral("A\r\nB");
-    // A line of n fields "f1" … "fn", field 40 unquoted with blanks around it.
-    auto line = [](int n, bool blanks) {
+    // A line of n fields "f1" … "fn", field 40 unquoted with blanks around it,
+    // the dates of 編入, 転入, 転学 and 退学等 empty unless own says which
+    // of them the pupil has.
+    auto line = [](int n, bool blanks, std::initializer_list<int> own = {}) {
         QList<QByteArray> f;
         for (int i = 1; i <= n; ++i) f << "\"f" + QByteArray::number(i) + '"';
         if (blanks) f[39] = "  f40  ";
+        for (int i : {37, 38, 39, 41, 42, 43, 47, 48, 49, 56, 57, 58})
+            if (std::find(own.begin(), own.end(), i) == own.end()) f[i - 1] = "\"\"";
         return f.join(',');
     };
-    auto want = [&](int n, bool blanks) {
-        QList<QByteArray> f = line(n, blanks).split(',');
-        for (int i = 30; i <= 36; ++i) f[i - 1] = "\"\"";
-        for (int i = 59; i <= 61; ++i) f[i - 1] = "\"\"";
+    // A pupil who came by 編入 or 転入 keeps its own admission date, one who
+    // left by 転学 or 退学等 its own graduation date.
+    auto want = [&](int n, bool blanks, std::initializer_list<int> own = {}) {
+        QList<QByteArray> f = line(n, blanks, own).split(',');
+        const auto has = [&](std::initializer_list<int> fields) {
+            for (int i : fields)
+                if (std::find(own.begin(), own.end(), i) != own.end()) return true;
+            return false;
+        };
+        for (int i = 30; i <= 33; ++i) f[i - 1] = "\"\"";
+        if (!has({37, 38, 39, 41, 42, 43}))
+            for (int i = 34; i <= 36; ++i) f[i - 1] = "\"\"";
+        if (!has({47, 48, 49, 56, 57, 58}))
+            for (int i = 59; i <= 61; ++i) f[i - 1] = "\"\"";
         f[29] = '"' + sjis(QStringLiteral("新校")) + '"';
         for (int y = 3; y <= 6; ++y) f[学習活動欄(y) - 1] = f[観点欄(y) - 1] = "\"\"";
         f[学習活動欄(3) - 1] = "\"A&vbCrLf&B\"";
@@ -740,6 +747,12 @@ TEST(CommonInputRewrite, KeepsEveryByteButTheCommonFields) {
         {"blank lines and line ends kept",
          line(461, true) + "\r\n  \r\n" + line(459, false) + "\n" + line(461, false),
          want(461, true) + "\r\n  \r\n" + want(459, false) + "\n" + want(461, false),
+         {}},
+        {"a pupil's own dates",
+         line(461, false, {42}) + "\r\n" + line(461, false, {39, 57}) + "\r\n" +
+             line(461, false, {47}) + "\r\n",
+         want(461, false, {42}) + "\r\n" + want(461, false, {39, 57}) + "\r\n" +
+             want(461, false, {47}) + "\r\n",
          {}},
         {"a line that ends before the last common field",
          line(461, false) + "\r\n" + line(300, false),
@@ -917,16 +930,22 @@ TEST_F(CommonInputTest, TheRewriteShowsWhatChangesAndEmptiesOnlyWhatIsTicked) {
     // An empty value ticked in the preview empties that value only.
     確認->答え = [](frm共通入力反映確認& c) {
         EXPECT_EQ(c.chk反映[0], nullptr);  // the school name changes nothing now: not asked
-        QTest::mouseClick(c.chk反映[2], Qt::LeftButton);
+        // Clicked on its box, at the left of its row.
+        QTest::mouseClick(c.chk反映[2], Qt::LeftButton, {}, QPoint(8, c.chk反映[2]->height() / 2));
+        EXPECT_TRUE(c.chk反映[2]->isChecked());
     };
     EXPECT_TRUE(open([&](frm共通入力設定& d) {
         tick(d.chk共通設定オプション);
         QTest::mouseClick(d.cmd登録, Qt::LeftButton);
     }));
+    const auto last = crlfLines(readBytes(env->データパス()));
     for (size_t i = 0; i < lines.size(); ++i) {
         QList<QByteArray> want = fieldsOf(after[i]);
         want[31] = "";
-        EXPECT_EQ(crlfLines(readBytes(env->データパス()))[i], lineOf(want)) << i + 1;
+        const QList<QByteArray> got = fieldsOf(last[i]);
+        ASSERT_EQ(got.size(), want.size());
+        for (qsizetype n = 0; n < want.size(); ++n)
+            EXPECT_EQ(got[n], want[n]) << "line " << i + 1 << " field " << n + 1;
     }
 }
 
@@ -1001,12 +1020,13 @@ TEST(CommonInputNewPupil, AValueIsCutAtACharacterAndNeverInsideAMarker) {
         SCOPED_TRACE(k.name);
         QTemporaryDir dir;
         const QString cfg = dir.filePath(QStringLiteral("共通入力.cfg"));
-        writeBytes(cfg, "[様式2]\r\n" + sjis(QStringLiteral("学習活動 3学年=") + k.value) + "\r\n");
+        writeBytes(cfg, sjis(QStringLiteral("[様式2]\r\n学習活動 3学年=") + k.value + "\r\n"));
         CIniFile common(true);
         common.setFile(cfg);
         記録報告 報告;
         const QString path = dir.filePath(QStringLiteral("児童データ.csv"));
-        ASSERT_TRUE(PupilDataFile(path, 報告).児童データ新規登録("20240405090000新", "新", common));
+        ASSERT_TRUE(PupilDataFile(path, 報告).児童データ新規登録("20240405090000新", "新", common))
+            << (報告.件数.empty() ? std::string() : 報告.件数[0].本文.toStdString());
         EXPECT_EQ(fieldsOf(crlfLines(readBytes(path))[0]).value(学習活動欄(3) - 1), sjis(k.got));
     }
 }
