@@ -103,14 +103,16 @@ int 項目番号(const 行走査& s) { return s.読んだ数() + 1; }
 // missing from lines of the earlier layout).
 constexpr int 最少項目数 = 学年ブロック先頭 - 1 + 学年ブロック長 * 学年数;
 
-QString 行切れ(int field) {
+// With 直し方, how the teacher mends such a line.
+QString 行切れ(int field, bool 直し方 = true) {
     return QStringLiteral(
-               "%1番目の項目の前で行が終わっています（「最終カラム」まで%2項目あるはずです）。"
-               "1人の児童の行が途中の改行で2行に分かれていることがあります。テキストエディタで"
-               "次の行とつなげて1行にするか、「バックアップから復元」で壊れる前のデータに"
-               "戻してください。")
-        .arg(field)
-        .arg(項目数);
+               "%1番目の項目の前で行が終わっています（「最終カラム」まで%2項目あるはずです）。")
+               .arg(field)
+               .arg(項目数) +
+           (直し方 ? QStringLiteral("1人の児童の行が途中の改行で2行に分かれていることがあります。"
+                                    "テキストエディタで次の行とつなげて1行にするか、"
+                                    "「バックアップから復元」で壊れる前のデータに戻してください。")
+                   : QString());
 }
 
 // Fields 2 to 461 of the line, after field 1, keeping the bytes of each.
@@ -368,7 +370,7 @@ bool 一覧行解析(QByteArrayView line, int lineNo, 児童リスト& list, 読
         注意->push_back(読込みエラー{
             lineNo, 0,
             who + (n < 最少項目数
-                       ? 行切れ(n + 1)
+                       ? 行切れ(n + 1, false)
                        : QStringLiteral("項目が %1 あります（多くても %2 項目のはずです）。")
                              .arg(n)
                              .arg(項目数)),

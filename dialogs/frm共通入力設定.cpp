@@ -423,9 +423,11 @@ void frm共通入力設定::cmd登録_Click() {
             if (writeFile()) 失敗(cause);
             return;
         }
+        // In the order of the form: school, admission, graduation, the years.
         std::vector<frm共通入力反映確認::値> shown;
-        for (const 欄& f : 登録欄(v))
-            for (int i = 0; i < 共通項目数; ++i)
+        const auto fields = 登録欄(v);
+        for (int i = 0; i < 共通項目数; ++i)
+            for (const 欄& f : fields)
                 if (共通項目キー(i) == f.キー) shown.push_back({i, f.名前, 表示形(f.値)});
         frm共通入力反映確認 confirm(shown, *changes, this);
         if (confirm.変更あり()) {

@@ -106,11 +106,10 @@ TEST_F(MainWindowTest, SelectingWritesThePreviousPupilBackAndLoadsTheClickedOne)
     open();
     click(lineOf("青木 悠真"));
     EXPECT_EQ(w->page1->txt児童_ふりがな->text(), "あおき ゆうま");
-    // The pupil loaded at start had never been saved: now it holds the blank
-    // gender and the era of the label.
-    const PupilRecord onodera = stored("20120110083012小野寺環");
-    EXPECT_EQ(onodera.見出し.児童_性別, " ");
-    EXPECT_TRUE(crlfLines(bytes()).back().contains(*cp932::encode(u"\"小野寺環\",\"平成\"")));
+    // The pupil loaded at start had never been saved: only looked at, it
+    // keeps its line (no gender, no era) as it is.
+    EXPECT_EQ(crlfLines(bytes()).back(),
+              crlfLines(readBytes(fixture(QStringLiteral("class-35.csv")))).back());
     w->page1->txt保護者_氏名->setText(QStringLiteral("青木 一郎"));
     // Give 青木 number 30 in grade 4: the rebuilt list moves him down.
     w->page1->txt整理番号[3]->setText("30");
