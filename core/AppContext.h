@@ -29,7 +29,8 @@ struct アプリ文脈 {
     QString 印刷設定パス;
     QString 共通入力パス;
     CIniFile PrintSettingsFile;
-    CIniFile CommonInputFile;
+    // Its values go into every pupil: one in another encoding is refused.
+    CIniFile CommonInputFile{true};
 
     QString 既定フォント = QStringLiteral("ＭＳ ゴシック");
     double 既定フォントサイズ = 10;

@@ -16,8 +16,9 @@ QByteArray trimmedBytes(const QByteArray& v) {
     return v.mid(b, e - b);
 }
 
-// Cuts to the longest prefix of at most max bytes that does not split a
-// double-byte character.
+// Cuts to the longest prefix of at most max bytes that splits neither a
+// double-byte character nor a line break marker: half a marker ("&vb") would
+// be printed as it stands.
 QByteArray cutBytes(QByteArray v, qsizetype max) {
     if (v.size() <= max) return v;
     qsizetype i = 0;
@@ -26,6 +27,13 @@ QByteArray cutBytes(QByteArray v, qsizetype max) {
         if (i + step > max) break;
         i += step;
     }
+    static const QByteArray marker = QByteArrayLiteral("&vbCrLf&");
+    // '&' is never the second byte of a double-byte character.
+    for (qsizetype p = std::max<qsizetype>(0, i - marker.size() + 1); p < i; ++p)
+        if (QByteArrayView(v).sliced(p).startsWith(marker)) {
+            i = p;
+            break;
+        }
     v.truncate(i);
     return v;
 }
@@ -35,6 +43,10 @@ bool hasLineBreak(const QString& s) { return s.contains(u'\r') || s.contains(u'\
 }  // namespace
 
 CIniFile::CIniFile() : cache_(&cp932::decode) {}
+
+CIniFile::CIniFile(bool 文字コード検査) : cache_(&cp932::decode) {
+    cache_.setTextCheck(文字コード検査);
+}
 
 std::optional<QByteArray> CIniFile::rawValue(const QString& key, const QString& section) {
     return cache_.current().value(section, key);

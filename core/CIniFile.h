@@ -12,6 +12,9 @@
 class CIniFile {
   public:
     CIniFile();
+    // With 文字コード検査, a file that is not code page 932 text (UTF-8,
+    // binary) cannot be read: 読込み可能 says why and no write replaces it.
+    explicit CIniFile(bool 文字コード検査);
 
     QString File() const { return cache_.path(); }
     void setFile(const QString& path) { cache_.setPath(path); }

@@ -7,7 +7,26 @@
 #include <QFile>
 #include <cerrno>
 
+#include "Cp932.h"
 #include "FileIo.h"
+#include "文字コード検査.h"
+
+namespace {
+
+// Why content is not code page 932 text; empty when it is.
+QString 非テキスト(const QString& path, QByteArrayView content) {
+    if (const QString other = 文字コード::判定(content); !other.isEmpty())
+        return 文字コード::文(path, other);
+    qsizetype bad = content.indexOf('\0');
+    if (bad < 0 && cp932::isValid(content, &bad)) return {};
+    return QStringLiteral(
+               "%1 は Shift_JIS（CP932）のテキストとして読めません（%2バイト目）。"
+               "テキストエディタで Shift_JIS として保存し直してください。")
+        .arg(path)
+        .arg(bad + 1);
+}
+
+}  // namespace
 
 IniFileCache::Stamp IniFileCache::onDisk() const {
     Stamp s;
@@ -46,6 +65,10 @@ IniDocument& IniFileCache::current() {
             content = std::move(*data);
         else if (readError_.isEmpty())
             readError_ = QStringLiteral("ファイルを読み込めません。");
+        if (textCheck_ && readError_.isEmpty()) {
+            readError_ = 非テキスト(path_, content);
+            if (!readError_.isEmpty()) content.clear();
+        }
     }
     doc_.parse(std::move(content));
     stamp_ = now;

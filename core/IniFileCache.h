@@ -13,6 +13,14 @@ class IniFileCache {
   public:
     explicit IniFileCache(IniDocument::Decoder decode) : doc_(decode) {}
 
+    // A file that is not code page 932 text (saved as UTF-8, or binary) is
+    // a file that cannot be read: its values, read as code page 932, would
+    // be garbled, and a write would mix two encodings in one file.
+    void setTextCheck(bool on) {
+        textCheck_ = on;
+        loaded_ = false;
+    }
+
     const QString& path() const { return path_; }
     void setPath(const QString& path) {
         path_ = path;
@@ -55,5 +63,6 @@ class IniFileCache {
     IniDocument doc_;
     Stamp stamp_;
     bool loaded_ = false;
+    bool textCheck_ = false;
     QString readError_;  // why the file could not be read at the last access
 };

@@ -25,18 +25,17 @@ QString 行内容(const 項目情報&, double value) { return 数値::数値文�
 void 項目設定(const 項目情報& info, QByteArrayView raw, QString& target) {
     target = 項目文字列(raw, info.種別 == 項目種別::複数行);
 }
-// An attendance number; a text that is no number is refused rather than
-// read as 0, which the next write would store in its place.
-bool 項目設定(const 項目情報&, QByteArrayView raw, double& target) {
+// An attendance number: the number its text begins with ("203日" is 203),
+// as the list and the print have always read it. A field the teacher leaves
+// as it was goes back as its bytes (see 未変更), so the text is not lost.
+void 項目設定(const 項目情報&, QByteArrayView raw, double& target) {
     const QString text = 項目文字列(raw, false);
     if (text.isEmpty()) {
         target = 0;
-        return true;
+        return;
     }
     const auto value = 数値::数値変換(text);
-    if (!value) return false;
-    target = *value;
-    return true;
+    target = value ? *value : 数値::先頭数値(text);
 }
 
 // Whether a field still holds what reading its bytes gave: the same text, or
@@ -46,7 +45,8 @@ bool 未変更(const 項目情報& info, const QString& value, QByteArrayView ra
 }
 bool 未変更(const 項目情報& info, double value, QByteArrayView raw) {
     double read = 0;
-    return 項目設定(info, raw, read) && read == value;
+    項目設定(info, raw, read);
+    return read == value;
 }
 
 std::optional<cp932::未対応文字> 改行位置(const QString& text) {
@@ -98,11 +98,21 @@ void 項目記録(元項目表& 元, QByteArrayView line, QByteArrayView raw) {
 
 int 項目番号(const 行走査& s) { return s.読んだ数() + 1; }
 
-QString 行切れ(int field) {
+// Fields a line must have for its pupil to be read: the key, the register
+// fields and the six grade blocks (the remarks and the end marker may be
+// missing from lines of the earlier layout).
+constexpr int 最少項目数 = 学年ブロック先頭 - 1 + 学年ブロック長 * 学年数;
+
+// With 直し方, how the teacher mends such a line.
+QString 行切れ(int field, bool 直し方 = true) {
     return QStringLiteral(
                "%1番目の項目の前で行が終わっています（「最終カラム」まで%2項目あるはずです）。")
-        .arg(field)
-        .arg(項目数);
+               .arg(field)
+               .arg(項目数) +
+           (直し方 ? QStringLiteral("1人の児童の行が途中の改行で2行に分かれていることがあります。"
+                                    "テキストエディタで次の行とつなげて1行にするか、"
+                                    "「バックアップから復元」で壊れる前のデータに戻してください。")
+                   : QString());
 }
 
 // Fields 2 to 461 of the line, after field 1, keeping the bytes of each.
@@ -121,17 +131,7 @@ bool 残り読込み(行走査& s, QByteArrayView line, int lineNo, PupilRecord&
         if (!ok) return;
         const auto raw = next();
         if (!raw) return fail();
-        if constexpr (std::is_same_v<std::decay_t<decltype(target)>, double>) {
-            if (!項目設定(info, *raw, target)) {
-                if (error)
-                    *error = 読込みエラー{lineNo, s.読んだ数(),
-                                          QStringLiteral("%1「%2」が数値ではありません。")
-                                              .arg(info.表示名(), 項目文字列(*raw, false))};
-                ok = false;
-            }
-        } else {
-            項目設定(info, *raw, target);
-        }
+        項目設定(info, *raw, target);
     };
     PupilListEntry& h = r.見出し;
     read(項目情報{u"児童_性別"}, h.児童_性別);
@@ -303,6 +303,7 @@ bool 一覧行解析(QByteArrayView line, int lineNo, 児童リスト& list, 読
     }
     見出し項目巡回(e, read);
     if (ok) ok = s.読み飛ばし(学年数);
+    const size_t notesBefore = 注意 ? 注意->size() : 0;
     for (int g = 0; ok && g < 学年数; ++g) {
         const auto raw = s.次();
         if (!raw) {
@@ -334,17 +335,19 @@ bool 一覧行解析(QByteArrayView line, int lineNo, 児童リスト& list, 読
         }
         e.整理番号値[g] = *value;
     }
-    if (!ok) {
+    if (!ok && !注意) {
         if (error) *error = 読込みエラー{lineNo, 項目番号(s), 行切れ(項目番号(s))};
         return false;
     }
     // A CR on its own ends no line, so a file whose lines end in CR alone
     // reads as one long line. Shown as its first pupil, the others would
-    // go with it at the next delete: refuse it instead.
-    if (line.contains('\r')) {
+    // go with it at the next delete: refuse it instead. A window (注意)
+    // counts every line's fields, to name one its pupil cannot be read from.
+    const bool loneCr = line.contains('\r');
+    if (loneCr || 注意) {
         while (s.次()) {
         }
-        if (s.読んだ数() > 項目数) {
+        if (loneCr && s.読んだ数() > 項目数) {
             if (error)
                 *error = 読込みエラー{
                     lineNo, 0,
@@ -355,6 +358,23 @@ bool 一覧行解析(QByteArrayView line, int lineNo, 児童リスト& list, 読
                         .arg(項目数)};
             return false;
         }
+    }
+    if (注意 && (s.読んだ数() < 最少項目数 || s.読んだ数() > 項目数)) {
+        // Listed all the same, so that the class is not hidden by one line;
+        // the window shows the pupil read-only. What its class numbers said
+        // is moot: on such a line they are as likely other fields.
+        注意->resize(notesBefore);
+        const QString who =
+            e.児童_氏名.isEmpty() ? QString() : QStringLiteral("「%1」の行: ").arg(e.児童_氏名);
+        const int n = s.読んだ数();
+        注意->push_back(読込みエラー{
+            lineNo, 0,
+            who + (n < 最少項目数
+                       ? 行切れ(n + 1, false)
+                       : QStringLiteral("項目が %1 あります（多くても %2 項目のはずです）。")
+                             .arg(n)
+                             .arg(項目数)),
+            true});
     }
     const auto& d = e.児童_生年月日;
     e.生年月日表示 = e.児童_生年月日_年号 + d[0] + u'年' + d[1] + u'月' + d[2] + u'日';
@@ -435,9 +455,13 @@ bool PupilDataFile::行読込み(QByteArrayView line, PupilRecord& r, 読込み�
     return 残り読込み(s, line, 1, r, error);
 }
 
-bool PupilDataFile::児童データ検索(const 児童リスト& list, int a, PupilRecord& r) const {
+bool PupilDataFile::児童データ検索(const 児童リスト& list, int a, PupilRecord& r,
+                                   const QString& 追記) const {
     const QString 見出し = QStringLiteral("児童データ検索に失敗しました。") + 改行 +
                            QStringLiteral("データファイルが壊れている可能性があります｡ ");
+    auto 失敗 = [&](const QString& 一行目, const QString& 詳細) {
+        this->失敗(一行目, 追記.isEmpty() ? 詳細 : 詳細 + 改行 + 追記);
+    };
     if (a < 0 || a >= static_cast<int>(list.size())) {
         失敗(見出し, QStringLiteral("リストの位置 %1 に児童がいません。").arg(a));
         return false;

@@ -15,9 +15,12 @@ class バックアップ;
 
 // Where reading a data file stopped, for a message that names the spot.
 struct 読込みエラー {
-    int 行 = 0;          // line number from 1; 0 when the file itself failed
-    int 項目 = 0;        // field number from 1; 0 when no field is meant
-    QString 内容;        // what is wrong, in a sentence
+    int 行 = 0;    // line number from 1; 0 when the file itself failed
+    int 項目 = 0;  // field number from 1; 0 when no field is meant
+    QString 内容;  // what is wrong, in a sentence
+    // The line cannot be read whole (it ends too early or runs on too far):
+    // its pupil can be looked at, never written back.
+    bool 行不完全 = false;
     QString 文() const;  // "3行目 17番目の項目: …"
 };
 
@@ -73,7 +76,9 @@ class PupilDataFile {
 
     // Reports nothing; the caller decides what the user sees.
     // With 注意, a class number that is no number does not stop the list: the
-    // pupil reads as one without a number and the problem goes into 注意.
+    // pupil reads as one without a number and the problem goes into 注意. So
+    // does a line that cannot be read whole (行不完全): it is listed with the
+    // fields it has.
     std::optional<児童リスト> 児童リスト読込み(読込みエラー* error = nullptr,
                                                std::vector<読込みエラー>* 注意 = nullptr) const;
     static std::optional<児童リスト> 児童リスト解析(QByteArrayView content, 読込みエラー* error,
@@ -81,7 +86,9 @@ class PupilDataFile {
 
     // The four routines below report their failures themselves and return
     // whether they succeeded.
-    bool 児童データ検索(const 児童リスト& list, int a, PupilRecord& r) const;
+    // 追記 ends the failure message (what the caller does with the pupil).
+    bool 児童データ検索(const 児童リスト& list, int a, PupilRecord& r,
+                        const QString& 追記 = QString()) const;
     bool 児童データ新規登録(const QString& key, const QString& name, CIniFile& common) const;
     bool 児童データ更新(const 児童リスト& list, int a, const PupilRecord& r,
                         書込結果* 結果 = nullptr) const;

@@ -14,77 +14,111 @@
 namespace {
 
 struct 差替え {
+    int 項目;  // the value's number (共通項目数)
     const QString* 値;
     bool 複数行;
-    QString 名前;
 };
 
 // Field numbers from 1, as a line of the data file counts them.
 std::map<int, 差替え> 差替え表(const 共通入力値& v) {
     std::map<int, 差替え> m;
-    m.emplace(30, 差替え{&v.学校名, false, QStringLiteral("学校名")});
-    m.emplace(31, 差替え{&v.学校所在地, false, QStringLiteral("学校所在地")});
-    m.emplace(32, 差替え{&v.分校名, false, QStringLiteral("分校名")});
-    m.emplace(33, 差替え{&v.分校所在地, false, QStringLiteral("分校所在地")});
+    m.emplace(30, 差替え{0, &v.学校名, false});
+    m.emplace(31, 差替え{1, &v.学校所在地, false});
+    m.emplace(32, 差替え{2, &v.分校名, false});
+    m.emplace(33, 差替え{3, &v.分校所在地, false});
     for (int i = 0; i < 3; ++i) {
-        m.emplace(34 + i, 差替え{&v.入学YMD[i], false, QStringLiteral("入学YMD%1").arg(i)});
-        m.emplace(59 + i, 差替え{&v.卒業YMD[i], false, QStringLiteral("卒業YMD%1").arg(i)});
+        m.emplace(34 + i, 差替え{4 + i, &v.入学YMD[i], false});
+        m.emplace(59 + i, 差替え{7 + i, &v.卒業YMD[i], false});
     }
     // Within a grade block the 36 viewpoint marks and the 8 marks come first.
     for (int g = 2; g < 学年数; ++g) {
         const int base = 学年ブロック先頭 + 学年ブロック長 * g + 44;
-        m.emplace(base,
-                  差替え{&v.学習活動[g - 2], true, QStringLiteral("学習活動 %1学年").arg(g + 1)});
-        m.emplace(base + 1, 差替え{&v.観点[g - 2], true, QStringLiteral("観点 %1学年").arg(g + 1)});
+        m.emplace(base, 差替え{10 + g - 2, &v.学習活動[g - 2], true});
+        m.emplace(base + 1, 差替え{14 + g - 2, &v.観点[g - 2], true});
     }
     return m;
 }
+
+// The date fields (numbers from 1) that make a pupil keep its own admission
+// date (編入YMD, 転入YMD) and its own graduation date (転学YMD, 退学等YMD).
+constexpr int k入学を保つ[] = {37, 38, 39, 41, 42, 43};
+constexpr int k卒業を保つ[] = {47, 48, 49, 56, 57, 58};
+
+bool 入学日付か(int item) { return item >= 4 && item <= 6; }
+bool 卒業日付か(int item) { return item >= 7 && item <= 9; }
 
 // The common fields of a line as they are written: quoted, code page 932.
 class 行の書換え {
   public:
     bool 用意(const 共通入力値& values, QString* error) {
-        const auto table = 差替え表(values);
-        for (const auto& [n, r] : table) {
+        for (const auto& [n, r] : 差替え表(values)) {
             const auto bytes = cp932::encode(項目エスケープ(*r.値, r.複数行));
             if (!bytes) {
                 if (error)
                     *error = QStringLiteral("%1に保存できない文字があります: %2")
-                                 .arg(r.名前, cp932::未対応文字検査(*r.値)->説明());
+                                 .arg(共通項目キー(r.項目), cp932::未対応文字検査(*r.値)->説明());
                 return false;
             }
-            fields_[n] = '"' + *bytes + '"';
+            fields_[n] = 欄{r.項目, *bytes, values.反映[static_cast<size_t>(r.項目)]};
         }
-        last_ = table.rbegin()->first;
+        last_ = fields_.rbegin()->first;
         return true;
     }
 
     // Appends to out the line (with its ending, as the file has it) with the
-    // common fields replaced; a line of blanks goes as it is.
+    // chosen common fields replaced; a line of blanks goes as it is. With
+    // changes, also counts what every value, chosen or not, would change.
     bool 書換え(QByteArrayView line, QByteArrayView ending, int lineNo, QByteArray& out,
-                QString* error) const {
+                QString* error, 共通入力変更* changes = nullptr) const {
         if (空行(line)) {
             out += line;
             out += ending;
             return true;
         }
+        // The fields up to the last common one, each with the bytes it took
+        // in the line (its "," included), so that a kept field goes as it was.
         行走査 s(line);
+        std::array<QByteArrayView, 最終項目 + 1> raw, used;
         for (int n = 1; n <= last_; ++n) {
             const QByteArrayView before = s.残り();
-            if (!s.次()) {
+            const auto field = s.次();
+            if (!field) {
                 if (error)
                     *error =
                         QStringLiteral("%1行目は%2番目の項目までありません。").arg(lineNo).arg(n);
                 return false;
             }
-            const QByteArrayView used = before.first(before.size() - s.残り().size());
+            raw[n] = *field;
+            used[n] = before.first(before.size() - s.残り().size());
+        }
+        const auto any = [&](const auto& fields) {
+            for (int n : fields)
+                if (!項目文字列(raw[n], false).trimmed().isEmpty()) return true;
+            return false;
+        };
+        const bool ownAdmission = any(k入学を保つ), ownGraduation = any(k卒業を保つ);
+        for (int n = 1; n <= last_; ++n) {
             const auto it = fields_.find(n);
-            if (it == fields_.end()) {
-                out += used;
-            } else {
-                out += it->second;
-                if (used.endsWith(',')) out += ',';
+            const 欄* f = it == fields_.end() ? nullptr : &it->second;
+            const bool own = f && ((入学日付か(f->項目) && ownAdmission) ||
+                                   (卒業日付か(f->項目) && ownGraduation));
+            const bool differs = f && !own && raw[n] != QByteArrayView(f->値);
+            if (changes && f) {
+                共通項目変更& c = (*changes)[static_cast<size_t>(f->項目)];
+                if (own) {
+                    ++c.本人の日付;
+                } else if (differs) {
+                    ++(f->値.isEmpty() ? c.空になる : c.新しい値);
+                }
             }
+            if (!differs || !f->反映) {
+                out += used[n];
+                continue;
+            }
+            out += '"';
+            out += f->値;
+            out += '"';
+            if (used[n].endsWith(',')) out += ',';
         }
         out += s.残り();
         out += ending;
@@ -92,7 +126,13 @@ class 行の書換え {
     }
 
   private:
-    std::map<int, QByteArray> fields_;
+    static constexpr int 最終項目 = 学年ブロック先頭 + 学年ブロック長 * (学年数 - 1) + 45;
+    struct 欄 {
+        int 項目;
+        QByteArray 値;  // between the quotes
+        bool 反映;
+    };
+    std::map<int, 欄> fields_;
     int last_ = 0;
 };
 
@@ -106,6 +146,49 @@ QByteArrayView 行末(QByteArrayView lineWithEnd) {
 }
 
 }  // namespace
+
+QString 共通項目キー(int i) {
+    static const char16_t* const fixed[] = {u"学校名", u"学校所在地", u"分校名", u"分校所在地"};
+    if (i < 4) return QString::fromUtf16(fixed[i]);
+    if (i < 7) return QStringLiteral("入学YMD%1").arg(i - 4);
+    if (i < 10) return QStringLiteral("卒業YMD%1").arg(i - 7);
+    if (i < 14) return QStringLiteral("学習活動 %1学年").arg(i - 10 + 3);
+    return QStringLiteral("観点 %1学年").arg(i - 14 + 3);
+}
+
+std::optional<共通入力変更> 共通入力変更数(const QString& path, const 共通入力値& values,
+                                           QString* error) {
+    行の書換え rewrite;
+    if (!rewrite.用意(values, error)) return std::nullopt;
+    共通入力変更 changes{};
+    文字コード検査 encoding;
+    bool failed = false;
+    int lineNo = 0;
+    逐次行分割 lines(true);
+    QByteArray line;
+    const auto take = [&](QByteArrayView whole) {
+        if (failed) return;
+        const QByteArrayView ending = 行末(whole);
+        line.clear();
+        failed =
+            !rewrite.書換え(whole.chopped(ending.size()), ending, ++lineNo, line, error, &changes);
+    };
+    const bool read = fileio::ファイル逐次読込み(
+        path,
+        [&](QByteArrayView piece) {
+            encoding.追加(piece);
+            if (!failed) lines.追加(piece, take);
+        },
+        error);
+    if (!read) return std::nullopt;
+    if (!failed) lines.終了(take);
+    if (failed) return std::nullopt;
+    if (const QString other = encoding.結果(); !other.isEmpty()) {
+        if (error) *error = 文字コード::文(path, other);
+        return std::nullopt;
+    }
+    return changes;
+}
 
 std::optional<QByteArray> 共通入力書換え(QByteArrayView content, const 共通入力値& values,
                                          QString* error) {

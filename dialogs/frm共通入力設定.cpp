@@ -8,6 +8,7 @@
 #include "CIniFile.h"
 #include "Cp932.h"
 #include "UiKit.h"
+#include "frm共通入力反映確認.h"
 #include "出力設定スイッチ.h"
 #include "部品.h"
 
@@ -210,19 +211,21 @@ void frm共通入力設定::Form_Load() {
     長い値_.clear();
     長い値の名前_.clear();
     const QString s1 = QStringLiteral("様式1");
-    txt学校名->setText(読込み(s1, QStringLiteral("学校名"), QStringLiteral("学校名")));
-    txt学校所在地->setText(
-        読込み(s1, QStringLiteral("学校所在地"), QStringLiteral("学校の所在地")));
-    txt分校名->setText(読込み(s1, QStringLiteral("分校名"), QStringLiteral("分校名")));
-    txt分校所在地->setText(
-        読込み(s1, QStringLiteral("分校所在地"), QStringLiteral("分校の所在地")));
+    // A value longer than a line box holds is given back whole by 欄文字
+    // while the box is left as it is.
+    uikit::欄設定(txt学校名, 読込み(s1, QStringLiteral("学校名"), QStringLiteral("学校名")));
+    uikit::欄設定(txt学校所在地,
+                  読込み(s1, QStringLiteral("学校所在地"), QStringLiteral("学校の所在地")));
+    uikit::欄設定(txt分校名, 読込み(s1, QStringLiteral("分校名"), QStringLiteral("分校名")));
+    uikit::欄設定(txt分校所在地,
+                  読込み(s1, QStringLiteral("分校所在地"), QStringLiteral("分校の所在地")));
     static const QString units[3] = {QStringLiteral("年"), QStringLiteral("月"),
                                      QStringLiteral("日")};
     for (int i = 0; i < 3; ++i) {
-        txt入学YMD[i]->setText(読込み(s1, QStringLiteral("入学YMD%1").arg(i),
-                                      QStringLiteral("入学年月日の") + units[i]));
-        txt卒業YMD[i]->setText(読込み(s1, QStringLiteral("卒業YMD%1").arg(i),
-                                      QStringLiteral("卒業年月日の") + units[i]));
+        uikit::欄設定(txt入学YMD[i], 読込み(s1, QStringLiteral("入学YMD%1").arg(i),
+                                            QStringLiteral("入学年月日の") + units[i]));
+        uikit::欄設定(txt卒業YMD[i], 読込み(s1, QStringLiteral("卒業YMD%1").arg(i),
+                                            QStringLiteral("卒業年月日の") + units[i]));
     }
     const QString s2 = QStringLiteral("様式2");
     for (int y = 3; y <= 6; ++y) {
@@ -367,6 +370,12 @@ void frm共通入力設定::失敗(const QString& why) {
 }
 
 void frm共通入力設定::cmd登録_Click() {
+    // A file that can no longer be read is never written over, nor is the
+    // class rewritten from values it may not hold.
+    if (QString why; !a_.CommonInputFile.読込み可能(&why)) {
+        失敗(why);
+        return;
+    }
     表示年保存();
     共通入力値 v;
     v.学校名 = uikit::欄文字(txt学校名);
@@ -398,12 +407,36 @@ void frm共通入力設定::cmd登録_Click() {
         writes.push_back({f.セクション, f.キー, 書込み形(f.値)});
     }
     QString why;
-    if (!writes.empty() && !a_.CommonInputFile.SetStrings(writes, &why)) {
+    const auto writeFile = [&] {
+        if (writes.empty() || a_.CommonInputFile.SetStrings(writes, &why)) return true;
         失敗(why);
-        return;
+        return false;
+    };
+    if (chk共通設定オプション->isChecked()) {
+        // The teacher sees what the class would lose or gain, value by value,
+        // before any pupil changes.
+        const auto changes = 共通入力変更数(a_.データパス, v, &why);
+        if (!changes) {
+            // The common input file takes the new values all the same, as
+            // when the rewrite itself fails.
+            const QString cause = why;
+            if (writeFile()) 失敗(cause);
+            return;
+        }
+        // In the order of the form: school, admission, graduation, the years.
+        std::vector<frm共通入力反映確認::値> shown;
+        const auto fields = 登録欄(v);
+        for (int i = 0; i < 共通項目数; ++i)
+            for (const 欄& f : fields)
+                if (共通項目キー(i) == f.キー) shown.push_back({i, f.名前, 表示形(f.値)});
+        frm共通入力反映確認 confirm(shown, *changes, this);
+        if (confirm.変更あり()) {
+            if (confirm.exec() != QDialog::Accepted) return;
+            v.反映 = confirm.選択();
+        }
     }
-
-    if (chk共通設定オプション->isChecked() &&
+    if (!writeFile()) return;
+    if (chk共通設定オプション->isChecked() && v.反映.any() &&
         !共通入力反映(a_.データパス, v, a_.読込版, &why, a_.控え)) {
         失敗(why);
         return;

@@ -211,7 +211,12 @@ PupilDataFile frm印刷::データファイル() {
 void frm印刷::印刷児童リスト表示() {
     lst児童->clear();
     読込みエラー why;
-    auto list = データファイル().児童リスト読込み(&why);
+    // A pupil whose class number does not read is listed without a number,
+    // and one whose line cannot be read whole is listed too (its print says
+    // why it cannot be printed), as in the main window, which has told the
+    // teacher already.
+    std::vector<読込みエラー> notes;
+    auto list = データファイル().児童リスト読込み(&why, &notes);
     if (!list) {
         // Never print from a half-read list: say why and offer nothing.
         リスト_ = {PupilListEntry{}};

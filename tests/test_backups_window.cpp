@@ -18,6 +18,7 @@
 #include "FileIo.h"
 #include "MainWindowFixture.h"
 #include "frmバックアップ復元.h"
+#include "frm共通入力反映確認.h"
 #include "frm共通入力設定.h"
 #include "バックアップ.h"
 #include "学籍ページ.h"
@@ -34,13 +35,15 @@ struct BackupTest : EditTest {
     QDateTime now = at("2026-12-12 18:00");
     std::set<QString> earlier;  // the copies there before the test's command
 
-    // The window on the class, on a pupil saved before. Leaving the first
-    // pupil, who never was, saves it: that is the evening before's copy.
+    // The window on the class, on a pupil saved before. The first pupil, who
+    // never was, gets its reading typed and is left: saving it makes the
+    // evening before's copy.
     void openWindow() {
         open();
         now = at("2026-12-12 18:00");
         env->c->履歴.今 = [this] { return now; };
         w->ファイル選択先 = &選択;
+        type("txt児童_ふりがな", QStringLiteral("おのでら たまき"));
         click(lineOf(QStringLiteral("青木 悠真")));
         messages().clear();
         now = at("2026-12-13 09:30");
@@ -110,6 +113,11 @@ void 共通入力を全員に反映(BackupTest& t, bool closes) {
         入力(d->txt学校名, QStringLiteral("鈴鳴市立みなと小学校"));
         d->chk共通設定オプション->setFocus();
         QTest::keyClick(d->chk共通設定オプション, Qt::Key_Space);
+        // What the rewrite changes is shown first: taken as it stands.
+        QTimer::singleShot(0, [] {
+            if (auto* c = dynamic_cast<frm共通入力反映確認*>(QApplication::activeModalWidget()))
+                QTest::mouseClick(c->cmd反映, Qt::LeftButton);
+        });
         QTest::mouseClick(d->cmd登録, Qt::LeftButton);
         EXPECT_EQ(d->isVisible(), !closes);
         if (d->isVisible()) QTest::mouseClick(d->cmdキャンセル, Qt::LeftButton);

@@ -105,8 +105,9 @@ std::vector<Case> cases() {
         {"10 MB の行", join({base[0], big, base[2]}), 読める, 読める, 読める, 読める, 読める, ""},
         {"整理番号 1.2.3", withLine2([](QByteArray l) { return setField(l, 19, "1.2.3"); }), 拒否,
          読める, 読める, 読める, 読める, "19番目の項目 整理番号（4学年） が数値ではありません"},
+        // Read as the number it begins with (0) and written back as it was.
         {"出欠 abc", withLine2([](QByteArray l) { return setField(l, 63 + 66 * 3 + 62, "abc"); }),
-         読める, 拒否, 対象外, 読める, 読める, "が数値ではありません: 「abc」"},
+         読める, 読める, 読める, 読める, 読める, "が数値ではありません: 「abc」"},
     };
 }
 

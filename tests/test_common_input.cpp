@@ -4,15 +4,18 @@
 
 #include <QAccessible>
 #include <QDir>
+#include <QPointer>
 #include <QTimer>
 #include <functional>
 
 #include "CIniFile.h"
 #include "Cp932.h"
+#include "PupilDataFile.h"
 #include "UiKit.h"
 #include "UiTestUtil.h"
 #include "frmメイン.h"
 #include "frm児童追加.h"
+#include "frm共通入力反映確認.h"
 #include "frm共通入力設定.h"
 #include "frm印刷設定.h"
 #include "共通入力反映.h"
@@ -65,9 +68,33 @@ void typeLines(QTextEdit* box, const QStringList& lines) {
     }
 }
 
+// Answers the preview of the rewrite when it comes up, as the teacher does:
+// whatever answer does first, then 反映する unless the preview was closed.
+struct 確認応答 : QObject {
+    std::function<void(frm共通入力反映確認&)> 答え;
+    int 回数 = 0;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show)
+            if (auto* c = dynamic_cast<frm共通入力反映確認*>(o)) {
+                const QPointer<frm共通入力反映確認> p(c);
+                QTimer::singleShot(0, c, [this, p] {
+                    ++回数;
+                    if (答え) 答え(*p);
+                    if (p && p->isVisible()) QTest::mouseClick(p->cmd反映, Qt::LeftButton);
+                });
+            }
+        return QObject::eventFilter(o, e);
+    }
+};
+
 struct CommonInputTest : ::testing::Test {
     std::unique_ptr<試験環境> env;
     frmメイン* w = nullptr;
+    std::unique_ptr<確認応答> 確認 = [] {
+        auto a = std::make_unique<確認応答>();
+        QApplication::instance()->installEventFilter(a.get());
+        return a;
+    }();
 
     void start(const QString& data = QStringLiteral("class-35.csv"),
                const QString& grade = QStringLiteral("4")) {
@@ -680,17 +707,31 @@ TEST(CommonInputRewrite, KeepsEveryByteButTheCommonFields) {
     共通入力値 v;
     v.学校名 = QStringLiteral("新校");
     v.学習活動[0] = QStringLiteral("A\r\nB");
-    // A line of n fields "f1" … "fn", field 40 unquoted with blanks around it.
-    auto line = [](int n, bool blanks) {
+    // A line of n fields "f1" … "fn", field 40 unquoted with blanks around it,
+    // the dates of 編入, 転入, 転学 and 退学等 empty unless own says which
+    // of them the pupil has.
+    auto line = [](int n, bool blanks, std::initializer_list<int> own = {}) {
         QList<QByteArray> f;
         for (int i = 1; i <= n; ++i) f << "\"f" + QByteArray::number(i) + '"';
         if (blanks) f[39] = "  f40  ";
+        for (int i : {37, 38, 39, 41, 42, 43, 47, 48, 49, 56, 57, 58})
+            if (std::find(own.begin(), own.end(), i) == own.end()) f[i - 1] = "\"\"";
         return f.join(',');
     };
-    auto want = [&](int n, bool blanks) {
-        QList<QByteArray> f = line(n, blanks).split(',');
-        for (int i = 30; i <= 36; ++i) f[i - 1] = "\"\"";
-        for (int i = 59; i <= 61; ++i) f[i - 1] = "\"\"";
+    // A pupil who came by 編入 or 転入 keeps its own admission date, one who
+    // left by 転学 or 退学等 its own graduation date.
+    auto want = [&](int n, bool blanks, std::initializer_list<int> own = {}) {
+        QList<QByteArray> f = line(n, blanks, own).split(',');
+        const auto has = [&](std::initializer_list<int> fields) {
+            for (int i : fields)
+                if (std::find(own.begin(), own.end(), i) != own.end()) return true;
+            return false;
+        };
+        for (int i = 30; i <= 33; ++i) f[i - 1] = "\"\"";
+        if (!has({37, 38, 39, 41, 42, 43}))
+            for (int i = 34; i <= 36; ++i) f[i - 1] = "\"\"";
+        if (!has({47, 48, 49, 56, 57, 58}))
+            for (int i = 59; i <= 61; ++i) f[i - 1] = "\"\"";
         f[29] = '"' + sjis(QStringLiteral("新校")) + '"';
         for (int y = 3; y <= 6; ++y) f[学習活動欄(y) - 1] = f[観点欄(y) - 1] = "\"\"";
         f[学習活動欄(3) - 1] = "\"A&vbCrLf&B\"";
@@ -706,6 +747,12 @@ TEST(CommonInputRewrite, KeepsEveryByteButTheCommonFields) {
         {"blank lines and line ends kept",
          line(461, true) + "\r\n  \r\n" + line(459, false) + "\n" + line(461, false),
          want(461, true) + "\r\n  \r\n" + want(459, false) + "\n" + want(461, false),
+         {}},
+        {"a pupil's own dates",
+         line(461, false, {42}) + "\r\n" + line(461, false, {39, 57}) + "\r\n" +
+             line(461, false, {47}) + "\r\n",
+         want(461, false, {42}) + "\r\n" + want(461, false, {39, 57}) + "\r\n" +
+             want(461, false, {47}) + "\r\n",
          {}},
         {"a line that ends before the last common field",
          line(461, false) + "\r\n" + line(300, false),
@@ -800,4 +847,207 @@ TEST_F(CommonInputTest, EnterInABoxRegistersNothing) {
     EXPECT_EQ(readBytes(共通パス()), common);
     EXPECT_EQ(crlfLines(readBytes(env->データパス())).size(), crlfLines(data).size());
     EXPECT_FALSE(readBytes(env->データパス()).contains(*cp932::encode(u"途中まで")));
+}
+
+// On a first start the common input file is empty: 登録 with the rewrite
+// ticked shows, value by value, what the class would gain and lose, and
+// empties no pupil's value the teacher did not tick. Pupils who came by
+// 転入 keep their own empty admission date, the one who left by 転学 his own
+// empty graduation date. Every field of every line is compared.
+TEST_F(CommonInputTest, TheRewriteShowsWhatChangesAndEmptiesOnlyWhatIsTicked) {
+    start();
+    writeBytes(共通パス(), QByteArray());
+    const QByteArray data = readBytes(env->データパス());
+    const auto lines = crlfLines(data);
+    ASSERT_EQ(lines.size(), 35u);
+    const auto fill = [&](frm共通入力設定& d) {
+        EXPECT_EQ(d.txt学校名->text(), QString());
+        retype(d.txt学校名, QStringLiteral("みずなら小学校"));
+        retype(d.txt卒業YMD[0], QStringLiteral("26"));
+        retype(d.txt卒業YMD[1], QStringLiteral("3"));
+        retype(d.txt卒業YMD[2], QStringLiteral("19"));
+        tick(d.chk共通設定オプション);
+    };
+
+    // Cancelled in the preview: nothing is written, the dialog stays.
+    確認->答え = [](frm共通入力反映確認& c) { QTest::mouseClick(c.cmdキャンセル, Qt::LeftButton); };
+    EXPECT_TRUE(open([&](frm共通入力設定& d) {
+        fill(d);
+        QTest::mouseClick(d.cmd登録, Qt::LeftButton);
+        EXPECT_TRUE(d.isVisible());
+        QTest::mouseClick(d.cmdキャンセル, Qt::LeftButton);
+    }));
+    EXPECT_EQ(確認->回数, 1);
+    EXPECT_EQ(readBytes(env->データパス()), data);
+    EXPECT_EQ(readBytes(共通パス()), QByteArray());
+
+    // Taken as it stands: the new values go in, the empty ones empty nothing.
+    const struct {
+        int item;
+        bool ticked;
+        const char* said;
+    } shown[] = {
+        {0, true, "35人を新しい値にする"},
+        {1, false, "35人の値を空にする"},
+        {4, false, "32人の値を空にする（転入・編入の3人は本人の日付のまま）"},
+        {7, true, "33人を新しい値にする（転学・退学等の1人は本人の日付のまま）"},
+        {12, false, "1人の値を空にする"},  // 学習活動 5学年 of the pupil added last
+    };
+    確認->答え = [&](frm共通入力反映確認& c) {
+        for (const auto& k : shown) {
+            SCOPED_TRACE(k.item);
+            ASSERT_NE(c.chk反映[k.item], nullptr);
+            EXPECT_EQ(c.chk反映[k.item]->isChecked(), k.ticked);
+            auto* said = c.findChild<QLabel*>(QStringLiteral("lbl変更(%1)").arg(k.item));
+            ASSERT_NE(said, nullptr);
+            EXPECT_EQ(said->text(), QString::fromUtf8(k.said));
+        }
+    };
+    EXPECT_TRUE(open([&](frm共通入力設定& d) {
+        fill(d);
+        QTest::mouseClick(d.cmd登録, Qt::LeftButton);
+        EXPECT_FALSE(d.isVisible());
+    }));
+    EXPECT_EQ(確認->回数, 2);
+    EXPECT_TRUE(messages().empty());
+    const auto after = crlfLines(readBytes(env->データパス()));
+    ASSERT_EQ(after.size(), lines.size());
+    constexpr int k松尾 = 7;  // left by 転学 in grade 4
+    for (size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        QList<QByteArray> want = fieldsOf(lines[i]);
+        want[29] = sjis(QStringLiteral("みずなら小学校"));
+        if (i != k松尾) {
+            want[58] = "26";
+            want[59] = "3";
+            want[60] = "19";
+        }
+        const QList<QByteArray> got = fieldsOf(after[i]);
+        ASSERT_EQ(got.size(), want.size());
+        for (qsizetype n = 0; n < want.size(); ++n) EXPECT_EQ(got[n], want[n]) << "field " << n + 1;
+    }
+
+    // An empty value ticked in the preview empties that value only.
+    確認->答え = [](frm共通入力反映確認& c) {
+        EXPECT_EQ(c.chk反映[0], nullptr);  // the school name changes nothing now: not asked
+        // Clicked on its box, at the left of its row.
+        QTest::mouseClick(c.chk反映[2], Qt::LeftButton, {}, QPoint(8, c.chk反映[2]->height() / 2));
+        EXPECT_TRUE(c.chk反映[2]->isChecked());
+    };
+    EXPECT_TRUE(open([&](frm共通入力設定& d) {
+        tick(d.chk共通設定オプション);
+        QTest::mouseClick(d.cmd登録, Qt::LeftButton);
+    }));
+    const auto last = crlfLines(readBytes(env->データパス()));
+    for (size_t i = 0; i < lines.size(); ++i) {
+        QList<QByteArray> want = fieldsOf(after[i]);
+        want[31] = "";
+        const QList<QByteArray> got = fieldsOf(last[i]);
+        ASSERT_EQ(got.size(), want.size());
+        for (qsizetype n = 0; n < want.size(); ++n)
+            EXPECT_EQ(got[n], want[n]) << "line " << i + 1 << " field " << n + 1;
+    }
+}
+
+// A common input file that is not code page 932 text is refused by name
+// wherever it is read: the dialog does not open on it as if it were empty,
+// a new pupil is not added with its values garbled, and neither file changes.
+TEST_F(CommonInputTest, ACommonInputFileInAnotherEncodingIsRefusedByName) {
+    const struct {
+        const char* name;
+        std::function<QByteArray(const QByteArray&)> make;
+        const char* said;
+    } cases[] = {
+        {"UTF-8", [](const QByteArray& cp932) { return recode(cp932, "UTF-8"); }, "UTF-8"},
+        {"binary",
+         [](const QByteArray& cp932) { return cp932.left(40) + QByteArray("\0\x89PNG\xff\0", 8); },
+         "読めません"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        start();
+        const QByteArray common = k.make(readBytes(共通パス()));
+        writeBytes(共通パス(), common);
+        const QByteArray data = readBytes(env->データパス());
+        messages().clear();
+        EXPECT_FALSE(open([](frm共通入力設定&) { ADD_FAILURE() << "the dialog opened"; }));
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_EQ(messages()[0].種類, "警告");
+        EXPECT_TRUE(messages()[0].本文.contains(共通パス())) << messages()[0].本文.toStdString();
+        EXPECT_TRUE(messages()[0].本文.contains(QString::fromUtf8(k.said)));
+
+        messages().clear();
+        w->児童追加ダイアログ = [this] {
+            frm児童追加 d(
+                *env->c, env->対話先, [] { return QDateTime(QDate(2024, 4, 5), QTime(9, 0)); }, w);
+            d.show();
+            入力(d.txt児童_氏名, QStringLiteral("新入 児童"));
+            QTest::mouseClick(d.cmd児童追加, Qt::LeftButton);
+            EXPECT_TRUE(d.isVisible());
+            d.reject();
+        };
+        w->cmd児童追加->click();
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_TRUE(
+            messages()[0].本文.startsWith(QStringLiteral("児童データ新規登録に失敗しました。")));
+        EXPECT_TRUE(messages()[0].本文.contains(共通パス()));
+        EXPECT_EQ(readBytes(env->データパス()), data);
+        EXPECT_EQ(readBytes(共通パス()), common);
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        w = nullptr;
+        env.reset();
+    }
+}
+
+// A new pupil gets at most 1023 bytes of a value, cut at a character and
+// never inside a line break marker, which would be printed as it stands.
+TEST(CommonInputNewPupil, AValueIsCutAtACharacterAndNeverInsideAMarker) {
+    const QString a510(510, u'あ');  // 1020 bytes
+    const struct {
+        const char* name;
+        QString value, got;
+    } cases[] = {
+        {"a marker across byte 1023", a510 + QStringLiteral("&vbCrLf&b"), a510},
+        {"a marker ending at byte 1023", a510.left(507) + QStringLiteral("a&vbCrLf&x"),
+         a510.left(507) + QStringLiteral("a&vbCrLf&")},
+        {"a character across byte 1023", QStringLiteral("a") + a510 + QStringLiteral("い"),
+         QStringLiteral("a") + a510 + QStringLiteral("い")},
+        {"a character past it", QStringLiteral("ab") + a510 + QStringLiteral("い"),
+         QStringLiteral("ab") + a510},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        QTemporaryDir dir;
+        const QString cfg = dir.filePath(QStringLiteral("共通入力.cfg"));
+        writeBytes(cfg, sjis(QStringLiteral("[様式2]\r\n学習活動 3学年=") + k.value + "\r\n"));
+        CIniFile common(true);
+        common.setFile(cfg);
+        記録報告 報告;
+        const QString path = dir.filePath(QStringLiteral("児童データ.csv"));
+        ASSERT_TRUE(PupilDataFile(path, 報告).児童データ新規登録("20240405090000新", "新", common))
+            << (報告.件数.empty() ? std::string() : 報告.件数[0].本文.toStdString());
+        EXPECT_EQ(fieldsOf(crlfLines(readBytes(path))[0]).value(学習活動欄(3) - 1), sjis(k.got));
+    }
+}
+
+// A value longer than a line box holds (32,767 characters), left as it is,
+// does not stop 登録: the file keeps it whole.
+TEST_F(CommonInputTest, AValueLongerThanALineBoxHoldsLeftAsItIsIsKept) {
+    start();
+    const QByteArray common = readBytes(共通パス());
+    QByteArray longer = common;
+    const QByteArray name = sjis(QStringLiteral("学校名=鈴鳴市立ほたる川小学校"));
+    const QByteArray whole(40000, 'a');
+    longer.replace(name, sjis(QStringLiteral("学校名=")) + whole);
+    writeBytes(共通パス(), longer);
+    EXPECT_TRUE(open([&](frm共通入力設定& d) {
+        EXPECT_EQ(d.txt学校名->text().size(), 32767);
+        retype(d.txt分校所在地, QStringLiteral("奥沢"));
+        QTest::mouseClick(d.cmd登録, Qt::LeftButton);
+        EXPECT_FALSE(d.isVisible());
+    }));
+    EXPECT_TRUE(messages().empty());
+    EXPECT_TRUE(readBytes(共通パス()).contains(sjis(QStringLiteral("学校名=")) + whole + "\r\n"));
+    EXPECT_EQ(value("様式1", "分校所在地"), QStringLiteral("奥沢"));
 }

@@ -151,6 +151,52 @@ TEST_F(FileCommandTest, AppendingAFileTheListCannotReadLeavesTheDataFileAsItWas)
     }
 }
 
+// Lines the window could not load whole are refused by name, and nothing is
+// appended; a number field with more than a number in it loads whole (its
+// bytes kept) and comes in.
+TEST_F(FileCommandTest, AppendingRefusesLinesThatCannotBeLoadedWhole) {
+    const auto line = crlfLines(readBytes(fixture(QStringLiteral("class-35.csv"))))[28];
+    QList<QByteArray> fields =
+        QByteArray(line.mid(1, line.size() - 2)).replace("\",\"", "\x01").split('\x01');
+    const auto join = [](const QList<QByteArray>& f) {
+        return '"' + QByteArrayList(f).join("\",\"") + '"';
+    };
+    QList<QByteArray> days = fields;
+    days[63 + 66 * 3 + 62 - 1] = *cp932::encode(u"203日");
+    const struct {
+        const char* name;
+        QByteArray added;
+        const char* said;  // "" when appended
+    } cases[] = {
+        {"a line cut short", join(fields.mid(0, 200)) + "\r\n", "1行目 201番目の項目"},
+        {"fields past the end marker", join(fields) + ",\"x\"\r\n", "1行目 462番目の項目"},
+        {"a number with a unit", join(days) + "\r\n", ""},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        openWindow();
+        const QByteArray before = bytes();
+        const QString path = other.filePath(QStringLiteral("追加.csv"));
+        writeBytes(path, k.added);
+        run("mnu児童データを追加読込み", path);
+        ASSERT_EQ(messages().size(), 1u);
+        if (*k.said) {
+            EXPECT_EQ(messages()[0].種類, "警告");
+            EXPECT_EQ(firstLine(messages()[0]), "児童データ追加読込みに失敗しました。");
+            EXPECT_TRUE(messages()[0].本文.contains(path));
+            EXPECT_TRUE(messages()[0].本文.contains(QStringLiteral("「青木 悠真」 ") +
+                                                    QString::fromUtf8(k.said)))
+                << messages()[0].本文.toStdString();
+            EXPECT_EQ(bytes(), before);
+        } else {
+            EXPECT_EQ(messages()[0].本文, "1件の児童データを追加しました。");
+            EXPECT_EQ(bytes(), before + k.added);
+        }
+        TearDown();
+        w = nullptr;
+    }
+}
+
 // A file that cannot be read as a list is never taken: the window stays on
 // the file it had, which the next start opens too, and still holds its lock.
 TEST_F(FileCommandTest, UsingAnotherDataFileThatCannotBeReadKeepsThePreviousOne) {

@@ -109,11 +109,10 @@ TEST_F(MainWindowTest, SelectingWritesThePreviousPupilBackAndLoadsTheClickedOne)
     open();
     click(lineOf("青木 悠真"));
     EXPECT_EQ(w->page1->txt児童_ふりがな->text(), "あおき ゆうま");
-    // The pupil loaded at start had never been saved: now it holds the blank
-    // gender and the era of the label.
-    const PupilRecord onodera = stored("20120110083012小野寺環");
-    EXPECT_EQ(onodera.見出し.児童_性別, " ");
-    EXPECT_TRUE(crlfLines(bytes()).back().contains(*cp932::encode(u"\"小野寺環\",\"平成\"")));
+    // The pupil loaded at start had never been saved: only looked at, it
+    // keeps its line (no gender, no era) as it is.
+    EXPECT_EQ(crlfLines(bytes()).back(),
+              crlfLines(readBytes(fixture(QStringLiteral("class-35.csv")))).back());
     w->page1->txt保護者_氏名->setText(QStringLiteral("青木 一郎"));
     // Give 青木 number 30 in grade 4: the rebuilt list moves him down.
     w->page1->txt整理番号[3]->setText("30");
@@ -225,13 +224,33 @@ TEST_F(MainWindowTest, NumberBoxesTakeOnlyWhatReadsAsANumber) {
 
 TEST_F(MainWindowTest, AnUnreadableListIsReportedWithItsLineAndField) {
     env = std::make_unique<試験環境>(QStringLiteral("edge/truncated-line.csv"));
-    writeBytes(env->データパス(), readBytes(env->データパス()) + "\"x\",\"y\"\r\n");
+    const QByteArray lines = readBytes(env->データパス());
+    writeBytes(env->データパス(), lines + "\"20990101000000x,\"y\",\"z\"\r\n");
     w = new frmメイン(*env->c, env->対話先);
     EXPECT_EQ(w->lst児童->count(), 0);
     ASSERT_FALSE(env->対話先.件数.empty());
     const QString text = env->対話先.件数[0].本文;
     EXPECT_TRUE(text.startsWith("児童データ読込みに失敗しました。\r")) << text.toStdString();
-    EXPECT_TRUE(text.contains("4行目")) << text.toStdString();
+    EXPECT_TRUE(text.contains("4行目 1番目の項目")) << text.toStdString();
+}
+
+// Lines that stop early do not hide the class: every line is listed and the
+// broken ones are named, once.
+TEST_F(MainWindowTest, LinesCutShortAreListedAndNamed) {
+    env = std::make_unique<試験環境>(QStringLiteral("edge/truncated-line.csv"));
+    writeBytes(env->データパス(), readBytes(env->データパス()) + "\"x\",\"y\"\r\n");
+    w = new frmメイン(*env->c, env->対話先);
+    EXPECT_EQ(w->lst児童->count(), 4);
+    // The line without numbers is the first of the list, shown read-only.
+    ASSERT_EQ(env->対話先.件数.size(), 2u);
+    const QString text = env->対話先.件数[0].本文;
+    EXPECT_EQ(env->対話先.件数[0].種類, "注意");
+    EXPECT_TRUE(text.contains("2行目: 「井川 さくら」の行: 251番目の項目の前で行が終わっています"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("4行目: 3番目の項目の前で")) << text.toStdString();
+    EXPECT_EQ(env->対話先.件数[1].種類, "警告");
+    EXPECT_TRUE(env->対話先.件数[1].本文.contains("4行目 3番目の項目"));
+    EXPECT_TRUE(env->対話先.件数[1].本文.contains("保存しません"));
 }
 
 // A character the file cannot hold is pointed at; the text stays, the file too.

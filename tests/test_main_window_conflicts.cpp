@@ -172,7 +172,9 @@ TEST_F(ConflictTest, AFileThatTurnedUnreadableStillAsksBeforeClosing) {
     open();
     click(lineOf("青木 悠真"));
     w->page1->txt保護者_氏名->setText(QStringLiteral("青木 一郎"));
-    writeBytes(env->データパス(), bytes() + "\"cut\",\"short\"\r\n");
+    // A key whose quote does not close: every field after it would be read
+    // one place off, so the list is refused.
+    writeBytes(env->データパス(), bytes() + "\"cut,\"short\",\"x\"\r\n");
     click(lineOf("石井 蒼"));
     EXPECT_EQ(w->lst児童->count(), 0);
     EXPECT_EQ(w->page1->txt保護者_氏名->text(), "青木 一郎");

@@ -33,9 +33,12 @@
 #include "設定メニュー.h"
 
 namespace {
+const QString k読取専用の知らせ = QStringLiteral(
+    "この児童は表示だけで、画面で変更しても保存しません（読めなかった項目を空にして"
+    "書き込まないためです）。データファイルを直してから開き直してください。");
 const QStringList kGrades{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
                           QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6")};
-}
+}  // namespace
 
 frmメイン::frmメイン(アプリ文脈& c, 対話& 対話先)
     : c_(c), 対話_(対話先), ファイルダイアログ_(std::make_unique<FileDialog選択>(this)) {
@@ -327,17 +330,30 @@ int frmメイン::児童リスト表示() {
     // One pupil's broken class number must not hide the whole class: the
     // pupil is listed among those without a number and the teacher is told,
     // once, what to mend where.
-    QStringList fresh;
-    for (const 読込みエラー& p : problems)
-        if (!報告済み注意_.contains(p.文())) fresh << p.文();
-    if (!fresh.isEmpty()) {
-        for (const QString& p : fresh) 報告済み注意_.insert(p);
+    QStringList numbers, lines;
+    for (const 読込みエラー& p : problems) {
+        if (報告済み注意_.contains(p.文())) continue;
+        報告済み注意_.insert(p.文());
+        (p.行不完全 ? lines : numbers) << p.文();
+    }
+    if (!numbers.isEmpty())
         対話_.注意(QStringLiteral("児童データの確認"),
-                   QStringLiteral("児童データに読めない値があります。\r") + fresh.join(u'\r') +
+                   QStringLiteral("児童データに読めない値があります。\r") + numbers.join(u'\r') +
                        QStringLiteral("\rその学年の整理番号順では、番号のない児童として"
                                       "一覧の上に表示します。「学籍の記録」タブの整理番号を"
                                       "消して、数字で入力し直してください。"));
-    }
+    // A line that cannot be read whole is listed, so that the rest of the
+    // class stays in reach; its pupil is shown, never written back.
+    if (!lines.isEmpty())
+        対話_.注意(QStringLiteral("児童データの確認"),
+                   QStringLiteral("データファイルに、児童データを全部は読めない行があります。\r") +
+                       lines.join(u'\r') +
+                       QStringLiteral("\rこの行の児童は一覧に表示しますが、表示だけで、"
+                                      "変更は保存しません。ほかの児童はいつもどおり使えます。\r"
+                                      "1人の児童の行が途中の改行で2行に分かれていることが"
+                                      "あります。テキストエディタで次の行とつなげて1行にするか、"
+                                      "「データファイル」→「バックアップから復元…」で壊れる前の"
+                                      "データに戻してください。"));
     return 0;
 }
 
@@ -364,8 +380,12 @@ void 見出し写し(const PupilListEntry& from, PupilListEntry& to) {
 }  // namespace
 
 void frmメイン::児童読込み(int pos) {
+    読取専用_ = false;
     if (pos < 0 || pos + 1 >= static_cast<int>(c_.リスト.size())) return;
-    c_.データファイル(対話_).児童データ検索(c_.リスト, pos, c_.児童);
+    // A pupil read only in part is shown as far as it was read and never
+    // written back: the fields not read would be written empty.
+    読取専用_ =
+        !c_.データファイル(対話_).児童データ検索(c_.リスト, pos, c_.児童, k読取専用の知らせ);
     保存できない編集_ = false;
     読込時_ = c_.児童;
     見出し写し(c_.リスト[pos], 読込時_.見出し);
@@ -414,7 +434,12 @@ void frmメイン::他で変更後(int position) {
         return;
     }
     PupilRecord fresh;
-    c_.データファイル(対話_).児童データ検索(c_.リスト, pos, fresh);
+    if (!c_.データファイル(対話_).児童データ検索(c_.リスト, pos, fresh, k読取専用の知らせ)) {
+        // The line can no longer be read whole: what was typed stays on
+        // screen to be copied out, and nothing is written.
+        読取専用_ = true;
+        保存できない編集_ = true;
+    }
     見出し写し(c_.リスト[pos], fresh.見出し);
     PupilRecord merged = fresh;
     編集を重ねる(読込時_, edited, merged);
@@ -478,7 +503,43 @@ void frmメイン::Form_Load() {
     }
 }
 
+void frmメイン::読取専用設定(bool on) {
+    // Read-only turns the input method off, and back on after: a box that
+    // had it off (dates, numbers) gets its own setting back.
+    static const char* const ime = "mizoreaInputMethodBefore";
+    auto set = [on](QWidget* box, auto* edit) {
+        if (edit->isReadOnly() == on) return;
+        if (on) box->setProperty(ime, box->testAttribute(Qt::WA_InputMethodEnabled));
+        edit->setReadOnly(on);
+        if (!on) box->setAttribute(Qt::WA_InputMethodEnabled, box->property(ime).toBool());
+    };
+    for (QWidget* page : pic児童Data) {
+        for (auto* box : page->findChildren<QLineEdit*>()) set(box, box);
+        for (auto* box : page->findChildren<QTextEdit*>()) set(box, box);
+    }
+    if (!on) {
+        for (const QPointer<QWidget>& w : 止めた部品_)
+            if (w) w->setEnabled(true);
+        止めた部品_.clear();
+        return;
+    }
+    // Lists and buttons change a box without typing: they rest, and only
+    // those this stopped start again.
+    for (QWidget* page : pic児童Data) {
+        QList<QWidget*> all;
+        for (auto* w : page->findChildren<QComboBox*>()) all << w;
+        for (auto* w : page->findChildren<QPushButton*>()) all << w;
+        for (QWidget* w : all) {
+            if (!w->isEnabled()) continue;
+            w->setEnabled(false);
+            止めた部品_ << w;
+        }
+    }
+}
+
 void frmメイン::児童データ表示(int tab) {
+    // The pages set what they enable by grade; read-only goes over that.
+    読取専用設定(false);
     画面クリア();
     const PupilRecord& r = c_.児童;
     const int g = 現在学年();
@@ -506,6 +567,7 @@ void frmメイン::児童データ表示(int tab) {
                         c_.既定フォントサイズ);
             break;
     }
+    if (読取専用_) 読取専用設定(true);
 }
 
 void frmメイン::児童データ取込み(int tab, int position, int grade) {
@@ -552,6 +614,7 @@ QString frmメイン::欄の名前(const 項目情報& field) const {
 
 bool frmメイン::WritePupilBack(int position) {
     if (position < 0 || position + 1 >= static_cast<int>(c_.リスト.size())) return true;
+    if (読取専用_) return true;
     児童データ取込み(現在タブ(), position, 現在学年());
     // A character the file cannot hold stays where it was typed, and the
     // teacher is shown which one, by the name the screen gives it; nothing
@@ -568,6 +631,10 @@ bool frmメイン::WritePupilBack(int position) {
     {
         PupilRecord now = c_.児童;
         見出し写し(c_.リスト[position], now.見出し);
+        // The era goes into the file from the window's caption along with an
+        // edit; on its own it is none (a pupil added and never saved has no
+        // era yet, and looking at it must not write it).
+        now.見出し.児童_生年月日_年号 = 読込時_.見出し.児童_生年月日_年号;
         if (!編集あり(読込時_, now)) return true;
     }
     // A failed update (read-only file, full disk) keeps the pupil and the

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QStackedWidget>
@@ -111,6 +112,8 @@ class frmメイン : public QWidget {
     void 行を選ぶ(int row);
     // The record of list position pos, loaded into the context.
     void 児童読込み(int pos);
+    // The pages' boxes read-only (lists and buttons resting) or back again.
+    void 読取専用設定(bool on);
     // After an update refused because another program changed the file.
     void 他で変更後(int position);
     // Tells the teacher when the file the list was just read from was
@@ -133,4 +136,7 @@ class frmメイン : public QWidget {
     // Edits left on screen after the file could no longer be read.
     bool 保存できない編集_ = false;  // problems of the list the teacher has been told of
     bool 選択中_ = false;            // selecting from code runs no handler
+    // The pupil on screen could not be read whole: shown, never written back.
+    bool 読取専用_ = false;
+    QList<QPointer<QWidget>> 止めた部品_;  // what 読取専用設定 disabled
 };

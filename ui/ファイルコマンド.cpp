@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AppContext.h"
+#include "DataLine.h"
 #include "FileIo.h"
 #include "FormImage.h"
 #include "PupilDataFile.h"
@@ -175,6 +176,32 @@ std::optional<児童リスト> 一覧として読む(QByteArrayView content, con
         対話先.警告(k警告, 失敗文 + QStringLiteral("\rこのファイルは正しくない形式です。\r") +
                                path + u'\r' + why.文());
     return list;
+}
+
+// Refuses, naming them, the lines of an appended file that the window could
+// not load whole: they would come into the class as pupils that can only be
+// looked at (a line cut short, often one pupil broken over two lines, or one
+// with fields past the end marker).
+bool 全部読める行か(QByteArrayView content, const QString& path, const QString& 失敗文,
+                    対話& 対話先) {
+    QStringList broken;
+    int lineNo = 0;
+    for (QByteArrayView line : 行分割(content)) {
+        ++lineNo;
+        if (空行(line)) continue;
+        PupilRecord r;
+        読込みエラー why;
+        if (PupilDataFile::行読込み(line, r, &why)) continue;
+        why.行 = lineNo;
+        const QString& name = r.見出し.児童_氏名;
+        broken << (name.isEmpty() ? why.文() : QStringLiteral("「%1」 %2").arg(name, why.文()));
+    }
+    if (broken.isEmpty()) return true;
+    対話先.警告(k警告, 失敗文 +
+                           QStringLiteral("\r次の行の児童データは全部は読めません。"
+                                          "何も追加していません。\r") +
+                           path + u'\r' + broken.join(u'\r'));
+    return false;
 }
 
 void 設定を覚える(アプリ文脈& c, 対話& 対話先, QStringView key, const QString& path,
@@ -367,7 +394,7 @@ void 児童データ追加読込み(frmメイン& w, アプリ文脈& c, 対話&
     const auto added = 児童データ内容(path, 失敗文, 対話先);
     if (!added) return;
     const auto addedList = 一覧として読む(*added, path, 失敗文, 対話先);
-    if (!addedList) return;
+    if (!addedList || !全部読める行か(*added, path, 失敗文, 対話先)) return;
     const auto current = 児童データ内容(c.データパス, 失敗文, 対話先);
     if (!current) return;
     // The whole new file is made and read as a list before it replaces the

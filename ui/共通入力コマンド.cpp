@@ -1,6 +1,7 @@
 #include "共通入力コマンド.h"
 
 #include "AppContext.h"
+#include "CIniFile.h"
 #include "PrintSettings.h"
 #include "frmメイン.h"
 #include "frm共通入力設定.h"
@@ -12,6 +13,16 @@ namespace 共通入力コマンド {
 void 実行(frmメイン& w, アプリ文脈& c, 対話& 対話先) {
     const int position = w.書戻し位置();
     if (position != -1 && !w.WritePupilBack(position)) return;
+    // Shown empty, a file that cannot be read (or is not code page 932 text)
+    // would be taken for one with no values, and 登録 would empty them in
+    // every pupil.
+    if (QString why; !c.CommonInputFile.読込み可能(&why)) {
+        対話先.警告(QStringLiteral("警告"),
+                    QStringLiteral("共通入力ファイル %1 を読み込めません。\r%2\r"
+                                   "共通入力設定画面は開きません。")
+                        .arg(c.CommonInputFile.File(), why));
+        return;
+    }
 
     frm共通入力設定* opened = nullptr;
     auto printSettings = [&](const QString& item) {

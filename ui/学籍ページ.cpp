@@ -369,15 +369,20 @@ void 学籍ページ::表示(const PupilRecord& r) {
     txt児童_氏名->setText(h.児童_氏名);
     for (int i = 0; i < 3; ++i) txt児童_生年月日[i]->setText(h.児童_生年月日[i]);
     txt児童_現住所->setText(h.児童_現住所);
-    対応(r, [](const 項目情報&, QLineEdit* box, const QString& v) { box->setText(v); });
+    対応(r, [](const 項目情報&, QLineEdit* box, const QString& v) { uikit::欄設定(box, v); });
     uikit::複数行設定(txt入学前の経歴, r.入学前の経歴);
     uikit::複数行設定(txt編入学_備考, r.編入学_備考);
     uikit::複数行設定(txt退学等_備考, r.退学等_備考);
 }
 
 void 学籍ページ::取込み(PupilRecord& r, PupilListEntry& e) {
+    // The blank item shows "", " " and any other stored text alike: the
+    // stored text stays until the teacher chooses another item.
+    const QString gender = cbo児童_性別->currentIndex() == 性別コード(r.見出し.児童_性別)
+                               ? r.見出し.児童_性別
+                               : cbo児童_性別->currentText();
     for (PupilListEntry* h : {&e, &r.見出し}) {
-        h->児童_性別 = cbo児童_性別->currentText();
+        h->児童_性別 = gender;
         h->児童_ふりがな = txt児童_ふりがな->text();
         h->児童_氏名 = txt児童_氏名->text();
         h->児童_生年月日_年号 = lbl児童_生年月日_年号->text();

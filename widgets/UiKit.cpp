@@ -57,14 +57,28 @@ class 数値キーフィルタ final : public QObject {
     }
 };
 
+// What 欄設定 put into a one-line box: the text as stored, and as the box
+// shows it (cut to the length a box holds).
+const char* const k格納文 = "mizoreaStoredText";
+const char* const k表示行 = "mizoreaShownLine";
+
+// Whether text is the stored text 欄設定 put into the box.
+bool 格納文のまま(const QObject* box, const QString& text) {
+    const QVariant stored = box ? box->property(k格納文) : QVariant();
+    return stored.isValid() && stored.toString() == text;
+}
+
 // Digits with at most one decimal point, and at least one digit: what the
 // pupil list reads back as a number. Full-width digits and points (from a
 // paste or the input method) become half-width. A lone "." may stand while
-// typing and is dropped when the box is left.
+// typing and is dropped when the box is left. The text the box was given
+// from the file stands as it is until the teacher changes it: looking at a
+// pupil changes nothing.
 class 数値検証 final : public QValidator {
   public:
     using QValidator::QValidator;
     State validate(QString& input, int&) const override {
+        if (格納文のまま(parent(), input)) return Acceptable;
         for (QChar& c : input) {
             if (c >= u'０' && c <= u'９')
                 c = QChar(u'0' + (c.unicode() - u'０'));
@@ -87,7 +101,7 @@ class 数値検証 final : public QValidator {
         return 数値::数値変換(input) ? Acceptable : Invalid;
     }
     void fixup(QString& input) const override {
-        if (input == u".") input.clear();
+        if (input == u"." && !格納文のまま(parent(), input)) input.clear();
     }
 };
 
@@ -240,8 +254,17 @@ QString 複数行取込み(const QTextEdit* box, const QString& stored) {
     return 編集あり(box) ? 折返し読取り(box) : stored;
 }
 
+void 欄設定(QLineEdit* box, const QString& text) {
+    // Set first: the box's validator lets the stored text stand.
+    box->setProperty(k格納文, text);
+    box->setText(text);
+    box->setProperty(k表示行, box->text());
+}
+
 QString 欄文字(const QLineEdit* box) {
     QString text = box->text();
+    const QVariant shown = box->property(k表示行);
+    if (shown.isValid() && shown.toString() == text) return box->property(k格納文).toString();
     if (const QValidator* v = box->validator()) {
         int pos = 0;
         if (v->validate(text, pos) != QValidator::Acceptable) v->fixup(text);

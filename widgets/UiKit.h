@@ -33,8 +33,13 @@ void 日付欄(QLineEdit* box);
 
 // A single-line box: a line break pasted or committed into it is dropped.
 void 一行欄(QLineEdit* box);
-// The box's text as it is stored: a number box left half-typed (".") gives
-// what leaving the box would have made of it.
+// Puts a stored text into a one-line box as it is: a number box shows it
+// unconverted ("." or full-width digits stay), and 欄文字 gives it back
+// whole, even past the length a box holds, until the teacher changes it.
+void 欄設定(QLineEdit* box, const QString& text);
+// The box's text as it is stored: the text 欄設定 gave it while the box still
+// shows it; otherwise, for a number box left half-typed ("."), what leaving
+// the box would have made of it.
 QString 欄文字(const QLineEdit* box);
 
 // Enter in the box moves the focus to next and presses nothing.

@@ -2,7 +2,7 @@
 menu entry: every control named and reached by Tab, the school name changed,
 the rewrite of every stored pupil ticked, 登録. The main window then shows
 the new name for the pupil on screen, and every line of the data file holds
-it.
+it. Before the rewrite, the preview of what it changes is answered.
 
     common_input_a11y.py PROGRAM FIXTURES_FOLDER
 """
@@ -41,6 +41,15 @@ try:
     a11y.toggle(rewrite)
     a11y.wait(lambda: rewrite.getState().contains(pyatspi.STATE_CHECKED), what="the rewrite ticked")
     a11y.press(a11y.find(dialog, "push button", "登録"))
+    # What the rewrite changes comes first, value by value: the new school
+    # name is ticked; 反映する goes on.
+    preview_title = "登録済の児童データへの反映"
+    preview = a11y.find(app, "dialog", preview_title, timeout=20)
+    name_box = a11y.find(preview, "check box", "学校名")
+    if not name_box.getState().contains(pyatspi.STATE_CHECKED):
+        problems.append("the new school name was not ticked in the preview")
+    a11y.press(a11y.find(preview, "push button", "反映する"))
+    a11y.closed(app, preview_title)
     a11y.closed(app, title)
 
     shown = a11y.find(app, "text", "学校名")
