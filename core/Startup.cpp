@@ -115,9 +115,9 @@ QString 置き換えの文(const QString& what, const QString& gone, const QStri
             .arg(what, gone, used);
     if (what == QStringLiteral("印刷設定ファイル") && 別の種類(gone))
         return QStringLiteral(
-                   "前回使っていた%1は%2印刷設定として使うと壊れるため、"
-                   "次のファイルを使います。\r%3")
-            .arg(what, ファイル種別文(gone, ファイル種別判定(gone), QString()), used);
+                   "前回使っていた%1「%2」は%3です。印刷設定として使うと壊れるため、"
+                   "次のファイルを使います。\r%4")
+            .arg(what, gone, ファイル種別判定(gone).名前, used);
     QString s = QStringLiteral(
                     "前回使っていた%1が見つかりません。\r%2\r"
                     "代わりにプログラムのフォルダの次のファイルを使います。\r%3")

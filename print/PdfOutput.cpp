@@ -130,14 +130,27 @@ std::optional<QString> PDF保存先検査(const QString& path, const std::vector
                                       .arg(種類(st.st_mode)));
         // Only an earlier report may be replaced: a class, a copy or a
         // phrase list chosen by a slip of the hand would be lost whole.
+        // An empty file passes only under a PDF's name: an empty ".csv" is a
+        // class just begun, perhaps open in another window.
         const ファイル判定 kind = ファイル種別判定(path);
-        if (kind.種別 != ファイル種別::PDF && kind.種別 != ファイル種別::空)
+        const bool emptyPdf = kind.種別 == ファイル種別::空 &&
+                              QFileInfo(fileio::リンク先(path).value_or(path))
+                                      .suffix()
+                                      .compare(QStringLiteral("pdf"), Qt::CaseInsensitive) == 0;
+        if (kind.種別 != ファイル種別::PDF && !emptyPdf)
             return 保存不可(path, ファイル種別文(path, kind, QStringLiteral("PDFのファイル")) +
                                       QStringLiteral("PDFで上書きできるのはPDFのファイルだけです。"
                                                      "別のファイル名を指定してください。"));
     } else if (errno == ELOOP) {
         return 保存不可(path, QStringLiteral("シンボリックリンクが循環しています。"));
     }
+    // Under a copy's name (a link may lead there) a report would be listed,
+    // counted and thinned as a copy.
+    if (バックアップフォルダ内(path))
+        return 保存不可(path, QStringLiteral("「%1」はバックアップフォルダの中です。バックアップ"
+                                             "フォルダには保存できません。別のフォルダを指定して"
+                                             "ください。")
+                                  .arg(path));
     return std::nullopt;
 }
 

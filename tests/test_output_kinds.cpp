@@ -68,6 +68,9 @@ const std::vector<別の種類>& kOtherKinds() {
          "はPDFのファイルです。"},
         {"a scan", "様式1.png", [] { return QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16); },
          "は画像のファイルです。"},
+        {"an empty class just begun", "五組.csv", [] { return QByteArray(); },
+         "は空のファイルです。"},
+        {"an empty phrase list", "備考2.cfg", [] { return QByteArray(); }, "は空のファイルです。"},
         {"print settings saved as UTF-8", "utf8.ini",
          [] { return QStringLiteral("[児童の氏名]\r\nFont=ＭＳ 明朝\r\n").toUtf8(); },
          "は印刷設定のファイルではありません。"},
@@ -143,9 +146,12 @@ TEST_F(OutputKindTest, SavingPrintSettingsOverOthersKeepsThemFirst) {
 TEST_F(OutputKindTest, SavingTheClassUnderAnotherNameGoesOnlyWhereAClassMayGo) {
     openWindow();
     for (const 別の種類& k : kOtherKinds()) {
-        // A class is kept, then saved over; a file of no kind is said to be no class.
+        // A class is kept, then saved over, an empty one just taken; a file of
+        // no kind is said to be no class.
         const QString said = QString::fromUtf8(k.said);
-        if (said.contains("児童データ") || said.contains("ではありません")) continue;
+        if (said.contains("児童データ") || said.contains("ではありません") ||
+            std::string_view(k.what) == "an empty class just begun")
+            continue;
         SCOPED_TRACE(k.what);
         const QString path = make(k.name, k.content());
         const QByteArray bytes = readBytes(path);

@@ -207,7 +207,11 @@ struct 悪い出力先 : 印刷フォルダ {
     QString otherSettings = copyFixture(dir, "印刷設定.ini", "昨年度.ini");
     QString picture = dir.filePath("様式1表.png");
     QString notes = dir.filePath("メモ.txt");
+    QString newClass = dir.filePath("新しい組.csv");
+    QString toCopyName = dir.filePath("report-link.pdf");
     悪い出力先() {
+        writeBytes(newClass, "");
+        QFile::link(dir.filePath("児童データ.backup/2026-12-09_0930_削除.csv"), toCopyName);
         QDir().mkdir(dir.filePath("児童データ.backup"));
         QFile::copy(data, copy);
         writeBytes(picture, QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(100, 'x'));
@@ -277,6 +281,12 @@ struct 悪い出力先 : 印刷フォルダ {
              "はロックファイルです。"},
             {"onto a file of no kind the program knows", printArgs(data, notes),
              "「" + notes + "」はPDFのファイルではありません。"},
+            {"onto an empty class file", printArgs(data, newClass),
+             "「" + newClass + "」は空のファイルです。"},
+            {"into a backup folder", printArgs(data, dir.filePath("児童データ.backup/x.pdf")),
+             "はバックアップフォルダの中です。"},
+            {"through a link to a copy's name not made yet", printArgs(data, toCopyName),
+             "はバックアップフォルダの中です。"},
             {"a full disk", printArgs(data, report, "全"),
              "書き込みに失敗しました: " + fileio::エラー文(EFBIG), 20000},
         };

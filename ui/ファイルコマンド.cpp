@@ -78,11 +78,23 @@ std::optional<作業ファイル> 作業ファイルと同じ(アプリ文脈& c
 using 写しの中身 =
     std::function<std::optional<QByteArray>(const QByteArray&, const QString& dest, QString* why)>;
 
-// Where a copy of one kind may go: a new name, an empty file or a file of
-// the same kind, never a file in a backup folder.
+// An empty file may become one of kind only under that kind's ending: an
+// empty ".csv" is a class just begun (perhaps open in another window), an
+// empty phrase list is still the phrase list.
+bool 空で同じ名前(const ファイル判定& found, const QString& path, ファイル種別 kind) {
+    if (found.種別 != ファイル種別::空) return false;
+    const QString name = QFileInfo(fileio::リンク先(path).value_or(path)).fileName();
+    const QString ending =
+        kind == ファイル種別::印刷設定 ? QStringLiteral("ini") : QStringLiteral("csv");
+    return QFileInfo(name).suffix().compare(ending, Qt::CaseInsensitive) == 0 &&
+           !定型文ファイル名か(name);
+}
+
+// Where a copy of one kind may go: a new name, an empty file under the
+// kind's ending or a file of the same kind, never a file in a backup folder.
 std::optional<QString> 保存先の問題(const QString& dest, ファイル種別 kind, const QString& 求める) {
     const ファイル判定 found = ファイル種別判定(dest);
-    if (found.種別 == ファイル種別::なし || found.種別 == ファイル種別::空 || found.種別 == kind) {
+    if (found.種別 == ファイル種別::なし || 空で同じ名前(found, dest, kind) || found.種別 == kind) {
         if (!バックアップフォルダ内(dest)) return std::nullopt;
         return QStringLiteral(
                    "「%1」はバックアップフォルダの中です。バックアップフォルダには"
@@ -457,7 +469,7 @@ void 印刷設定読込み(frmメイン& w, アプリ文脈& c, 対話& 対話�
     // The next alignment save writes INI lines into it: only print settings,
     // or an empty file that becomes them, may take them.
     const ファイル判定 kind = ファイル種別判定(path);
-    if (kind.種別 != ファイル種別::印刷設定 && kind.種別 != ファイル種別::空) {
+    if (kind.種別 != ファイル種別::印刷設定 && !空で同じ名前(kind, path, ファイル種別::印刷設定)) {
         対話先.警告(k警告, 失敗文 + u'\r' +
                                ファイル種別文(path, kind, QStringLiteral("印刷設定のファイル")) +
                                QStringLiteral("印刷設定として使うことはできません。"));
