@@ -6,7 +6,9 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QLocale>
 #include <QTimer>
+#include <clocale>
 
 #include "Cp932.h"
 #include "DataFileLock.h"
@@ -488,4 +490,18 @@ TEST(FileDialogTest, TheSaveDialogAddsTheFiltersEndingAndCancelGivesNothing) {
     EXPECT_EQ(dialogs.保存先(QStringLiteral("名前をつけて児童データを保存"),
                              QStringLiteral("児童データ (*.csv)")),
               QString());
+}
+
+// The file dialog's words, sizes and dates are Japanese whatever the
+// machine's language (the test program starts Qt as the program does), while
+// the C library and the programs started from here keep the user's locale.
+TEST(QtInJapanese, TheFileDialogsWordsSizesAndDates) {
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "キャンセル");
+    EXPECT_EQ(
+        QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms"),
+        "フォルダー");
+    EXPECT_EQ(QLocale::system().formattedDataSize(6), "6 バイト");
+    EXPECT_EQ(QLocale::system().toString(QDate(2026, 12, 13), QLocale::ShortFormat), "2026/12/13");
+    EXPECT_NE(qgetenv("LC_ALL"), "ja_JP.UTF-8");
+    EXPECT_STRNE(std::setlocale(LC_ALL, nullptr), "ja_JP.UTF-8");
 }
