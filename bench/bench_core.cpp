@@ -4,10 +4,15 @@
 // code adds on top of the disk. The table at the end prints the ratios, and
 // what the backup before the first save of a day adds to a save.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/ptrace.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -326,6 +331,67 @@ void UpdateLaterInDay(benchmark::State& state) { 日付つき更新(state, false
 // copy must not grow with them.
 void UpdateLaterYear(benchmark::State& state) { 日付つき更新(state, false, 80); }
 
+// The built tool as a teacher runs it, its output thrown away; the peak of
+// its memory in KB. The peak is read as the tool exits, from its own memory:
+// what the kernel keeps for a child counts the memory of the process it was
+// started from too.
+long ツール起動(const std::vector<std::string>& args) {
+    static const char* const tool = MIZOREA_TOOL;
+    std::vector<char*> argv{const_cast<char*>(tool)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid < 0) 中止("cannot fork");
+    if (pid == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+        ::execv(tool, argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    // Stopped at its start: stop it again as it exits.
+    if (::waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status))
+        中止("mizorea-tool did not start");
+    ::ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL);
+    ::ptrace(PTRACE_CONT, pid, nullptr, nullptr);
+    long peak = -1;
+    for (;;) {
+        if (::waitpid(pid, &status, 0) != pid) 中止("lost mizorea-tool");
+        if (WIFEXITED(status) || WIFSIGNALED(status)) break;
+        int signal = 0;
+        if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
+            QFile file(QStringLiteral("/proc/%1/status").arg(pid));
+            if (file.open(QIODevice::ReadOnly))
+                for (const QByteArray& line : file.readAll().split('\n'))
+                    if (line.startsWith("VmHWM:"))
+                        peak = line.mid(6).trimmed().split(' ')[0].toLong();
+        } else if (WSTOPSIG(status) != SIGTRAP) {
+            signal = WSTOPSIG(status);
+        }
+        ::ptrace(PTRACE_CONT, pid, nullptr, signal);
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) 中止(std::string(tool) + " failed");
+    if (peak < 0) 中止("no peak memory of mizorea-tool");
+    return peak;
+}
+
+// What the tool costs before it reads anything, listing a class without
+// pupils: the start to subtract.
+void ToolStart(benchmark::State& state) {
+    const std::string empty = input->dir.filePath(QStringLiteral("empty.csv")).toStdString();
+    書込み(QString::fromStdString(empty), {});
+    for (auto _ : state) ツール起動({"list", empty});
+}
+
+// mizorea-tool list on the class, and its peak memory beside the file's size.
+void ToolList(benchmark::State& state) {
+    const 学級& c = input->of(state);
+    long peak = 0;
+    for (auto _ : state) peak = std::max(peak, ツール起動({"list", c.path.toStdString()}));
+    state.counters["peak_MB"] = peak / 1024.0;
+}
+
 // A print run asks for every item's settings, thousands of times a class.
 void IniLookup(benchmark::State& state) {
     const QString path = fixture("印刷設定.ini");
@@ -358,6 +424,8 @@ BENCHMARK(Backup)->Apply(sizes);
 BENCHMARK(UpdateFirstOfDay)->Apply(sizes);
 BENCHMARK(UpdateLaterInDay)->Apply(sizes);
 BENCHMARK(UpdateLaterYear)->Apply(sizes);
+BENCHMARK(ToolStart)->Apply(sizes);
+BENCHMARK(ToolList)->Apply(sizes);
 
 // Keeps each run's time per iteration for the table of ratios.
 class 比較表 : public benchmark::ConsoleReporter {
@@ -373,6 +441,8 @@ class 比較表 : public benchmark::ConsoleReporter {
                               benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
                               benchmark::GetTimeUnitMultiplier(run.time_unit);
             order_.emplace(name, order_.size());
+            if (const auto peak = run.counters.find("peak_MB"); peak != run.counters.end())
+                peak_[size] = peak->second;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -409,6 +479,29 @@ class 比較表 : public benchmark::ConsoleReporter {
             }
             std::printf("\n");
         }
+        // Listing with the tool, less its start, within three copies; its
+        // memory within the file's size and 20 MB.
+        const auto list = ms_.find("ToolList"), start = ms_.find("ToolStart");
+        if (list != ms_.end() && start != ms_.end() && copy != ms_.end()) {
+            std::printf("%-18s", "list-start");
+            for (int n : {40, 1000, 10000}) {
+                char cell[32] = "-";
+                if (list->second.count(n) && start->second.count(n) && copy->second.count(n))
+                    std::snprintf(cell, sizeof cell, "%.3f (%.2f)",
+                                  list->second.at(n) - start->second.at(n),
+                                  (list->second.at(n) - start->second.at(n)) / copy->second.at(n));
+                std::printf("%18s", cell);
+            }
+            std::printf("\n%-18s", "list peak MB");
+            for (int n : {40, 1000, 10000}) {
+                char cell[32] = "-";
+                if (peak_.count(n) && input->classes.count(n))
+                    std::snprintf(cell, sizeof cell, "%.1f (+%.1f)", peak_.at(n),
+                                  peak_.at(n) - input->classes.at(n).bytes / 1048576.0);
+                std::printf("%18s", cell);
+            }
+            std::printf("\n");
+        }
         // The first save of a day may cost at most twice an ordinary one.
         const auto first = ms_.find("UpdateFirstOfDay"), later = ms_.find("UpdateLaterInDay");
         if (first == ms_.end() || later == ms_.end()) return;
@@ -426,6 +519,7 @@ class 比較表 : public benchmark::ConsoleReporter {
   private:
     std::map<std::string, std::map<int, double>> ms_;
     std::map<std::string, size_t> order_;
+    std::map<int, double> peak_;  // the tool's peak memory listing each class, MB
 };
 
 }  // namespace

@@ -105,38 +105,6 @@ QString 通常ファイルでない理由(mode_t mode) {
     return QStringLiteral("通常のファイルではありません。");
 }
 
-}  // namespace
-
-QString エラー文(int errnum) {
-    switch (errnum) {
-        case ENOENT:
-            return QStringLiteral("ファイルが見つかりません。");
-        case EACCES:
-        case EPERM:
-            return QStringLiteral("ファイルへのアクセスが拒否されました。");
-        case ENOSPC:
-        case EDQUOT:
-            return QStringLiteral("ディスクの空き領域が不足しています。");
-        case EFBIG:
-            return QStringLiteral("ファイルが大きすぎます。");
-        case EROFS:
-            return QStringLiteral("読み取り専用のディスクには書き込めません。");
-        case EISDIR:
-            return QStringLiteral("ファイルではなくフォルダです。");
-        case ENOTDIR:
-            return QStringLiteral("パスの途中にフォルダではないものがあります。");
-        case EIO:
-            return QStringLiteral("ディスクの読み書きでエラーが発生しました。");
-        case EBUSY:
-        case ETXTBSY:
-            return QStringLiteral("ファイルは使用中です。");
-        default:
-            return QString::fromLocal8Bit(std::strerror(errnum));
-    }
-}
-
-namespace {
-
 // The descriptor of a regular file opened for reading, or -1 with error set.
 int 通常ファイルを開く(const QString& path, struct stat& st, QString* error) {
     const QByteArray name = native(path);

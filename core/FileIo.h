@@ -6,6 +6,8 @@
 #include <functional>
 #include <optional>
 
+#include "エラー文表.h"
+
 // Whole-file reading and atomic replacement. Every file the program rewrites
 // goes through ファイル置換, so a crash at any instant leaves either the old
 // or the new file, whole.
@@ -15,9 +17,6 @@ namespace fileio {
 // name: a tag of its own, so that the clean-up after a killed save can never
 // take a file of the teacher's (".児童データ.csv.backup").
 inline constexpr char 一時名印[] = ".mizorea-";
-
-// The system's description of an error number, in Japanese where we know it.
-QString エラー文(int errnum);
 
 // The most the program reads of a file of each kind, in bytes. A file past
 // its bound is refused, never read to the end: a path that names a file

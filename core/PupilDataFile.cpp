@@ -1,5 +1,6 @@
 #include "PupilDataFile.h"
 
+#include <algorithm>
 #include <type_traits>
 
 #include "CIniFile.h"
@@ -7,6 +8,7 @@
 #include "FileIo.h"
 #include "NumberText.h"
 #include "バックアップ.h"
+#include "児童リスト列幅.h"
 #include "内容ハッシュ.h"
 #include "文字コード検査.h"
 
@@ -726,10 +728,23 @@ QString 桁揃え(const QString& value, int width) {
     return value + QString(width - w, u' ');
 }
 
-QString 児童リスト行(const PupilListEntry& e, int g) {
+QString 児童リスト行(const PupilListEntry& e, int g) { return 児童リスト行(e, g, リスト列幅{}); }
+
+QString 児童リスト行(const PupilListEntry& e, int g, リスト列幅 幅) {
     const double n = e.整理番号値[g];
     const QString number = n == 0 ? QString() : 数値::数値文字列(n);
     const QChar bar = u'|';
-    return 桁揃え(number, 3) + bar + 桁揃え(e.児童_氏名, 30) + bar + 桁揃え(e.児童_ふりがな, 20) +
-           bar + 桁揃え(e.児童_性別, 2) + bar + e.生年月日表示;
+    return 桁揃え(number, 3) + bar + 桁揃え(e.児童_氏名, 幅.氏名) + bar +
+           桁揃え(e.児童_ふりがな, 幅.ふりがな) + bar + 桁揃え(e.児童_性別, 2) + bar +
+           e.生年月日表示;
+}
+
+リスト列幅 詰めた列幅(const 児童リスト& list) {
+    リスト列幅 widest{0, 0};
+    for (size_t i = 0; i + 1 < list.size(); ++i) {
+        widest.氏名 = std::max(widest.氏名, cp932::表示幅(list[i].児童_氏名) + 1);
+        widest.ふりがな = std::max(widest.ふりがな, cp932::表示幅(list[i].児童_ふりがな) + 1);
+    }
+    const リスト列幅 full;
+    return {std::min(widest.氏名, full.氏名), std::min(widest.ふりがな, full.ふりがな)};
 }

@@ -134,8 +134,7 @@ QString 置き換えの文(const QString& what, const QString& gone, const QStri
 
 起動結果 起動処理(アプリ文脈& c, 起動ロック& lock, 報告先& 報告) {
     if (!lock.取得(c.設定.フォルダ())) {
-        報告.警告(QStringLiteral("ApplicationName Form_Load Error"),
-                  QStringLiteral("Mizoreaは既に起動しています。"));
+        報告.警告(QStringLiteral("Mizorea"), QStringLiteral("Mizoreaは既に起動しています。"));
         return 起動結果::多重起動;
     }
     // A save killed before its rename leaves its temp file; with the lock

@@ -1,6 +1,7 @@
 #include "定型文ファイル.h"
 
 #include "FileIo.h"
+#include "文字コード検査.h"
 
 namespace 定型文 {
 
@@ -20,6 +21,25 @@ std::optional<QStringList> 読込み(const QString& path, QString* error) {
     if (!fileio::ファイル存在(path) && !fileio::空ファイル作成(path, error)) return std::nullopt;
     const auto bytes = fileio::ファイル読込み(path, fileio::読込上限::設定, error);
     if (!bytes) return std::nullopt;
+    // Phrases read in another encoding would be shown garbled, and a save
+    // from the editor would store the garble.
+    qsizetype bad = 0;
+    if (const QString encoding = 文字コード::判定(*bytes); !encoding.isEmpty()) {
+        if (error)
+            *error = QStringLiteral(
+                         "%1 で保存されています（Shift_JIS のはずです）。"
+                         "Shift_JIS（CP932）で保存し直してください。")
+                         .arg(encoding);
+        return std::nullopt;
+    }
+    if (!cp932::isValid(*bytes, &bad)) {
+        if (error)
+            *error = QStringLiteral(
+                         "Shift_JIS（CP932）として読めないバイトがあります（先頭から%1バイト目）。"
+                         "Shift_JIS（CP932）で保存し直してください。")
+                         .arg(bad + 1);
+        return std::nullopt;
+    }
     const QString text = cp932::decode(*bytes);
     QStringList phrases;
     qsizetype start = 0;

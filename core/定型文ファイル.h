@@ -23,7 +23,7 @@ QString パス(const QString& appFolder, int kind, int index);
 // The phrases of a file, in file order. A missing file is created empty. CR
 // LF, CR alone and LF alone end a line; a last line without an end counts,
 // a final line end adds no phrase. Nothing when the file cannot be created
-// or read; error says why.
+// or read, or is not code page 932 (saved as UTF-8, say); error says why.
 std::optional<QStringList> 読込み(const QString& path, QString* error);
 
 // The phrases as the editor shows them: every phrase followed by CR LF.

@@ -2,6 +2,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <cstring>
 
 #include "UTF8検査.h"
 
@@ -29,9 +30,15 @@ class 文字コード検査 {
         const auto* const end = p + piece.size();
         total_ += piece.size();
         for (; p < end; ++p) {
+            // Once EUC-JP is ruled out, as a code page 932 file rules it out
+            // at its first kana, only the NULs are left to count: memchr
+            // passes over a file that has none at the speed of a copy.
+            if (eucBroken_) {
+                nul_ += NUL数(p, end);
+                break;
+            }
             const unsigned char b = *p;
             if (b == 0) ++nul_;
-            if (eucBroken_) continue;
             if (need_ > 0) {
                 if (b < 0xA1 || b > high_) {
                     eucBroken_ = true;
@@ -81,6 +88,18 @@ class 文字コード検査 {
     }
 
   private:
+    static qint64 NUL数(const unsigned char* p, const unsigned char* end) {
+        qint64 n = 0;
+        while (p < end) {
+            const auto* nul =
+                static_cast<const unsigned char*>(std::memchr(p, 0, static_cast<size_t>(end - p)));
+            if (!nul) break;
+            ++n;
+            p = nul + 1;
+        }
+        return n;
+    }
+
     UTF8検査 utf8_;
     char head_[4] = {};
     int seen_ = 0;

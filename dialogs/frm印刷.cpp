@@ -1,5 +1,6 @@
 #include "frm印刷.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -8,6 +9,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "AppContext.h"
 #include "Calibration.h"
@@ -123,8 +125,12 @@ frm印刷::frm印刷(アプリ文脈& c, 対話& 対話先, QWidget* parent)
     v->addLayout(buttons);
 
     PDF保存先 = [this] {
-        return QFileDialog::getSaveFileName(this, QStringLiteral("PDFに保存"), QString(),
-                                            QStringLiteral("PDF (*.pdf)"));
+        QFileDialog dialog(this, QStringLiteral("PDFに保存"), PDF提案名(),
+                           QStringLiteral("PDF (*.pdf)"));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);  // Qt's, in Japanese
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(QStringLiteral("pdf"));
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     };
     様式画像選択 = [this] {
         return QFileDialog::getOpenFileName(
@@ -367,10 +373,34 @@ void frm印刷::cmdプレビュー_Click() {
     preview.exec();
 }
 
+QString frm印刷::PDF提案名() const {
+    const int pattern = cbo印刷オプション->currentIndex();
+    static const char16_t* const names[] = {u"様式1", u"様式2表", u"様式2裏",
+                                            u"印字位置の確認用紙"};
+    QString name = QString::fromUtf16(names[std::clamp(pattern, 0, 3)]);
+    if (pattern != 確認用紙)
+        name += cbo印刷学年->currentText() == u"全"
+                    ? QStringLiteral("_全学年")
+                    : QStringLiteral("_%1学年").arg(cbo印刷学年->currentText());
+    name += u'_' + 今日().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".pdf");
+    return QFileInfo(c_.データパス).absoluteDir().filePath(name);
+}
+
 void frm印刷::cmdPDF保存_Click() {
     if (!様式画像用意()) return;
-    const QString path = PDF保存先();
+    QString path = PDF保存先();
     if (path.isEmpty()) return;
+    // A new name typed without its ending would give a file nothing opens as
+    // a PDF. A file that is there keeps its name: the save refuses it or
+    // replaces it by the rules for what is there.
+    if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive) && !QFileInfo::exists(path)) {
+        path += QStringLiteral(".pdf");
+        if (QFileInfo::exists(path) &&
+            !対話_.確認(QStringLiteral("PDFに保存"),
+                        QStringLiteral("%1 は既にあります。\r置き換えますか？").arg(path),
+                        対話::種類::注意))
+            return;
+    }
     const QMarginsF margins = プリンタ余白();
     std::vector<保護ファイル> 保護{
         {QStringLiteral("児童データファイル"), c_.データパス},
@@ -395,7 +425,11 @@ void frm印刷::cmdPDF保存_Click() {
         },
         margins);
     報告_ = nullptr;
-    if (why) 対話_.警告(QStringLiteral("Mizorea"), *why);
+    if (why)
+        対話_.警告(QStringLiteral("Mizorea"), *why);
+    else
+        対話_.情報(QStringLiteral("PDFに保存"),
+                   QStringLiteral("PDFを保存しました。\r%1").arg(QDir::toNativeSeparators(path)));
 }
 
 void frm印刷::cmd位置合わせ_Click() {

@@ -36,6 +36,10 @@ class frm印刷 : public QDialog {
 
     // Where the PDF goes; a test puts its own in place of the file dialog.
     std::function<QString()> PDF保存先;
+    // The name the file dialog proposes: the layout, the grade and the day,
+    // in the class file's folder ("…/様式1_4学年_2026-12-13.pdf").
+    QString PDF提案名() const;
+    std::function<QDate()> 今日 = [] { return QDate::currentDate(); };
     // The per-item print settings dialog of an item, for the alignment view
     // opened from here.
     std::function<void(const QString& item)> 位置合わせ項目設定;

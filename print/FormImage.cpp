@@ -16,6 +16,9 @@
 #include "IniDocument.h"
 #include "NumberText.h"
 
+static_assert(int(QImageReader::InvalidDataError) == int(画像読込みエラー::データ不正) &&
+              int(QImageReader::UnsupportedFormatError) == int(画像読込みエラー::形式非対応));
+
 namespace {
 
 const QString k用紙 = QStringLiteral("用紙");
@@ -264,10 +267,11 @@ std::optional<QImage> 画像読込み(const QString& path, QString* why,
     QImage image = reader.read();
     if (image.isNull()) {
         if (why)
-            *why = QStringLiteral(
-                       "様式の画像「%1」を画像として読めません（PNG、JPEG、"
-                       "1ページのPDFが使えます）。%2")
-                       .arg(path, reader.errorString());
+            *why =
+                QStringLiteral(
+                    "様式の画像「%1」を画像として読めません（PNG、JPEG、"
+                    "1ページのPDFが使えます）。%2")
+                    .arg(path, 画像読込みエラー文(static_cast<画像読込みエラー>(reader.error())));
         return std::nullopt;
     }
     return image;

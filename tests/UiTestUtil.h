@@ -27,6 +27,14 @@ struct 記録対話 : 対話 {
         答え.pop_front();
         return a;
     }
+    // The messages but those that say where a PDF was saved: what is left
+    // after a save that went well is a fault.
+    std::vector<件> 保存の知らせ以外() const {
+        std::vector<件> rest;
+        for (const 件& m : 件数)
+            if (!(m.種類 == u"情報" && m.題 == u"PDFに保存")) rest.push_back(m);
+        return rest;
+    }
 };
 
 // Records every file question and answers it from a queue; an empty answer,

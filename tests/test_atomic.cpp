@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <cerrno>
 #include <random>
 
@@ -178,4 +180,25 @@ TEST(AtomicWrites, AWriterOfANewFileNeverReplacesOneThatAppearedMeanwhile) {
     EXPECT_EQ(out.エラー番号(), EEXIST);
     EXPECT_EQ(readBytes(path), "theirs");
     EXPECT_EQ(filesIn(dir), QStringList{QStringLiteral("2026-12-13_0930_削除.csv")});
+}
+
+// What the system and Qt report reaches the teacher in Japanese whatever
+// locales the machine has: no error number, file error or image error gives
+// an English sentence, and a name too long for the disk says so.
+TEST(ErrorTexts, EveryErrorIsSaidInJapanese) {
+    const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+    for (int e = 1; e < 134; ++e)
+        EXPECT_FALSE(fileio::エラー文(e).contains(latin)) << e << fileio::エラー文(e).toStdString();
+    for (int e = QFileDevice::ReadError; e <= QFileDevice::CopyError; ++e)
+        EXPECT_FALSE(ファイル装置エラー文(QFileDevice::FileError(e)).contains(latin)) << e;
+    EXPECT_TRUE(ファイル装置エラー文(QFileDevice::NoError).isEmpty());
+    for (int e = 0; e <= 4; ++e) {
+        const QString text = 画像読込みエラー文(画像読込みエラー(e));
+        EXPECT_FALSE(text.isEmpty() || text.contains(latin)) << e;
+    }
+
+    QTemporaryDir dir;
+    QString why;
+    EXPECT_FALSE(fileio::ファイル読込み(dir.filePath(QString(300, u'長')), &why));
+    EXPECT_EQ(why, "ファイル名が長すぎます。");
 }

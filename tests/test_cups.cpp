@@ -126,7 +126,7 @@ TEST(CupsPrinting, ThreePupilsOnThreePagesWithEveryTextWhereTheLayoutPutsIt) {
             EXPECT_NEAR(cupsInk.bottom(), ownInk.bottom(), 0.5) << "page " << p + 1;
         }
         QFile::remove(cups);
-        EXPECT_TRUE(env.対話先.件数.empty());
+        EXPECT_TRUE(env.対話先.保存の知らせ以外().empty());
     };
     check(1, [](const PupilRecord& r) -> std::vector<期待> {
         return {{r.見出し.児童_氏名.section(u' ', 0, 0), 1300, 1100, "様式2表の児童氏名"},
@@ -159,7 +159,7 @@ TEST(CupsPrinting, TheCheckPagePrintsItsCrosshairsWhereItSays) {
         EXPECT_NEAR(found->y(), pt.y(), 0.5);
     }
     QFile::remove(cups);
-    EXPECT_TRUE(env.対話先.件数.empty());
+    EXPECT_TRUE(env.対話先.保存の知らせ以外().empty());
 }
 
 TEST(CupsPrinting, APrinterWithMarginsGetsEveryTextMovedByItsMargins) {
@@ -261,5 +261,5 @@ TEST(CupsPrinting, APrinterWithMarginsGetsEveryTextMovedByItsMargins) {
         EXPECT_NEAR(ink.bottom(), inkPlain.bottom() + shift.y(), 0.5) << what;
     }
     QFile::remove(cupsMargin);
-    EXPECT_TRUE(env.対話先.件数.empty());
+    EXPECT_TRUE(env.対話先.保存の知らせ以外().empty());
 }

@@ -6,7 +6,9 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QLocale>
 #include <QTimer>
+#include <clocale>
 
 #include "Cp932.h"
 #include "DataFileLock.h"
@@ -97,25 +99,52 @@ const 読めないファイル kUnreadable[] = {
 
 }  // namespace
 
-// Appending the same three pupils twice puts them after the class twice, as
-// they are in their file, and says how many came each time.
-TEST_F(FileCommandTest, AppendingThreePupilsTwiceAddsThemTwiceAndCountsEach) {
+// Appending three pupils puts them after the class and says how many came.
+// Appended again, they are named and left out once the teacher agrees (a
+// pupil on two lines would take only one of two saves), or nothing is
+// appended; a new pupil in the same file still comes.
+TEST_F(FileCommandTest, AppendingPupilsTheClassHasAlreadyNamesThemAndLeavesThemOut) {
     openWindow();
     const QByteArray before = bytes();
     const QString three = chosen(QStringLiteral("edge/old-layout.csv"));
     const QByteArray added = readBytes(three);
-    for (int round = 1; round <= 2; ++round) {
-        SCOPED_TRACE(round);
+    run("mnu児童データを追加読込み", three);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].種類, "情報");
+    EXPECT_EQ(messages()[0].題, "データ追加");
+    EXPECT_EQ(messages()[0].本文, "3件の児童データを追加しました。");
+    EXPECT_EQ(bytes(), before + added);
+    EXPECT_EQ(w->lst児童->count(), 38);
+
+    // The same three and a fourth pupil under a key of its own.
+    const std::vector<QByteArray> lines = crlfLines(added);
+    ASSERT_EQ(lines.size(), 3u);
+    QByteArray fourth = lines[1];
+    fourth.replace(0, 15, "\"20130405101500");
+    const QString mixed = other.filePath(QStringLiteral("mixed.csv"));
+    writeBytes(mixed, added + fourth + "\r\n");
+    const QString named =
+        "追加するファイルの3人は、すでにこのクラスにいます（児童キーが同じです）。\r"
+        "新井 大翔、井川 さくら、宇佐美 光\rこの3人を除いて追加しますか？\r"
+        "（「いいえ」で何も追加しません。）";
+    for (const bool agree : {false, true}) {
+        SCOPED_TRACE(agree);
         messages().clear();
-        run("mnu児童データを追加読込み", three);
-        ASSERT_EQ(messages().size(), 1u);
-        EXPECT_EQ(messages()[0].種類, "情報");
-        EXPECT_EQ(messages()[0].題, "データ追加");
-        EXPECT_EQ(messages()[0].本文, "3件の児童データを追加しました。");
-        QByteArray expected = before;
-        for (int i = 0; i < round; ++i) expected += added;
-        EXPECT_EQ(bytes(), expected);
-        EXPECT_EQ(w->lst児童->count(), 35 + 3 * round);
+        env->対話先.答え = {agree};
+        run("mnu児童データを追加読込み", mixed);
+        ASSERT_GE(messages().size(), 1u);
+        EXPECT_EQ(messages()[0].種類, "確認");
+        EXPECT_EQ(messages()[0].本文, named);
+        if (!agree) {
+            EXPECT_EQ(messages().size(), 1u);
+            EXPECT_EQ(bytes(), before + added);
+            continue;
+        }
+        ASSERT_EQ(messages().size(), 2u);
+        EXPECT_EQ(messages()[1].本文,
+                  "1件の児童データを追加しました。\r（すでにいた3人は除きました。）");
+        EXPECT_EQ(bytes(), before + added + fourth + "\r\n");
+        EXPECT_EQ(w->lst児童->count(), 39);
     }
     EXPECT_EQ(QDir(env->app.path()).entryList({QStringLiteral(".*mizorea-*")}, QDir::Hidden),
               QStringList());
@@ -405,10 +434,23 @@ TEST_F(FileCommandTest, CancellingTheFileQuestionKeepsTheWriteBackAndNothingElse
 // and what the next start opens; the data file is not one.
 TEST_F(FileCommandTest, UsingAnotherPrintSettingsFileReachesTheLookupsAndTheSetting) {
     openWindow();
+    // The teacher is at a pupil's grade 3, tab 3, the list in grade 2's order.
+    w->cboソート学年選択->setCurrentIndex(1);
+    emit w->cboソート学年選択->activated(1);
+    click(lineOf(QStringLiteral("前田 楓")));
+    tab(3);
+    grade(3);
     const QString next = other.filePath(QStringLiteral("別の印刷設定.ini"));
     writeBytes(next, *cp932::encode(QStringLiteral("[児童の氏名]\r\nShift_X=120\r\n")));
     run("mnu印刷設定読込み", next);
     EXPECT_TRUE(messages().empty());
+    // The window reads the new fonts and stays where the teacher was.
+    EXPECT_EQ(w->lbl児童氏名表示0->text(), "前田 楓");
+    EXPECT_EQ(w->lst児童->currentRow(), lineOf(QStringLiteral("前田 楓")));
+    EXPECT_EQ(w->現在タブ(), 3);
+    EXPECT_EQ(w->現在学年(), 2);
+    EXPECT_EQ(w->lbl学年1->text(), "3");
+    EXPECT_EQ(w->cboソート学年選択->currentIndex(), 1);
     EXPECT_EQ(env->c->印刷設定パス, next);
     EXPECT_EQ(env->c->PrintSettingsFile.GetString(QStringLiteral("Shift_X"), QString(),
                                                   QStringLiteral("児童の氏名")),
@@ -503,4 +545,18 @@ TEST(FileDialogTest, TheSaveDialogAddsTheFiltersEndingAndCancelGivesNothing) {
     EXPECT_EQ(dialogs.保存先(QStringLiteral("名前をつけて児童データを保存"),
                              QStringLiteral("児童データ (*.csv)")),
               QString());
+}
+
+// The file dialog's words, sizes and dates are Japanese whatever the
+// machine's language (the test program starts Qt as the program does), while
+// the C library and the programs started from here keep the user's locale.
+TEST(QtInJapanese, TheFileDialogsWordsSizesAndDates) {
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "キャンセル");
+    EXPECT_EQ(
+        QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms"),
+        "フォルダー");
+    EXPECT_EQ(QLocale::system().formattedDataSize(6), "6 バイト");
+    EXPECT_EQ(QLocale::system().toString(QDate(2026, 12, 13), QLocale::ShortFormat), "2026/12/13");
+    EXPECT_NE(qgetenv("LC_ALL"), "ja_JP.UTF-8");
+    EXPECT_STRNE(std::setlocale(LC_ALL, nullptr), "ja_JP.UTF-8");
 }

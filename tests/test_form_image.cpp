@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 
 #include "CIniFile.h"
 #include "Cp932.h"
@@ -139,6 +140,10 @@ TEST(FormImage, LoadsAPngAJpegAndAOnePagePdfAndRefusesTheRest) {
         EXPECT_EQ(image.has_value(), c.loads) << c.path.toStdString() << why.toStdString();
         if (!c.loads) {
             EXPECT_TRUE(why.contains(c.says)) << why.toStdString();
+            // Qt's own reason comes in Japanese too, not as "Unable to read image data".
+            EXPECT_FALSE(
+                QString(why).remove(c.path).contains(QRegularExpression("[A-Za-z]+ [A-Za-z]+")))
+                << why.toStdString();
         }
     }
     // A PDF page is rendered at the stated resolution: an A4 page at 200 dpi.

@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSet>
 #include <QTimer>
 
@@ -82,8 +83,11 @@ TEST_F(MainWindowTest, StartsOnTabOneWithTheDefaultGradeAndLineZeroLoaded) {
     EXPECT_EQ(w->lst児童->count(), 35);
     EXPECT_EQ(w->選択行(), 0);
     EXPECT_EQ(w->page1->txt児童_氏名->text(), "小野寺環");  // no number in grade 4: first
-    EXPECT_EQ(w->lst児童->item(1)->text(),
-              "1  |青木 悠真                     |あおき ゆうま       |男|平成13年4月2日");
+    // The name and reading columns as wide as the class needs, and one blank.
+    EXPECT_EQ(w->lst児童->item(1)->text().section(u'|', 0, 0), "1  ");
+    EXPECT_EQ(w->lst児童->item(1)->text().section(u'|', 1, 1).trimmed(), "青木 悠真");
+    EXPECT_EQ(w->lst児童->item(1)->text().section(u'|', 2),
+              "あおき ゆうま       |男|平成13年4月2日");
     EXPECT_TRUE(w->cmd児童削除->isEnabled());
     EXPECT_FALSE(w->pic学年選択->isVisible());
     for (const char* name :
@@ -148,6 +152,7 @@ TEST_F(MainWindowTest, TabsCollectIntoMemoryAndShowEachGrade) {
     grade(4);
     EXPECT_EQ(w->page2->cbo観点別[0]->currentText(), "A");  // kept in memory
     EXPECT_FALSE(w->page2->cbo評定[6]->isEnabled());
+    EXPECT_EQ(w->page2->lbl観点別[29]->text(), "生活を創意工夫する能力");  // 家庭's second
     EXPECT_EQ(w->page2->cbo評定[6]->currentText(), "");
     tab(3);
     grade(2);
@@ -313,7 +318,8 @@ TEST_F(MainWindowTest, DeletingAsksFirst) {
     env->対話先.答え = {false};
     w->cmd児童削除->click();
     EXPECT_EQ(bytes(), before);
-    EXPECT_EQ(env->対話先.件数.back().本文, "児童データを削除します。\rよろしいですか？");
+    EXPECT_EQ(env->対話先.件数.back().本文, "「" + w->page1->txt児童_氏名->text() +
+                                                "」の児童データを削除します。\rよろしいですか？");
     EXPECT_EQ(env->対話先.件数.back().題, "児童データ削除確認");
     env->対話先.答え = {true, true, true};
     for (int i = 0; i < 3; ++i) w->cmd児童削除->click();
@@ -331,18 +337,30 @@ TEST_F(MainWindowTest, PagesFitALaptopScreen) {
         EXPECT_LE(p->minimumSizeHint().width(), 940) << p->objectName().toStdString();
 }
 
-// One full-width character is exactly two half-width ones, so the columns line up.
-TEST_F(MainWindowTest, TheListLinesUp) {
+// One full-width character is exactly two half-width ones, so the columns
+// line up; the list is wide enough to show every line whole, the gender and
+// the birth date too, without scrolling sideways.
+TEST_F(MainWindowTest, TheListLinesUpAndShowsEveryColumn) {
     open();
     const QFontMetricsF m(w->lst児童->font());
     const double half = m.horizontalAdvance(u'a');
     EXPECT_GT(half, 0);
+    std::vector<double> bars;
     for (int i = 0; i < w->lst児童->count(); ++i) {
         const QString line = w->lst児童->item(i)->text();
-        const qsizetype bar = line.indexOf(u'|', 4);
-        if (cp932::表示幅(line.left(bar)) != 34) continue;  // a wider name pushes its line
-        EXPECT_DOUBLE_EQ(m.horizontalAdvance(line.left(bar)), 34 * half) << line.toStdString();
+        std::vector<double> at;
+        for (qsizetype bar = line.indexOf(u'|'); bar >= 0; bar = line.indexOf(u'|', bar + 1))
+            at.push_back(m.horizontalAdvance(line.left(bar)));
+        ASSERT_EQ(at.size(), 4u) << line.toStdString();
+        if (bars.empty()) bars = at;
+        // A reading wider than its column (20) pushes the rest of its line.
+        if (cp932::表示幅(line.section(u'|', 2, 2)) <= 20) {
+            EXPECT_EQ(at, bars) << line.toStdString();
+        }
+        EXPECT_DOUBLE_EQ(at[1], cp932::表示幅(line.left(line.indexOf(u'|', 4))) * half);
+        EXPECT_LE(m.horizontalAdvance(line), w->lst児童->viewport()->width()) << line.toStdString();
     }
+    EXPECT_FALSE(w->lst児童->horizontalScrollBar()->isVisible());
 }
 
 // Every control a teacher can use says what it is, and no two say the same.

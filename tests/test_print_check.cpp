@@ -65,7 +65,8 @@ TEST(CheckPage, CrosshairsLandWhereThePageSaysFromTheDialogAndFromTheTool) {
     const QString fromDialog = dir.filePath("確認用紙.pdf");
     d.PDF保存先 = [&] { return fromDialog; };
     d.cmdPDF保存->click();
-    EXPECT_TRUE(env.対話先.件数.empty());
+    ASSERT_EQ(env.対話先.件数.size(), 1u);
+    EXPECT_EQ(env.対話先.件数[0].本文, "PDFを保存しました。\r" + fromDialog);
     expectCrosshairsWhereThePageSays(fromDialog);
 
     const QString fromTool = dir.filePath("tool.pdf");
@@ -105,7 +106,7 @@ TEST(WholeForm, TheFormImageLiesUnderTextsThatStayWhereTheyWereAndSearchable) {
     d.PDF保存先 = [&] { return with; };
     d.cmdPDF保存->click();
     EXPECT_EQ(asked, 1);
-    EXPECT_TRUE(env.対話先.件数.empty());
+    EXPECT_TRUE(env.対話先.保存の知らせ以外().empty());
     QString why;
     EXPECT_EQ(様式画像読込み(env.c->PrintSettingsFile, 印刷パターン::様式2裏, &why)->パス, scan);
     // A whole-sheet fit has no points to keep.

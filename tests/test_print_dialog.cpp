@@ -3,9 +3,11 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QFileDialog>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QTimer>
 #include <csignal>
 #include <functional>
 #include <map>
@@ -54,6 +56,58 @@ TEST(PrintDialog, ListsPupilsAndPrintsOnlyWhatIsSelected) {
     d.cboソート学年選択->setCurrentIndex(0);
     emit d.cboソート学年選択->activated(0);
     EXPECT_EQ(d.選択行(), (std::vector<int>{0}));
+}
+
+// PDFに保存 proposes a name beside the class file (layout, grade, day), gives
+// a name typed without it the ".pdf" ending, and says where the PDF went.
+TEST(PrintDialog, ThePdfIsProposedBesideTheClassGivenItsEndingAndSaidWhereItWent) {
+    試験環境 env(QStringLiteral("class-35.csv"), QStringLiteral("4"));
+    frm印刷 d(*env.c, env.対話先);
+    d.今日 = [] { return QDate(2026, 12, 13); };
+    const QDir folder = QFileInfo(env.c->データパス).absoluteDir();
+    struct Case {
+        int pattern, grade;
+        const char* name;
+    } cases[] = {
+        {0, 3, "様式1_4学年_2026-12-13.pdf"},
+        {2, 6, "様式2裏_全学年_2026-12-13.pdf"},
+        {frm印刷::確認用紙, 3, "印字位置の確認用紙_2026-12-13.pdf"},
+    };
+    for (const Case& c : cases) {
+        d.cbo印刷オプション->setCurrentIndex(c.pattern);
+        d.cbo印刷学年->setCurrentIndex(c.grade);
+        EXPECT_EQ(d.PDF提案名(), folder.filePath(QString::fromUtf8(c.name)));
+    }
+    // The file dialog the teacher sees opens on that name.
+    d.cbo印刷オプション->setCurrentIndex(0);
+    d.cbo印刷学年->setCurrentIndex(3);
+    QString offered;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            offered = dialog->selectedFiles().value(0);
+            dialog->reject();
+        }
+    });
+    EXPECT_EQ(d.PDF保存先(), "");
+    EXPECT_EQ(offered, d.PDF提案名());
+
+    d.lst児童->item(1)->setSelected(true);
+    QTemporaryDir dir;
+    const QString typed = dir.filePath("まとめ");
+    d.PDF保存先 = [&] { return typed; };
+    QTest::mouseClick(d.cmdPDF保存, Qt::LeftButton);
+    ASSERT_EQ(env.対話先.件数.size(), 1u);
+    EXPECT_EQ(env.対話先.件数[0].種類, "情報");
+    EXPECT_EQ(env.対話先.件数[0].本文, "PDFを保存しました。\r" + typed + ".pdf");
+    EXPECT_TRUE(readBytes(typed + ".pdf").startsWith("%PDF-"));
+    EXPECT_FALSE(QFileInfo::exists(typed));
+    // The same name again: the PDF now there is replaced only after a Yes.
+    const QByteArray before = readBytes(typed + ".pdf");
+    env.対話先.件数.clear();
+    QTest::mouseClick(d.cmdPDF保存, Qt::LeftButton);
+    ASSERT_EQ(env.対話先.件数.size(), 1u);
+    EXPECT_EQ(env.対話先.件数[0].種類, "確認");
+    EXPECT_EQ(readBytes(typed + ".pdf"), before);
 }
 
 TEST(PrintDialog, AFailingSettingAbortsTheRunAndSaysWhy) {

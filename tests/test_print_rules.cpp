@@ -58,7 +58,7 @@ const QString kName = QStringLiteral("青木 悠真");
     d.PDF保存先 = [&] { return pdf; };
     d.cmdPDF保存_Click();
     QStringList said;
-    for (const auto& m : 対話先.件数) said << m.本文;
+    for (const auto& m : 対話先.保存の知らせ以外()) said << m.本文;
     return {said.join(u'\n'), pdfText(pdf)};
 }
 

@@ -248,7 +248,7 @@ TEST_F(SettingsDialogsTest, OkStoresEachDirectionWithItsSignForTheNextPrintRun) 
     EXPECT_TRUE(QFile::exists(out.filePath("x.pdf")));
     EXPECT_EQ(env->c->全体シフトX, -113.4);
     EXPECT_EQ(env->c->全体シフトY, 5.67);
-    EXPECT_TRUE(env->対話先.件数.empty());
+    EXPECT_TRUE(env->対話先.保存の知らせ以外().empty());
 }
 
 // キャンセル and the close box store nothing, whatever was chosen.

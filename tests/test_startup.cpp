@@ -170,7 +170,7 @@ TEST_F(StartupTest, ASecondCopyIsRefused) {
     ASSERT_TRUE(second.waitForFinished(10000));
     EXPECT_EQ(second.exitCode(), 3);
     EXPECT_EQ(QString::fromUtf8(second.readAllStandardOutput()).trimmed(),
-              "ApplicationName Form_Load Error|Mizoreaは既に起動しています。");
+              "Mizorea|Mizoreaは既に起動しています。");
     EXPECT_EQ(readBytes(config.filePath("Mizorea.ini")), settingsBefore);
 
     first.closeWriteChannel();

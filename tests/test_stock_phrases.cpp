@@ -114,6 +114,36 @@ TEST(PhraseFile, LinesOfAFile) {
     }
 }
 
+// A file in another encoding is refused, never shown garbled.
+TEST(PhraseFile, AFileNotInCodePage932IsRefused) {
+    struct Case {
+        QByteArray bytes;
+        const char* says;
+    } cases[] = {
+        {QStringLiteral("明るい\r\n元気\r\n").toUtf8(), "UTF-8 で保存されています"},
+        {"\x96\xbe\x82\xe9\x82\xa2\x85\x40\r\n", "読めないバイトがあります（先頭から7バイト目）"},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("総合所見1.cfg"));
+    for (const Case& c : cases) {
+        writeBytes(path, c.bytes);
+        QString why;
+        EXPECT_FALSE(定型文::読込み(path, &why));
+        EXPECT_TRUE(why.contains(QString::fromUtf8(c.says))) << why.toStdString();
+    }
+}
+
+TEST_F(PhraseTest, APhraseFileInUtf8IsNamedAtStart) {
+    start(true, [](const QString& app) {
+        writeBytes(app + QStringLiteral("/総合所見2.cfg"), QStringLiteral("明るい\r\n").toUtf8());
+    });
+    ASSERT_EQ(env->対話先.件数.size(), 1u);
+    const QString said = env->対話先.件数[0].本文;
+    EXPECT_TRUE(said.contains("総合所見2.cfg") && said.contains("UTF-8")) << said.toStdString();
+    EXPECT_EQ(w->page4->cbo総合所見[1]->count(), 0);
+    EXPECT_GT(w->page4->cbo総合所見[0]->count(), 0);
+}
+
 TEST_F(PhraseTest, EachListShowsItsFileLineByLine) {
     start();
     const QStringList second = {"学習に真剣に取り組み、分からないことは進んで質問している。",

@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <csignal>
 #include <map>
@@ -82,6 +83,92 @@ TEST(Tool, CheckNamesEveryProblemByLineAndField) {
     EXPECT_EQ(none.status, 1);
     EXPECT_TRUE(none.err.contains("ファイルが見つかりません。"));
     EXPECT_EQ(runTool({"frobnicate"}).status, 2);
+}
+
+// The usage on request on stdout; every mistake in the arguments one line on
+// stderr that says what is wrong and where the usage is, exit status 2.
+TEST(Tool, HelpVersionAndMistakesInTheArguments) {
+    const QString file = fixture("class-35.csv");
+    const ToolResult help = runTool({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
+    for (const char* command :
+         {"list", "show", "check", "export", "print", "calibration", "backups", "restore"})
+        EXPECT_TRUE(help.out.contains(QStringLiteral("  %1 ").arg(command))) << command;
+    const ToolResult version = runTool({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_TRUE(
+        QRegularExpression("^mizorea-tool \\d+\\.\\d+\\.\\d+\n$").match(version.out).hasMatch())
+        << version.out.toStdString();
+    const ToolResult listHelp = runTool({"list", "--help"});
+    EXPECT_EQ(listHelp.status, 0);
+    EXPECT_TRUE(listHelp.out.startsWith("使い方: mizorea-tool list FILE [--grade N]\n"))
+        << listHelp.out.toStdString();
+    EXPECT_TRUE(runTool({"print", "-h"}).out.contains("--print-settings INI"));
+
+    struct Case {
+        QStringList args;
+        QString says;
+    };
+    const Case cases[] = {
+        {{}, "mizorea-tool: コマンドを指定してください。"},
+        {{"frobnicate"}, "mizorea-tool: 知らないコマンドです: frobnicate"},
+        {{"--frob"}, "mizorea-tool: 知らない指定です: --frob"},
+        {{"list"}, "mizorea-tool list: FILE を指定してください（0 個の引数がありました）。"},
+        {{"list", file, "--grade"}, "mizorea-tool list: --grade の後に値がありません。"},
+        {{"list", file, "--grade", "7"}, "--grade には 1 から 6 までの数を指定してください。"},
+        {{"list", file, "--grade", "1", "--grade", "2"}, "--grade は一度だけ指定してください。"},
+        {{"show", file}, "mizorea-tool show: FILE KEY を指定してください"},
+        {{"check", file, "--color"}, "mizorea-tool check: 知らない指定です: --color"},
+        {{"export", file, "extra"}, "mizorea-tool export: FILE を指定してください"},
+        {{"print", file, "--pattern", "1", "--grade", "4"}, "--pdf は必ず指定してください。"},
+        {{"print", file, "--pattern", "x", "--grade", "4", "--pdf", "a.pdf"},
+         "--pattern は 1 から 3"},
+        {{"calibration"}, "mizorea-tool calibration: --pdf は必ず指定してください。"},
+        {{"calibration", "--pdf", "a.pdf", "extra"}, "余分な引数があります: extra"},
+    };
+    for (const Case& c : cases) {
+        const std::string what = c.args.join(' ').toStdString();
+        const ToolResult r = runTool(c.args);
+        EXPECT_EQ(r.status, 2) << what;
+        EXPECT_TRUE(r.err.contains(c.says)) << what << "\n" << r.err.toStdString();
+        EXPECT_TRUE(r.err.endsWith(
+            "（使い方は mizorea-tool" +
+            (c.args.isEmpty() || c.args[0].startsWith(u'-') || c.args[0] == u"frobnicate"
+                 ? QString()
+                 : u' ' + c.args[0]) +
+            " --help）\n"))
+            << what << "\n"
+            << r.err.toStdString();
+        EXPECT_EQ(r.err.count(u'\n'), 1) << what;
+        EXPECT_EQ(r.out, "") << what;
+    }
+}
+
+// The JSON in the library's standard layout: the record's fields in file
+// order, whole numbers without a fraction.
+TEST(Tool, TheJsonKeepsTheFieldOrderAndWholeNumbers) {
+    const QString file = fixture("class-35.csv");
+    const ToolResult show = runTool({"show", file, "20120110083012小野寺環"});
+    ASSERT_EQ(show.status, 0) << show.err.toStdString();
+    QStringList keys;
+    auto it = QRegularExpression("^  \"([^\"]+)\": ", QRegularExpression::MultilineOption)
+                  .globalMatch(show.out);
+    while (it.hasNext()) keys << it.next().captured(1);
+    ASSERT_GE(keys.size(), 12);
+    EXPECT_EQ(keys.mid(0, 12),
+              QStringList({"児童キー", "児童_性別", "児童_ふりがな", "児童_氏名",
+                           "児童_生年月日_年号", "児童_生年月日", "児童_現住所", "学級", "整理番号",
+                           "保護者_ふりがな", "保護者_氏名", "保護者_現住所"}));
+    EXPECT_EQ(keys.last(), "退学等_備考");
+    EXPECT_EQ(keys.removeDuplicates(), 0);
+    EXPECT_TRUE(show.out.contains("\"出欠の記録\": [\n    [\n      0,")) << show.out.toStdString();
+    const ToolResult all = runTool({"export", file});
+    ASSERT_EQ(all.status, 0);
+    EXPECT_TRUE(all.out.startsWith("{\"児童キー\":\"")) << all.out.left(80).toStdString();
+    EXPECT_FALSE(QRegularExpression("[0-9]\\.0[],]").match(all.out).hasMatch());
+    EXPECT_TRUE(
+        all.out.contains(QRegularExpression("\"出欠の記録\":\\[\\[[0-9]+,[0-9]+,[0-9]+\\]")));
 }
 
 // The built tool as a user runs it outside a desktop session: no runtime

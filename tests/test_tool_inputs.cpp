@@ -1,7 +1,9 @@
 // What mizorea-tool is given as a class file, run as a user runs it: it reads
 // the file or refuses it with the reason, never hangs, never changes it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -20,7 +22,8 @@ struct Result {
 // The built tool with a settings folder and runtime folder of its own. A run
 // that blocks is killed and reported, so that a regression fails the test
 // rather than hanging it.
-Result runTool(const QTemporaryDir& home, const QStringList& args) {
+Result runTool(const QTemporaryDir& home, const QStringList& args,
+               const QString& program = QStringLiteral(MIZOREA_TOOL)) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_CONFIG_HOME", home.filePath("config"));
     env.insert("TMPDIR", home.path());
@@ -28,7 +31,7 @@ Result runTool(const QTemporaryDir& home, const QStringList& args) {
     QProcess tool;
     tool.setProcessEnvironment(env);
     tool.setWorkingDirectory(home.path());
-    tool.start(QStringLiteral(MIZOREA_TOOL), args);
+    tool.start(program, args);
     if (!tool.waitForFinished(15000)) {
         tool.kill();
         tool.waitForFinished();
@@ -218,4 +221,68 @@ TEST(ToolInputs, AnUnclosedQuoteInTheKeyIsReportedAsSuch) {
         EXPECT_FALSE(r.out.contains("整理番号")) << c.what << "\n" << r.out.toStdString();
         EXPECT_EQ(readBytes(path), content);
     }
+}
+
+// A class file named in code page 932, as a zip made on another machine
+// unpacks it: the commands that only read open it by the bytes given and
+// show its name as it was written; those that write beside it ask for
+// another name and leave it as it was.
+TEST(ToolInputs, AClassFileNamedInCodePage932) {
+    QTemporaryDir home;
+    const QByteArray content = readBytes(fixture("class-35.csv"));
+    const QByteArray path =
+        QFile::encodeName(home.path()) + '/' + *cp932::encode(u"児童データ.csv");
+    {
+        QFile f;
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_TRUE(f.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+        ASSERT_EQ(f.write(content), content.size());
+    }
+    // The bytes reach the tool through printf's octal escapes: a QProcess
+    // argument is always UTF-8.
+    QByteArray escaped;
+    for (const char c : path) escaped += QByteArray("\\") + QByteArray::number(uchar(c), 8);
+    const QString shown = home.path() + QStringLiteral("/児童データ.csv");
+    const QString pdf = home.filePath("out.pdf");
+    struct Case {
+        QStringList args;  // FILE stands for the name
+        int status;
+        QString says;  // on stdout for a reading command, on stderr else
+    };
+    const Case cases[] = {
+        {{"list", "FILE", "--grade", "4"}, 0, "|小野寺環"},
+        {{"show", "FILE", "20120110083012小野寺環"}, 0, "\"児童_氏名\": \"小野寺環\""},
+        {{"check", "FILE"}, 0, shown + ": 問題はありません"},
+        {{"export", "FILE"}, 0, "\"児童キー\":"},
+        {{"print", "FILE", "--pattern", "1", "--grade", "4", "--pdf", pdf},
+         1,
+         shown + ": ファイル名が UTF-8 ではありません"},
+        {{"backups", "FILE"}, 1, "名前を付け直してください"},
+        {{"restore", "FILE", "2026-12-13_0930_削除.csv"}, 1, "名前を付け直してください"},
+    };
+    for (const Case& c : cases) {
+        QStringList script;
+        for (const QString& a : c.args)
+            script << (a == u"FILE"
+                           ? QStringLiteral("\"$(printf '%1')\"").arg(QString::fromLatin1(escaped))
+                           : u'\'' + a + u'\'');
+        const Result r =
+            runTool(home, {"-c", "exec \"$0\" " + script.join(u' '), QStringLiteral(MIZOREA_TOOL)},
+                    QStringLiteral("/bin/sh"));
+        const std::string what = c.args.join(' ').toStdString();
+        EXPECT_EQ(r.status, c.status) << what << "\n" << r.err.toStdString();
+        EXPECT_TRUE((c.status == 0 ? r.out : r.err).contains(c.says))
+            << what << "\n"
+            << r.out.left(300).toStdString() << r.err.toStdString();
+        if (c.status != 0) {
+            EXPECT_EQ(r.err.count(u'\n'), 1) << what;
+        }
+    }
+    EXPECT_FALSE(QFile::exists(pdf));
+    QFile again;
+    const int fd = ::open(path.constData(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(again.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+    EXPECT_EQ(again.readAll(), content);
 }

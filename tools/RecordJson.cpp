@@ -1,88 +1,41 @@
 #include "RecordJson.h"
 
-#include <QHash>
-#include <QJsonArray>
-#include <QJsonValue>
-#include <vector>
+#include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "NumberText.h"
 #include "PupilRecordLayout.h"
 
 namespace {
 
-void append(QByteArray& out, const QJsonValue& v, bool indented, int depth);
+using json = nlohmann::ordered_json;
 
-void appendString(QByteArray& out, const QString& s) {
-    out += '"';
-    for (QChar c : s) {
-        const char16_t u = c.unicode();
-        switch (u) {
-            case u'"':
-                out += "\\\"";
-                break;
-            case u'\\':
-                out += "\\\\";
-                break;
-            case u'\n':
-                out += "\\n";
-                break;
-            case u'\r':
-                out += "\\r";
-                break;
-            case u'\t':
-                out += "\\t";
-                break;
-            default:
-                if (u < 0x20)
-                    out += QStringLiteral("\\u%1").arg(u, 4, 16, QChar(u'0')).toLatin1();
-                else
-                    out += QString(c).toUtf8();
-        }
-    }
-    out += '"';
-}
+json 値(const QString& s) { return s.toStdString(); }
 
-void append(QByteArray& out, const QJsonValue& v, bool indented, int depth) {
-    if (v.isString()) return appendString(out, v.toString());
-    if (v.isDouble()) {
-        out += 数値::数値文字列(v.toDouble()).toLatin1();
-        return;
-    }
-    const QJsonArray a = v.toArray();
-    out += '[';
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        if (i) out += indented && a.at(i).isArray() ? ",\n" + QByteArray(depth * 2 + 2, ' ') : ", ";
-        append(out, a.at(i), indented, depth + 1);
-    }
-    out += ']';
+// A number as the data file would write it (at most 15 significant digits),
+// and a whole one as a whole number: 205 days, not 205.0.
+json 値(double v) {
+    const double shown = 数値::数値文字列(v).toDouble();
+    if (std::isfinite(shown) && shown == std::trunc(shown) && std::fabs(shown) < 0x1p53)
+        return static_cast<std::int64_t>(shown);
+    return shown;
 }
 
 }  // namespace
 
 QByteArray 記録JSON(const PupilRecord& r, const QString& 年号, bool indented) {
-    std::vector<std::pair<QString, QJsonValue>> fields;
-    auto value = [](const auto& v) { return QJsonValue(v); };
-    QHash<QString, size_t> index;  // the grade blocks interleave their fields
+    json o = json::object();
     auto add = [&](const 項目情報& info, const auto& v) {
-        const QString name = info.名前.toString();
-        auto at = index.constFind(name);
-        if (at == index.cend()) {
-            const bool scalar = info.学年 < 0 && info.添字 < 0;
-            fields.emplace_back(name, scalar ? value(v) : QJsonValue(QJsonArray()));
-            at = index.insert(name, fields.size() - 1);
-            if (scalar) return;
-        }
-        QJsonValue& slot = fields[*at].second;
-        QJsonArray top = slot.toArray();
-        if (info.学年 >= 0 && info.添字 >= 0) {
-            if (top.size() <= info.学年) top.append(QJsonArray());
-            QJsonArray inner = top.at(info.学年).toArray();
-            inner.append(value(v));
-            top[info.学年] = inner;
+        json& slot = o[info.名前.toString().toStdString()];
+        if (info.学年 < 0 && info.添字 < 0) {
+            slot = 値(v);
+        } else if (info.学年 >= 0 && info.添字 >= 0) {
+            // The grade blocks interleave their fields: one inner array a grade.
+            if (slot.size() <= static_cast<size_t>(info.学年)) slot.push_back(json::array());
+            slot[static_cast<size_t>(info.学年)].push_back(値(v));
         } else {
-            top.append(value(v));
+            slot.push_back(値(v));
         }
-        slot = top;
     };
     add(項目情報{u"児童キー"}, r.児童キー);
     const PupilListEntry& h = r.見出し;
@@ -93,15 +46,7 @@ QByteArray 記録JSON(const PupilRecord& r, const QString& 年号, bool indented
     for (int i = 0; i < 3; ++i) add(項目情報{u"児童_生年月日", -1, i}, h.児童_生年月日[i]);
     add(項目情報{u"児童_現住所"}, h.児童_現住所);
     本体項目巡回(r, add);
-
-    QByteArray out = "{";
-    for (size_t i = 0; i < fields.size(); ++i) {
-        if (i) out += ',';
-        if (indented) out += "\n  ";
-        appendString(out, fields[i].first);
-        out += indented ? ": " : ":";
-        append(out, fields[i].second, indented, 1);
-    }
-    out += indented ? "\n}" : "}";
-    return out;
+    // A text that is no valid UTF-16 still gives valid JSON.
+    const std::string text = o.dump(indented ? 2 : -1, ' ', false, json::error_handler_t::replace);
+    return QByteArray::fromStdString(text);
 }

@@ -1,16 +1,22 @@
 #include "ToolCommands.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <QCommandLineParser>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <cerrno>
 
+#include "Cp932.h"
 #include "DataFileLock.h"
 #include "DataLine.h"
 #include "FileIo.h"
 #include "PupilDataFile.h"
 #include "RecordJson.h"
+#include "ToolArgs.h"
 #include "ToolCheck.h"
 #include "ToolPrint.h"
 #include "バックアップ.h"
@@ -18,17 +24,53 @@
 
 namespace {
 
-const char* const kUsage =
-    "使い方:\n"
-    "  mizorea-tool list FILE [--grade N]   児童リスト（N学年の整理番号順、既定は1）\n"
-    "  mizorea-tool show FILE KEY           一人分の記録をJSONで\n"
-    "  mizorea-tool check FILE              行ごとの問題点（あれば終了コード1）\n"
-    "  mizorea-tool export FILE             全員の記録を一行に一人ずつJSONで\n"
-    "  mizorea-tool print FILE --pattern 1|2|3 --grade 1..6|全 [--sort-grade N] [--key KEY ...]\n"
-    "                    --pdf OUT.pdf [--print-settings INI]   印刷と同じ内容をPDFに\n"
-    "  mizorea-tool calibration --pdf OUT.pdf   印字位置の確認用紙をPDFに\n"
-    "  mizorea-tool backups FILE            バックアップの一覧（新しい順、タブ区切り）\n"
-    "  mizorea-tool restore FILE BACKUP     バックアップを復元（今の内容もバックアップ）\n";
+// A command's streams, and the names given as bytes that are no UTF-8 (a
+// class file named on a machine that writes names in code page 932, unpacked
+// from its zip), each by the text it is shown as.
+struct 実行 {
+    QTextStream& out;
+    QTextStream& err;
+    const QHash<QString, QByteArray>& 生の名前;
+};
+
+// A data file a command reads: the name it is shown by, and the path that
+// opens it. A name that is no UTF-8 cannot be a QString path: it is opened
+// by its bytes and read through the descriptor's path.
+class 読むファイル {
+  public:
+    読むファイル(const QString& given, const 実行& x) : 表示(given), パス(given) {
+        const auto raw = x.生の名前.constFind(given);
+        if (raw == x.生の名前.cend()) return;
+        // O_PATH opens nothing for reading yet: a FIFO does not block, and
+        // the read through the path below refuses what is no regular file.
+        fd_ = ::open(raw->constData(), O_PATH | O_CLOEXEC);
+        if (fd_ < 0) {
+            エラー = fileio::エラー文(errno);
+            return;
+        }
+        パス = QStringLiteral("/proc/self/fd/%1").arg(fd_);
+    }
+    ~読むファイル() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    読むファイル(const 読むファイル&) = delete;
+    読むファイル& operator=(const 読むファイル&) = delete;
+
+    QString 表示, パス, エラー;
+
+  private:
+    int fd_ = -1;
+};
+
+// A command that writes beside the data file (its backups, the file itself)
+// would make names that are UTF-8 and the file's own that is not.
+bool 名前を付け直す(const QString& given, const 実行& x) {
+    if (!x.生の名前.contains(given)) return false;
+    x.err << given
+          << ": ファイル名が UTF-8 ではありません（ほかのパソコンで付けられた名前です）。"
+             "このコマンドで使うには、ファイルの名前を付け直してください。\n";
+    return true;
+}
 
 struct 行 {
     int 番号;
@@ -39,9 +81,11 @@ struct 行 {
 // the same files with the same words: what is no regular file, and a file
 // saved as UTF-8, whose names would come out garbled and whose keys would
 // match nothing.
-std::optional<QByteArray> 読込み(const QString& path, QTextStream& err) {
-    QString why;
-    auto content = fileio::ファイル読込み(path, fileio::読込上限::データ, &why);
+std::optional<QByteArray> 読込み(const 読むファイル& file, QTextStream& err) {
+    QString why = file.エラー;
+    auto content = why.isEmpty()
+                       ? fileio::ファイル読込み(file.パス, fileio::読込上限::データ, &why)
+                       : std::nullopt;
     if (content) {
         if (const QString encoding = 文字コード::判定(*content); !encoding.isEmpty()) {
             content.reset();
@@ -51,7 +95,7 @@ std::optional<QByteArray> 読込み(const QString& path, QTextStream& err) {
                       .arg(encoding);
         }
     }
-    if (!content) err << path << ": " << why << "\n";
+    if (!content) err << file.表示 << ": " << why << "\n";
     return content;
 }
 
@@ -83,74 +127,75 @@ QString 年号(QByteArrayView line) {
     return era ? 項目文字列(*era, false) : QString();
 }
 
-int list(const QStringList& args, QTextStream& out, QTextStream& err) {
-    if (args.size() != 2 && !(args.size() == 4 && args[2] == u"--grade")) {
-        err << kUsage;
-        return 2;
-    }
+int list(const QCommandLineParser& p, const 実行& x) {
     int grade = 1;
-    if (args.size() == 4) {
+    if (p.isSet(QStringLiteral("grade"))) {
         bool ok = false;
-        grade = args[3].toInt(&ok);
+        grade = p.value(QStringLiteral("grade")).toInt(&ok);
         if (!ok || grade < 1 || grade > 6) {
-            err << "--grade には 1 から 6 までの数を指定してください。\n";
+            x.err << 使い方エラー(
+                QStringLiteral("list"),
+                QStringLiteral("--grade には 1 から 6 までの数を指定してください。"));
             return 2;
         }
     }
-    const auto content = 読込み(args[1], err);
-    if (!content) return 1;
+    const 読むファイル file(p.positionalArguments()[0], x);
+    // Read in pieces as the window reads it: the list keeps a few fields of
+    // each line, and the whole file is never held at once.
+    struct 報告なし final : 報告先 {
+        void 警告(const QString&, const QString&) override {}
+    } quiet;
     読込みエラー why;
-    auto entries = PupilDataFile::児童リスト解析(*content, &why);
+    auto entries = file.エラー.isEmpty() ? PupilDataFile(file.パス, quiet).児童リスト読込み(&why)
+                                         : std::nullopt;
     if (!entries) {
-        err << args[1] << ": " << why.文() << "\n";
+        // A file that cannot be read, or is in another encoding, is said as
+        // every command says it.
+        if (why.行 == 0 && !読込み(file, x.err)) return 1;
+        x.err << file.表示 << ": " << why.文() << "\n";
         return 1;
     }
     整理番号順ソート(*entries, grade - 1, 0, 0);
     for (size_t i = 0; i + 1 < entries->size(); ++i)
-        out << 児童リスト行((*entries)[i], grade - 1) << "\n";
+        x.out << 児童リスト行((*entries)[i], grade - 1) << "\n";
     return 0;
 }
 
-int show(const QStringList& args, QTextStream& out, QTextStream& err) {
-    if (args.size() != 3) {
-        err << kUsage;
-        return 2;
-    }
-    const auto content = 読込み(args[1], err);
+int show(const QCommandLineParser& p, const 実行& x) {
+    const 読むファイル file(p.positionalArguments()[0], x);
+    const QString key = p.positionalArguments()[1];
+    const auto content = 読込み(file, x.err);
     if (!content) return 1;
     std::optional<PupilRecord> found;
     QString era;
     for (const 行& line : 記録行(*content)) {
         行走査 s(line.内容);
-        if (項目文字列(*s.次(), false) != args[2]) continue;
+        if (項目文字列(*s.次(), false) != key) continue;
         PupilRecord r;
         読込みエラー why;
         if (const auto bad = 先頭項目の問題(line)) {
-            err << args[1] << ": " << bad->文() << "\n";
+            x.err << file.表示 << ": " << bad->文() << "\n";
             return 1;
         }
         if (!PupilDataFile::行読込み(line.内容, r, &why)) {
             why.行 = line.番号;
-            err << args[1] << ": " << why.文() << "\n";
+            x.err << file.表示 << ": " << why.文() << "\n";
             return 1;
         }
         found = std::move(r);  // a later line with the same key wins, as in the program
         era = 年号(line.内容);
     }
     if (!found) {
-        err << args[1] << ": キー「" << args[2] << "」の児童はいません。\n";
+        x.err << file.表示 << ": キー「" << key << "」の児童はいません。\n";
         return 1;
     }
-    out << QString::fromUtf8(記録JSON(*found, era, true)) << "\n";
+    x.out << QString::fromUtf8(記録JSON(*found, era, true)) << "\n";
     return 0;
 }
 
-int exportAll(const QStringList& args, QTextStream& out, QTextStream& err) {
-    if (args.size() != 2) {
-        err << kUsage;
-        return 2;
-    }
-    const auto content = 読込み(args[1], err);
+int exportAll(const QCommandLineParser& p, const 実行& x) {
+    const 読むファイル file(p.positionalArguments()[0], x);
+    const auto content = 読込み(file, x.err);
     if (!content) return 1;
     int status = 0;
     for (const 行& line : 記録行(*content)) {
@@ -159,67 +204,52 @@ int exportAll(const QStringList& args, QTextStream& out, QTextStream& err) {
         if (const auto bad = 先頭項目の問題(line)) {
             why = *bad;
         } else if (PupilDataFile::行読込み(line.内容, r, &why)) {
-            out << QString::fromUtf8(記録JSON(r, 年号(line.内容), false)) << "\n";
+            x.out << QString::fromUtf8(記録JSON(r, 年号(line.内容), false)) << "\n";
             continue;
         }
         why.行 = line.番号;
-        err << args[1] << ": " << why.文() << "\n";
+        x.err << file.表示 << ": " << why.文() << "\n";
         status = 1;
     }
     return status;
 }
 
-int check(const QStringList& args, QTextStream& out, QTextStream& err) {
-    if (args.size() != 2) {
-        err << kUsage;
-        return 2;
-    }
-    const auto content = 読込み(args[1], err);
+int check(const QCommandLineParser& p, const 実行& x) {
+    const 読むファイル file(p.positionalArguments()[0], x);
+    const auto content = 読込み(file, x.err);
     if (!content) return 1;
-    return データ検査(args[1], *content, out);
+    return データ検査(file.表示, *content, x.out);
 }
 
-int print(const QStringList& args, QTextStream& out, QTextStream& err) {
-    if (args.size() < 2) {
-        err << kUsage;
-        return 2;
-    }
+int print(const QCommandLineParser& p, const 実行& x) {
+    const auto value = [&](const char* name) { return p.value(QString::fromLatin1(name)); };
+    const auto number = [&](const char* name, int none) {
+        bool ok = false;
+        const int n = value(name).toInt(&ok);
+        return ok ? n : none;
+    };
     印刷指定 指定;
-    指定.データ = args[1];
-    for (qsizetype i = 2; i < args.size(); ++i) {
-        const QString& a = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (!hasValue) {
-            err << a << " の後に値がありません。\n" << kUsage;
-            return 2;
-        }
-        const QString v = args[++i];
-        if (a == u"--pattern") {
-            指定.パターン = v.toInt() - 1;
-        } else if (a == u"--grade") {
-            指定.学年 = v == u"全" ? 6 : v.toInt() - 1;
-            if (v != u"全" && (指定.学年 < 0 || 指定.学年 > 5)) 指定.学年 = -1;
-        } else if (a == u"--sort-grade") {
-            指定.並び学年 = v.toInt() - 1;
-        } else if (a == u"--key") {
-            指定.キー << v;
-        } else if (a == u"--pdf") {
-            指定.PDF = v;
-        } else if (a == u"--print-settings") {
-            指定.印刷設定 = v;
-        } else {
-            err << "知らない指定です: " << a << "\n" << kUsage;
-            return 2;
-        }
-    }
+    指定.データ = p.positionalArguments()[0];
+    指定.パターン = number("pattern", 0) - 1;
+    指定.学年 = value("grade") == u"全" ? 6 : number("grade", 0) - 1;
+    if (value("grade") != u"全" && (指定.学年 < 0 || 指定.学年 > 5)) 指定.学年 = -1;
+    if (p.isSet(QStringLiteral("sort-grade"))) 指定.並び学年 = number("sort-grade", 0) - 1;
+    指定.キー = p.values(QStringLiteral("key"));
+    指定.PDF = value("pdf");
+    指定.印刷設定 = value("print-settings");
     if (指定.パターン < 0 || 指定.パターン > 2 || 指定.学年 < 0 || 指定.並び学年 < 0 ||
         指定.並び学年 > 5 || 指定.PDF.isEmpty()) {
-        err << "--pattern は 1 から 3、--grade は 1 から 6 か 全、--pdf は必ず指定してください。\n"
-            << kUsage;
+        x.err << 使い方エラー(QStringLiteral("print"),
+                              QStringLiteral("--pattern は 1 から 3、--grade は 1 から 6 か 全、"
+                                             "--sort-grade は 1 から 6 で、--pdf は必ず"
+                                             "指定してください。"));
         return 2;
     }
+    if (名前を付け直す(指定.データ, x)) return 1;
+    QTextStream& err = x.err;
+    QTextStream& out = x.out;
     // Refused here as every other command refuses it, before any output.
-    if (!読込み(指定.データ, err)) return 1;
+    if (!読込み(読むファイル(指定.データ, x), err)) return 1;
     // A misspelt name would print every item with the defaults.
     if (!指定.印刷設定.isEmpty() && !QFileInfo::exists(指定.印刷設定)) {
         err << 指定.印刷設定 << ": " << fileio::エラー文(ENOENT) << "\n";
@@ -234,28 +264,30 @@ int print(const QStringList& args, QTextStream& out, QTextStream& err) {
     return 0;
 }
 
-int calibration(const QStringList& args, QTextStream& out, QTextStream& err) {
-    if (args.size() != 3 || args[1] != u"--pdf" || args[2].isEmpty()) {
-        err << kUsage;
+int calibration(const QCommandLineParser& p, const 実行& x) {
+    const QString pdf = p.value(QStringLiteral("pdf"));
+    if (pdf.isEmpty()) {
+        x.err << 使い方エラー(QStringLiteral("calibration"),
+                              QStringLiteral("--pdf は必ず指定してください。"));
         return 2;
     }
     QString why;
-    if (!確認用紙PDF(args[2], &why)) {
-        err << why << "\n";
+    if (!確認用紙PDF(pdf, &why)) {
+        x.err << why << "\n";
         return 1;
     }
-    out << args[2] << "\n";
+    x.out << pdf << "\n";
     return 0;
 }
 
 // One line per copy, newest first: name, date, time, command, pupils and
 // the differences from the copy to the file as it is now, as the restore
 // dialog shows them.
-int backups(const QStringList& args, QTextStream& out, QTextStream& err) {
-    if (args.size() != 2) {
-        err << kUsage;
-        return 2;
-    }
+int backups(const QCommandLineParser& p, const 実行& x) {
+    const QStringList args = QStringList{QStringLiteral("backups")} + p.positionalArguments();
+    if (名前を付け直す(args[1], x)) return 1;
+    QTextStream& out = x.out;
+    QTextStream& err = x.err;
     // A data file that is gone may still have copies to bring it back with:
     // they are listed; a path with neither is a mistyped name.
     QString unlisted;
@@ -289,11 +321,11 @@ int backups(const QStringList& args, QTextStream& out, QTextStream& err) {
     return 0;
 }
 
-int restore(const QStringList& args, QTextStream& out, QTextStream& err) {
-    if (args.size() != 3) {
-        err << kUsage;
-        return 2;
-    }
+int restore(const QCommandLineParser& p, const 実行& x) {
+    const QStringList args = QStringList{QStringLiteral("restore")} + p.positionalArguments();
+    if (名前を付け直す(args[1], x) || 名前を付け直す(args[2], x)) return 1;
+    QTextStream& out = x.out;
+    QTextStream& err = x.err;
     // The running program keeps the pupil it shows and its stamp of the file;
     // a file replaced under it would meet the teacher's next save.
     データファイルロック lock;
@@ -320,22 +352,75 @@ int restore(const QStringList& args, QTextStream& out, QTextStream& err) {
     return 0;
 }
 
+int コマンド実行(const QStringList& args, const 実行& x) {
+    // Before the command: its options and where its usage goes.
+    QCommandLineParser top;
+    top.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, QString());
+    top.addOption(help);
+    top.addOption(version);
+    if (!top.parse(QStringList{QStringLiteral("mizorea-tool")} + args)) {
+        const QStringList unknown = top.unknownOptionNames();
+        x.err << 使い方エラー(
+            {}, unknown.isEmpty() ? top.errorText()
+                                  : QStringLiteral("知らない指定です: %1%2")
+                                        .arg(unknown[0].size() == 1 ? u"-" : u"--", unknown[0]));
+        return 2;
+    }
+    const QStringList rest = top.positionalArguments();
+    if (rest.isEmpty()) {
+        if (top.isSet(help)) {
+            x.out << 全体の使い方();
+            return 0;
+        }
+        if (top.isSet(version)) {
+            x.out << "mizorea-tool " << MIZOREA_VERSION << "\n";
+            return 0;
+        }
+        x.err << 使い方エラー({}, QStringLiteral("コマンドを指定してください。"));
+        return 2;
+    }
+    using 命令 = int (*)(const QCommandLineParser&, const 実行&);
+    static const std::pair<const char16_t*, 命令> commands[] = {
+        {u"list", list},        {u"show", show},       {u"check", check},
+        {u"export", exportAll}, {u"print", print},     {u"calibration", calibration},
+        {u"backups", backups},  {u"restore", restore},
+    };
+    for (const auto& [name, run] : commands) {
+        if (rest[0] != name) continue;
+        QCommandLineParser p;
+        if (const auto status = 引数解析(p, rest, x.out, x.err)) return *status;
+        return run(p, x);
+    }
+    x.err << 使い方エラー({}, QStringLiteral("知らないコマンドです: %1").arg(rest[0]));
+    return 2;
+}
+
 }  // namespace
 
 int ツール実行(const QStringList& args, QTextStream& out, QTextStream& err) {
-    if (args.isEmpty()) {
-        err << kUsage;
-        return 2;
+    const QHash<QString, QByteArray> none;
+    return コマンド実行(args, 実行{out, err, none});
+}
+
+int ツール実行(const QList<QByteArray>& args, QTextStream& out, QTextStream& err) {
+    QStringList text;
+    QHash<QString, QByteArray> raw;
+    for (const QByteArray& a : args) {
+        QString s = QString::fromUtf8(a);
+        if (s.toUtf8() != a) {
+            // Shown as the names were written where they were made: each
+            // part of the path that is no UTF-8 read as code page 932.
+            QStringList parts;
+            for (const QByteArray& part : a.split('/')) {
+                const QString utf8 = QString::fromUtf8(part);
+                parts << (utf8.toUtf8() == part ? utf8 : cp932::decode(part));
+            }
+            s = parts.join(u'/');
+            raw.insert(s, a);
+        }
+        text << s;
     }
-    const QString& command = args[0];
-    if (command == u"list") return list(args, out, err);
-    if (command == u"show") return show(args, out, err);
-    if (command == u"check") return check(args, out, err);
-    if (command == u"export") return exportAll(args, out, err);
-    if (command == u"print") return print(args, out, err);
-    if (command == u"calibration") return calibration(args, out, err);
-    if (command == u"backups") return backups(args, out, err);
-    if (command == u"restore") return restore(args, out, err);
-    err << "知らないコマンドです: " << command << "\n" << kUsage;
-    return 2;
+    return コマンド実行(text, 実行{out, err, raw});
 }

@@ -9,7 +9,9 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <optional>
 
 #include "AppContext.h"
@@ -23,6 +25,7 @@
 #include "バックアップコマンド.h"
 #include "ファイルコマンド.h"
 #include "位置合わせコマンド.h"
+#include "児童リスト列幅.h"
 #include "共通入力コマンド.h"
 #include "印刷設定コマンド.h"
 #include "学籍ページ.h"
@@ -302,6 +305,17 @@ void frmメイン::行を選ぶ(int row) {
     選択中_ = false;
 }
 
+void frmメイン::リスト幅合わせ() {
+    // Wide enough for the gender and the birth date of the widest line,
+    // never narrower than the list has always been.
+    const QFontMetrics m(lst児童->font());
+    int widest = 0;
+    for (int i = 0; i < lst児童->count(); ++i)
+        widest = std::max(widest, m.horizontalAdvance(lst児童->item(i)->text()));
+    const int scroll = lst児童->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lst児童);
+    lst児童->setFixedWidth(std::max(320, widest + 2 * lst児童->frameWidth() + scroll + 8));
+}
+
 int frmメイン::児童リスト表示() {
     選択中_ = true;
     lst児童->clear();
@@ -323,8 +337,10 @@ int frmメイン::児童リスト表示() {
     const int n = static_cast<int>(c_.リスト.size()) - 1;
     if (n > 0) {
         整理番号順ソート(c_.リスト, g, 0, 0);
-        for (int i = 0; i < n; ++i) lst児童->addItem(児童リスト行(c_.リスト[i], g));
+        const リスト列幅 widths = 詰めた列幅(c_.リスト);
+        for (int i = 0; i < n; ++i) lst児童->addItem(児童リスト行(c_.リスト[i], g, widths));
     }
+    リスト幅合わせ();
     cmd児童削除->setEnabled(n > 0);
     cmd印刷->setEnabled(n > 0);
     // One pupil's broken class number must not hide the whole class: the
@@ -492,6 +508,26 @@ void frmメイン::リセット() {
     if (lst児童->count() > 0) 児童読込み(選択行());
     児童データ表示(現在タブ());
     tab児童Data_Click();
+}
+
+void frmメイン::設定変更後の再表示() {
+    const int position = 書戻し位置();
+    const std::optional<PupilListEntry> pupil =
+        position >= 0 && position + 1 < static_cast<int>(c_.リスト.size())
+            ? std::optional(c_.リスト[position])
+            : std::nullopt;
+    const int grade = 現在学年(), sort = ソート学年_;
+    リセット();
+    if (sort != ソート学年_) {
+        cboソート学年選択->setCurrentIndex(sort);
+        ソート学年_ = sort;
+        児童リスト表示();
+    }
+    cbo学年選択->setCurrentIndex(grade);
+    DisplayedGrade = grade;
+    if (lst児童->count() == 0) return;
+    const int pos = pupil ? 位置(*pupil) : -1;
+    再表示(pos < 0 ? 0 : pos);
 }
 
 void frmメイン::Form_Load() {
@@ -806,8 +842,16 @@ void frmメイン::cmd印刷_Click() {
 }
 
 void frmメイン::cmd児童削除_Click() {
+    // The pupil whose record goes, by name: the one on screen, which the
+    // delete takes whatever the list's selection says.
+    const int a = 書戻し位置();
+    const bool known = a >= 0 && a + 1 < static_cast<int>(c_.リスト.size());
+    const QString name = !known                                        ? QString()
+                         : !c_.リスト[a].児童_氏名.trimmed().isEmpty() ? c_.リスト[a].児童_氏名
+                                                                       : c_.リスト[a].児童キー;
     if (!対話_.確認(QStringLiteral("児童データ削除確認"),
-                    QStringLiteral("児童データを削除します。\rよろしいですか？")))
+                    (name.isEmpty() ? QString() : QStringLiteral("「%1」の").arg(name)) +
+                        QStringLiteral("児童データを削除します。\rよろしいですか？")))
         return;
     c_.データファイル(対話_).児童データ削除(c_.リスト, 書戻し位置());
     児童リスト表示();

@@ -87,6 +87,9 @@ class frmメイン : public QWidget {
     // the list read again from the top and its first pupil shown on the
     // current tab, as at start.
     void リセット();
+    // リセット for a change of settings alone: the teacher's pupil, grade,
+    // list order and tab stay as they were.
+    void 設定変更後の再表示();
     // The pupil of list line position read again from the data file and shown
     // on the current tab, after a command wrote into the file.
     void 再表示(int position);
@@ -125,6 +128,7 @@ class frmメイン : public QWidget {
     QString 保存不可の説明(const 保存不可文字& bad) const;
     // The list position of a pupil after the list was read again; -1 when gone.
     int 位置(const PupilListEntry& pupil) const;
+    void リスト幅合わせ();
 
     アプリ文脈& c_;
     対話& 対話_;

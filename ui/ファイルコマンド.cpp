@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -397,18 +398,75 @@ void 児童データ保存(frmメイン& w, アプリ文脈& c, 対話& 対話�
          ファイル種別::児童データ, QStringLiteral("児童データのファイル"));
 }
 
+namespace {
+
+// The added file's lines without the pupils the class has already (by the
+// bytes of their keys, as every routine finds a pupil's line), once the
+// teacher agreed: appended again, each would stand twice in the list and
+// the next save would change only one of the two. The lines as they are
+// when none is there; nothing when the teacher declined.
+std::optional<QByteArray> 既にいる児童を除く(const QByteArray& current, const QByteArray& added,
+                                             const 児童リスト& addedList, 対話& 対話先, int* 除外) {
+    const auto keyOf = [](QByteArrayView line) -> std::optional<QByteArray> {
+        if (空行(line)) return std::nullopt;
+        行走査 s(line);
+        const auto key = s.次();
+        return key ? std::optional(key->toByteArray()) : std::nullopt;
+    };
+    QSet<QByteArray> have;
+    for (QByteArrayView line : 行分割(current))
+        if (const auto key = keyOf(line)) have.insert(*key);
+    QStringList names;
+    for (size_t i = 0; i + 1 < addedList.size(); ++i)
+        if (have.contains(addedList[i].キー生)) names << addedList[i].児童_氏名;
+    *除外 = static_cast<int>(names.size());
+    if (names.isEmpty()) return added;
+    const int shown = 10;
+    QString list = QStringList(names.mid(0, shown)).join(QStringLiteral("、"));
+    if (names.size() > shown) list += QStringLiteral(" ほか%1人").arg(names.size() - shown);
+    if (!対話先.確認(QStringLiteral("データ追加"),
+                     QStringLiteral("追加するファイルの%1人は、すでにこのクラスにいます"
+                                    "（児童キーが同じです）。\r%2\r"
+                                    "この%1人を除いて追加しますか？\r"
+                                    "（「いいえ」で何も追加しません。）")
+                         .arg(names.size())
+                         .arg(list),
+                     対話::種類::注意))
+        return std::nullopt;
+    QByteArray kept;
+    kept.reserve(added.size());
+    逐次行分割 lines(true);
+    const auto take = [&](QByteArrayView line) {
+        QByteArrayView bare = line;
+        if (bare.endsWith('\n')) bare.chop(1);
+        if (bare.endsWith('\r')) bare.chop(1);
+        if (const auto key = keyOf(bare); key && have.contains(*key)) return;
+        kept += line;
+    };
+    lines.追加(added, take);
+    lines.終了(take);
+    return kept;
+}
+
+}  // namespace
+
 void 児童データ追加読込み(frmメイン& w, アプリ文脈& c, 対話& 対話先, ファイル選択& 選択) {
     if (!書戻し(w)) return;
     const QString path =
         選択.開く(QStringLiteral("児童データを追加読込み"), k児童データ, QString());
     if (path.isEmpty()) return;
     const QString 失敗文 = QStringLiteral("児童データ追加読込みに失敗しました。");
-    const auto added = 児童データ内容(path, 失敗文, 対話先);
+    auto added = 児童データ内容(path, 失敗文, 対話先);
     if (!added) return;
     const auto addedList = 一覧として読む(*added, path, 失敗文, 対話先);
     if (!addedList || !全部読める行か(*added, path, 失敗文, 対話先)) return;
     const auto current = 児童データ内容(c.データパス, 失敗文, 対話先);
     if (!current) return;
+    int 除外 = 0;
+    if (const auto kept = 既にいる児童を除く(*current, *added, *addedList, 対話先, &除外))
+        *added = *kept;
+    else
+        return;
     // The whole new file is made and read as a list before it replaces the
     // old one, so a half-appended file is never on disk, not even for a
     // moment. Lines are joined where one of the two files ends without a
@@ -424,7 +482,7 @@ void 児童データ追加読込み(frmメイン& w, アプリ文脈& c, 対話&
                                path + u'\r' + why.文());
         return;
     }
-    const int count = static_cast<int>(addedList->size()) - 1;
+    const int count = static_cast<int>(addedList->size()) - 1 - 除外;
     QString error, made;
     // Nothing is copied for a file that cannot be written.
     if (count > 0 && !fileio::置換可能(c.データパス, &error)) {
@@ -442,7 +500,9 @@ void 児童データ追加読込み(frmメイン& w, アプリ文脈& c, 対話&
         return;
     }
     対話先.情報(QStringLiteral("データ追加"),
-                QString::number(count) + QStringLiteral("件の児童データを追加しました。"));
+                QString::number(count) + QStringLiteral("件の児童データを追加しました。") +
+                    (除外 > 0 ? QStringLiteral("\r（すでにいた%1人は除きました。）").arg(除外)
+                              : QString()));
     w.リセット();
 }
 
@@ -478,7 +538,7 @@ void 印刷設定読込み(frmメイン& w, アプリ文脈& c, 対話& 対話�
     c.印刷設定パス = path;
     c.PrintSettingsFile.setFile(path);
     設定を覚える(c, 対話先, u"FilePrint", path, QStringLiteral("印刷設定ファイル"));
-    w.リセット();
+    w.設定変更後の再表示();
 }
 
 void 印刷設定保存(アプリ文脈& c, 対話& 対話先, ファイル選択& 選択) {

@@ -23,12 +23,14 @@ void 児童データ読込み(frmメイン& w, アプリ文脈& c, 対話& 対�
 void 児童データ保存(frmメイン& w, アプリ文脈& c, 対話& 対話先, ファイル選択& 選択);
 
 // 児童データを追加読込み: the chosen file's lines after the data file's, in
-// one replace of the whole file. Pupils already there are appended again.
+// one replace of the whole file. Pupils already there (the same key) are
+// named, and left out when the teacher agrees; else nothing is appended.
 void 児童データ追加読込み(frmメイン& w, アプリ文脈& c, 対話& 対話先, ファイル選択& 選択);
 
 // 他ファイルからの印刷設定読込み: print runs, the window's fonts and the next
 // start use the chosen file: an empty file or one that reads as print
-// settings, nothing else.
+// settings, nothing else. The window stays on the teacher's pupil, grade and
+// tab.
 void 印刷設定読込み(frmメイン& w, アプリ文脈& c, 対話& 対話先, ファイル選択& 選択);
 
 // 名前をつけて印刷設定の保存: a copy of the print settings file, over a new

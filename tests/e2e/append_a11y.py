@@ -13,8 +13,9 @@ import a11y
 program, fixtures = sys.argv[1], sys.argv[2]
 work = a11y.Workspace(program, fixtures, extra=["印刷設定.ini"])
 before = work.data_bytes()
-# Three pupils of another class: the first three lines of the fixture.
-added = b"".join(l + b"\r\n" for l in before.split(b"\r\n")[:3])
+# Three pupils of another class: the first three lines of the fixture under
+# keys of their own (the same keys would be pupils the class has already).
+added = b"".join(b'"2099' + l[5:] + b"\r\n" for l in before.split(b"\r\n")[:3])
 other = os.path.join(work.folder, "他の学級.csv")
 with open(other, "wb") as f:
     f.write(added)

@@ -30,6 +30,7 @@ def save_pdf(app, path):
     a11y.set_text(a11y.find(files, "text", where=lambda n: n.startswith(("ファイル名", "File name"))), path)
     a11y.press(a11y.find(files, "push button", where=lambda n: n.startswith(("保存", "Save"))))
     a11y.wait(lambda: os.path.exists(path), timeout=60, what=f"{path} written")
+    a11y.message(app, "PDFに保存")  # where it went
     a11y.press(a11y.find(dialog, "push button", "終了"))
 
 
