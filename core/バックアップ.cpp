@@ -170,7 +170,27 @@ struct 控えの中身 {
     行表 表;
     bool 一覧になる = true;
     QString 理由;
+    int 読める行 = 0;  // pupils whose line reads whole
 };
+
+// A file with pupils' lines of which not one reads whole is no class (a
+// binary file, another kind of text named like a copy): brought back, every
+// pupil could only be looked at.
+const QString k読める行なし =
+    QStringLiteral("全部読める児童の行が1行もありません（児童データのファイルではありません）。");
+
+// Whether the problems the list let through leave the line whole.
+bool 行は完全(const std::vector<読込みエラー>& tolerated) {
+    return std::none_of(tolerated.begin(), tolerated.end(),
+                        [](const 読込みエラー& e) { return e.行不完全; });
+}
+
+// Whether line, a line of a data file, holds a pupil that reads whole.
+bool 全部読める(QByteArrayView line) {
+    読込みエラー bad;
+    std::vector<読込みエラー> tolerated;
+    return PupilDataFile::児童リスト解析(line, &bad, &tolerated) && 行は完全(tolerated);
+}
 
 std::optional<控えの中身> 中身読込み(const QString& path, QString* why) {
     控えの中身 got;
@@ -188,7 +208,9 @@ std::optional<控えの中身> 中身読込み(const QString& path, QString* why
             got.一覧になる = false;
             bad.行 = lineNo;
             got.理由 = bad.文();
+            return;
         }
+        if (!空行(line) && 行は完全(tolerated)) ++got.読める行;
     };
     if (!fileio::ファイル逐次読込み(
             path, fileio::読込上限::データ,
@@ -204,6 +226,9 @@ std::optional<控えの中身> 中身読込み(const QString& path, QString* why
         got.一覧になる = false;
         got.理由 =
             QStringLiteral("%1 で保存されたファイルです（Shift_JIS ではありません）。").arg(other);
+    } else if (got.一覧になる && got.表.児童数 > 0 && got.読める行 == 0) {
+        got.一覧になる = false;
+        got.理由 = k読める行なし;
     }
     return got;
 }
@@ -657,12 +682,22 @@ bool バックアップ::復元(const QString& dataPath, const QString& nameOrPa
     読込みエラー bad;
     std::vector<読込みエラー> tolerated;
     const QString encoding = 文字コード::判定(*copy);
-    if (!encoding.isEmpty() || !PupilDataFile::児童リスト解析(*copy, &bad, &tolerated)) {
+    const bool parsed =
+        encoding.isEmpty() && PupilDataFile::児童リスト解析(*copy, &bad, &tolerated);
+    bool pupils = false, whole = false;
+    if (parsed)
+        for (QByteArrayView line : 行分割(*copy)) {
+            if (空行(line)) continue;
+            pupils = true;
+            if ((whole = 全部読める(line))) break;
+        }
+    if (!parsed || (pupils && !whole)) {
         if (error)
             *error = QStringLiteral("%1\rこのバックアップは児童データとして読み込めません。%2")
                          .arg(*path, !encoding.isEmpty()
                                          ? QStringLiteral("%1 で保存されています。").arg(encoding)
-                                         : bad.文());
+                                     : !parsed ? bad.文()
+                                               : k読める行なし);
         return false;
     }
     // A missing data file has nothing to lose; any other one is copied first.

@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "部品.h"
@@ -69,6 +70,10 @@ frm共通入力反映確認::frm共通入力反映確認(const std::vector<値>&
     }
     g->setRowStretch(row, 1);
     area->setWidget(table);
+    // A row is read whole: the area is as wide as the table, so that no count
+    // (nor its note on the pupils who keep their own dates) is cut at the edge.
+    area->setMinimumWidth(table->sizeHint().width() +
+                          area->verticalScrollBar()->sizeHint().width() + 2 * area->frameWidth());
     v->addWidget(area, 1);
 
     cmd反映 = new QPushButton(QStringLiteral("反映する"), this);

@@ -640,6 +640,13 @@ TEST(Backups, TheListNamesCopiesThatCannotBeBroughtBack) {
     QByteArray binary(4096, '\0');
     for (int i = 0; i < binary.size(); ++i) binary[i] = static_cast<char>(i * 7);
     writeBytes(folder + QStringLiteral("/2026-12-10_0900_保存.csv"), binary);
+    // Bytes of no pattern, as a damaged disk or another program leaves them:
+    // a NUL now and then, line ends here and there, lines that read as
+    // nothing but broken pupils.
+    QByteArray noise(8192, '\0');
+    quint32 seed = 12345;
+    for (char& b : noise) b = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 16);
+    writeBytes(folder + QStringLiteral("/2026-12-08_0900_保存.csv"), noise);
     // 3 GiB of nothing: reading it whole would take seconds and gigabytes.
     {
         QFile huge(folder + QStringLiteral("/2026-12-09_0900_保存.csv"));
@@ -649,10 +656,10 @@ TEST(Backups, TheListNamesCopiesThatCannotBeBroughtBack) {
     QString why;
     const auto rows = バックアップ::概要一覧(data, &why);
     EXPECT_TRUE(why.isEmpty());
-    ASSERT_EQ(rows.size(), 4u);
+    ASSERT_EQ(rows.size(), 5u);
     EXPECT_TRUE(rows[0].復元できる);
     EXPECT_EQ(rows[0].児童数, 35);
-    for (size_t i = 1; i < 4; ++i) {
+    for (size_t i = 1; i < 5; ++i) {
         EXPECT_FALSE(rows[i].復元できる);
         EXPECT_TRUE(rows[i].読めない理由.startsWith(QStringLiteral("復元できません")));
     }
@@ -664,11 +671,13 @@ TEST(Backups, TheListNamesCopiesThatCannotBeBroughtBack) {
     const ToolResult listed = runTool({"backups", data});
     EXPECT_EQ(listed.status, 0);
     const QStringList lines = listed.out.split(u'\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 4);
+    ASSERT_EQ(lines.size(), 5);
     EXPECT_TRUE(lines[1].endsWith(rows[1].読めない理由));
     EXPECT_TRUE(lines[3].contains(QStringLiteral("3 GB"))) << lines[3].toStdString();
+    EXPECT_TRUE(lines[4].endsWith(rows[4].読めない理由));
     // A copy that cannot be brought back is refused, the file untouched.
-    EXPECT_EQ(runTool({"restore", data, "2026-12-11_0900_保存.csv"}).status, 1);
+    for (const char* name : {"2026-12-11_0900_保存.csv", "2026-12-08_0900_保存.csv"})
+        EXPECT_EQ(runTool({"restore", data, name}).status, 1) << name;
     EXPECT_EQ(readBytes(data), original);
 }
 

@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QDir>
 #include <QPointer>
+#include <QScrollArea>
 #include <QTimer>
 #include <functional>
 
@@ -901,6 +902,11 @@ TEST_F(CommonInputTest, TheRewriteShowsWhatChangesAndEmptiesOnlyWhatIsTicked) {
             auto* said = c.findChild<QLabel*>(QStringLiteral("lbl変更(%1)").arg(k.item));
             ASSERT_NE(said, nullptr);
             EXPECT_EQ(said->text(), QString::fromUtf8(k.said));
+            // Read whole, without scrolling sideways.
+            auto* area = c.findChild<QScrollArea*>();
+            ASSERT_NE(area, nullptr);
+            EXPECT_LE(said->mapTo(area->viewport(), QPoint(said->sizeHint().width(), 0)).x(),
+                      area->viewport()->width());
         }
     };
     EXPECT_TRUE(open([&](frm共通入力設定& d) {
