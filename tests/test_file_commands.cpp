@@ -190,7 +190,9 @@ TEST_F(FileCommandTest, AppendingRefusesLinesThatCannotBeLoadedWhole) {
     const auto join = [](const QList<QByteArray>& f) {
         return '"' + QByteArrayList(f).join("\",\"") + '"';
     };
+    // A pupil of its own: one already in the class would be asked about.
     QList<QByteArray> days = fields;
+    days[0] = *cp932::encode(u"20261213093000青木 悠真");
     days[63 + 66 * 3 + 62 - 1] = *cp932::encode(u"203日");
     const struct {
         const char* name;
