@@ -253,10 +253,14 @@ void frm印刷設定::Form_Load() {
         size = 数値文字(a_.既定フォントサイズ);
         print = QString::number(a_.既定印刷);
         shiftX = shiftY = QStringLiteral("0");
-        pitchX = pitchY = QStringLiteral("0");
-        if (standard) {
-            pitchX = 数値文字(standard->first);
-            pitchY = 数値文字(standard->second);
+        // Pitches already in the section (a file from elsewhere) are the
+        // item's own: the defaults only fill their absence.
+        if (pitchX.isEmpty() && pitchY.isEmpty()) {
+            pitchX = pitchY = QStringLiteral("0");
+            if (standard) {
+                pitchX = 数値文字(standard->first);
+                pitchY = 数値文字(standard->second);
+            }
         }
         // The first failure is reported; the rest would fail alike.
         bool ok =
@@ -315,6 +319,7 @@ void frm印刷設定::Form_Load() {
         };
         txt間隔設定[0]->setText(ミリ表示(pitch("項目間隔_Y", pitchY)));
         txt間隔設定[1]->setText(ミリ表示(pitch("項目間隔_X", pitchX)));
+        間隔の控え_ = {{{txt間隔設定[0]->text(), pitchY}, {txt間隔設定[1]->text(), pitchX}}};
     }
     if (!unread.isEmpty()) {
         lbl読めない値->setText(
@@ -393,9 +398,15 @@ void frm印刷設定::cmdOK_Click() {
         !書込み(QStringLiteral("Print"),
                 chk印字->isChecked() ? QStringLiteral("1") : QStringLiteral("0")))
         return;
-    if (a_.ItemSpacingFlag &&
-        (!書込み(QStringLiteral("項目間隔_Y"), ツイップ文字(欄の値(txt間隔設定[0]->text()))) ||
-         !書込み(QStringLiteral("項目間隔_X"), ツイップ文字(欄の値(txt間隔設定[1]->text())))))
+    // A pitch left as shown keeps its stored text: millimetres rounded for
+    // the box would move it by a fraction of a twip each time.
+    const auto pitch = [&](int i) {
+        const auto& [shown, stored] = 間隔の控え_[static_cast<size_t>(i)];
+        const QString text = txt間隔設定[i]->text();
+        return text == shown && 数値::数値変換(stored) ? stored : ツイップ文字(欄の値(text));
+    };
+    if (a_.ItemSpacingFlag && (!書込み(QStringLiteral("項目間隔_Y"), pitch(0)) ||
+                               !書込み(QStringLiteral("項目間隔_X"), pitch(1))))
         return;
     a_.ItemSpacingFlag = false;
 

@@ -406,9 +406,9 @@ TEST_F(AlignmentViewTest, UndoTakesEveryMoveBackToTheFilesBytes) {
 
 TEST_F(AlignmentViewTest, TextRunningPastThePrintableAreaIsMarked) {
     view(4, [&](frm位置合わせ& d) {
-        // The fixture's grade-4 findings run off the right edge already.
-        EXPECT_TRUE(d.lblはみ出し->isVisible());
-        EXPECT_TRUE(d.lblはみ出し->text().endsWith(QStringLiteral(": 総合所見 4学年")))
+        // The fixture's grade-4 findings, one long line as stored, wrap
+        // inside their box as on paper.
+        EXPECT_FALSE(d.lblはみ出し->text().contains(QStringLiteral("総合所見 4学年")))
             << d.lblはみ出し->text().toStdString();
         const QString name = QStringLiteral("様式2裏の児童氏名");
         drag(d.pic用紙, boxCentre(d, name), {-200, 0});

@@ -278,6 +278,45 @@ TEST_F(PrintSettingsDialogTest, SpacingTypedInMillimetresIsStoredInTwips) {
     EXPECT_EQ(反映先[0].item, "評定");
 }
 
+// A spacing item keeps the pitch stored in its section: shown from it, and
+// written back as stored when the teacher leaves the box alone, also where
+// the section holds nothing else yet.
+TEST_F(PrintSettingsDialogTest, AStoredPitchIsShownAndKeptAsStored) {
+    struct Case {
+        const char* what;
+        QString item;
+        std::initializer_list<std::pair<const char*, const char*>> stored;
+    } cases[] = {
+        {"a section of pitches only",
+         "児童の整理番号",
+         {{"項目間隔_X", "600"}, {"項目間隔_Y", "0"}}},
+        {"a whole section",
+         "様式2表の整理番号",
+         {{"Font", "ＭＳ ゴシック"},
+          {"FontSize", "8"},
+          {"Shift_X", "0"},
+          {"Shift_Y", "0"},
+          {"Print", "1"},
+          {"項目間隔_X", "600"},
+          {"項目間隔_Y", "0"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store(c.item, c.stored);
+        frm印刷設定& w = open(c.item, true);
+        EXPECT_TRUE(w.txt間隔設定[1]->text().startsWith("10.58"))
+            << w.txt間隔設定[1]->text().toStdString();
+        ok();
+        EXPECT_EQ(value(c.item, "項目間隔_X"), "600");
+        EXPECT_EQ(value(c.item, "項目間隔_Y"), "0");
+    }
+    // A pitch typed anew is stored from the millimetres typed.
+    frm印刷設定& w = open("児童の整理番号", true);
+    type(w.txt間隔設定[1], "9");
+    ok();
+    EXPECT_EQ(value("児童の整理番号", "項目間隔_X"), "510.3");
+}
+
 // A size or a shift the print run would stop on is refused at OK, with the
 // dialog open and the file as it was.
 TEST_F(PrintSettingsDialogTest, ValuesThePrintRunCannotUseAreRefused) {
