@@ -90,7 +90,7 @@ std::optional<QString> 対応点検査(const 様式画像& image);
 // half (a quarter...) of its size. A PDF of several pages or of a page no
 // sheet has, a file that is no image and one that cannot be read are refused
 // with the reason.
-inline constexpr double 表示用最大画素数 = 16e6;
+inline constexpr double 表示用最大画素数 = 24e6;
 struct 読んだ画像 {
     QImage 画像;
     QSizeF 元の大きさ;  // the file's own size, which points on the image refer to
