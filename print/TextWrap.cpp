@@ -1,6 +1,8 @@
 #include "TextWrap.h"
 
 #include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QTextLayout>
 #include <cmath>
@@ -36,6 +38,17 @@ constexpr 枠寸法 k枠[] = {
     {u"総合所見", true, 4755, 3195},     {u"備考", false, 4815, 420},
 };
 
+// The widest advance of the font: a line of n characters reaches at most n
+// times it, which settles most stored lines without laying them out.
+double 最大幅(const QString& font, double size) {
+    static QHash<QPair<QString, double>, double> cache;
+    const auto key = qMakePair(font, size);
+    if (auto it = cache.constFind(key); it != cache.cend()) return *it;
+    QFont f(実フォント名(font));
+    f.setPointSizeF(size > 0 ? size : 10);
+    return *cache.insert(key, QFontMetricsF(f, &ツイップ面()).maxWidth());
+}
+
 const QString& 改行記号() {
     static const QString token = QStringLiteral("&vbCrLf&");
     return token;
@@ -69,31 +82,31 @@ QStringList 行分け(const QString& text, const QString& font, double size, dou
     QTextOption option;
     option.setUseDesignMetrics(true);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    const double widest = 最大幅(font, size);
     QStringList lines;
     lines.reserve(stored.size());
     for (const QString& line : stored) {
-        if (line.isEmpty()) {
+        if (line.size() * widest <= width + 許容) {
             lines << line;
             continue;
         }
+        // One layout at the width; a line that only broke for a hair over
+        // it (its parts together within the tolerance) stays whole.
         QTextLayout layout(line, f, &ツイップ面());
         layout.setTextOption(option);
         layout.beginLayout();
-        QTextLine whole = layout.createLine();
-        whole.setLineWidth(width + 許容);
-        if (layout.createLine().isValid() == false) {  // the line fits as it stands
-            layout.endLayout();
-            lines << line;
-            continue;
-        }
-        layout.endLayout();
-        layout.clearLayout();
-        layout.beginLayout();
+        QStringList parts;
+        double whole = 0;
         for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
             l.setLineWidth(width);
-            lines << line.mid(l.textStart(), l.textLength());
+            parts << line.mid(l.textStart(), l.textLength());
+            whole += l.horizontalAdvance();
         }
         layout.endLayout();
+        if (parts.size() <= 1 || whole <= width + 許容)
+            lines << line;
+        else
+            lines << parts;
     }
     return lines;
 }
