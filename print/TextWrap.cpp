@@ -1,8 +1,6 @@
 #include "TextWrap.h"
 
 #include <QFont>
-#include <QFontMetricsF>
-#include <QHash>
 #include <QImage>
 #include <QTextLayout>
 #include <cmath>
@@ -38,17 +36,6 @@ constexpr 枠寸法 k枠[] = {
     {u"総合所見", true, 4755, 3195},     {u"備考", false, 4815, 420},
 };
 
-// The widest advance of the font: a line of n characters reaches at most n
-// times it, which settles most stored lines without laying them out.
-double 最大幅(const QString& font, double size) {
-    static QHash<QPair<QString, double>, double> cache;
-    const auto key = qMakePair(font, size);
-    if (auto it = cache.constFind(key); it != cache.cend()) return *it;
-    QFont f(実フォント名(font));
-    f.setPointSizeF(size > 0 ? size : 10);
-    return *cache.insert(key, QFontMetricsF(f, &ツイップ面()).maxWidth());
-}
-
 const QString& 改行記号() {
     static const QString token = QStringLiteral("&vbCrLf&");
     return token;
@@ -82,11 +69,11 @@ QStringList 行分け(const QString& text, const QString& font, double size, dou
     QTextOption option;
     option.setUseDesignMetrics(true);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    const double widest = 最大幅(font, size);
     QStringList lines;
     lines.reserve(stored.size());
     for (const QString& line : stored) {
-        if (line.size() * widest <= width + 許容) {
+        // Most stored lines fit: measured as one line, they need no layout.
+        if (PrintSurface::文字幅(font, size, line) <= width + 許容) {
             lines << line;
             continue;
         }
