@@ -231,10 +231,11 @@ TEST_F(AlignmentViewTest, ADragOfSomePixelsAtAZoomStoresWholeTenthsOfAMillimetre
         // 200%: 7.5 twips a pixel; the section's -28.35 (0.5 mm up) moves on.
         {4, 200, "総合所見 4学年", {0, -40}, "0", "-328.86"},
         // The viewpoint grid counts its vertical shift twice: the box follows
-        // the mouse with half the shift.
-        {2, 100, "観点別学習状況 国語", {30, 30}, "+532.98", "+226.8"},
-        // The marks grid counts both twice.
-        {2, 50, "評定", {-10, 8}, "-204.12", "+119.07"},
+        // the mouse in whole tenths of a millimetre on paper (79), and the
+        // shift takes half of that.
+        {2, 100, "観点別学習状況 国語", {30, 30}, "+532.98", "+223.965"},
+        // The marks grid counts both twice (from its stored -56.7).
+        {2, 50, "評定", {-10, 8}, "-206.955", "+119.07"},
         {4, 100, "", {15, -30}, "+226.8", "-447.93"},
     };
     for (const Drag& c : cases) {
@@ -303,6 +304,51 @@ TEST_F(AlignmentViewTest, ArrowKeysMoveTheChosenItemByTenthsOfAMillimetre) {
         view(4, [&](frm位置合わせ& d) {
             chooseItem(d, item);
             for (const auto& [key, mods] : c.keys) QTest::keyClick(d.pic用紙, key, mods);
+            d.cmd保存->click();
+        });
+        EXPECT_EQ(stored(item, "Shift_X"), c.x);
+        EXPECT_EQ(stored(item, "Shift_Y"), c.y);
+    }
+}
+
+// On the grids whose shift counts twice, a key's step is the step on paper
+// too: the stored shift takes half of it, and the status line tells the
+// paper's amount.
+TEST_F(AlignmentViewTest, KeysAndTheStatusLineMeanMillimetresOnPaperOnTheGrids) {
+    const Qt::KeyboardModifiers none = Qt::NoModifier, shift = Qt::ShiftModifier;
+    struct Case {
+        int tab;
+        const char* item;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        const char *x, *y;  // stored
+        const char* says;   // in the status line
+    };
+    const Case cases[] = {
+        // The stored -56.7 puts the marks 2 mm left on paper; 1 mm right
+        // leaves them 1 mm left.
+        {2, "評定", Qt::Key_Right, shift, "-28.35", "0", "横: 左に 1 mm　縦: 0 mm"},
+        {2, "評定", Qt::Key_Down, none, "-56.7", "+2.835", "横: 左に 2 mm　縦: 下に 0.1 mm"},
+        {2, "行動記録", Qt::Key_Up, shift, "0", "-28.35", "横: 0 mm　縦: 上に 1 mm"},
+        // The viewpoints count twice downwards only.
+        {2, "観点別学習状況 国語", Qt::Key_Down, shift, "+85.05", "+28.35", "縦: 下に 1 mm"},
+        {2, "観点別学習状況 国語", Qt::Key_Left, shift, "+28.35", "0", "横: 右に 0.5 mm"},
+    };
+    for (const Case& c : cases) {
+        const QString item = QString::fromUtf8(c.item);
+        SCOPED_TRACE(item.toStdString());
+        fresh();
+        view(c.tab, [&](frm位置合わせ& d) {
+            chooseItem(d, item);
+            const QRectF before = d.pic用紙->選択範囲();
+            QTest::keyClick(d.pic用紙, c.key, c.mods);
+            // The box moved by as much as the paper's text: one step's pixels.
+            const QRectF after = d.pic用紙->選択範囲();
+            const double px =
+                (c.mods == shift ? 10 : 1) * 位置合わせ編集::一歩 * d.pic用紙->解像度() / 1440.0;
+            EXPECT_NEAR(std::hypot(after.x() - before.x(), after.y() - before.y()), px, 0.6);
+            EXPECT_TRUE(d.lbl状態->text().contains(QString::fromUtf8(c.says)))
+                << d.lbl状態->text().toStdString();
             d.cmd保存->click();
         });
         EXPECT_EQ(stored(item, "Shift_X"), c.x);
@@ -457,7 +503,8 @@ TEST_F(AlignmentViewTest, ADoubleClickOrEnterOpensTheItemsOwnSettings) {
         env->対話先.答え = {true};
         QTest::keyClick(d.pic用紙, Qt::Key_Return);
         EXPECT_EQ(opened, QStringLiteral("行動記録"));
-        EXPECT_EQ(stored(QStringLiteral("行動記録"), "Shift_Y"), QStringLiteral("+5.67"));
+        // 0.1 mm on paper: the grid counts its shift twice.
+        EXPECT_EQ(stored(QStringLiteral("行動記録"), "Shift_Y"), QStringLiteral("+2.835"));
         EXPECT_EQ(stored(QStringLiteral("様式2表の学校名"), "Shift_X"), QString());
         EXPECT_EQ(env->c->設定.値(QStringLiteral("XX_Shift")), overall);
         // The others are still there to save.
