@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "Layouts.h"
 #include "NumberText.h"
 #include "PrinterArea.h"
 #include "ミリ換算.h"
@@ -344,12 +345,9 @@ void frm位置合わせ::ドラッグ(const QString& item, QPoint delta, bool fi
 }
 
 std::pair<int, int> frm位置合わせ::紙の倍率(const QString& item) {
-    if (item.isEmpty()) return {1, 1};
-    const QString key = QStringLiteral("%1 %2 ").arg(cbo様式->currentIndex()).arg(学年()) + item;
-    if (auto it = 倍率控え_.constFind(key); it != 倍率控え_.cend()) return *it;
-    const auto times = 編集_.倍率(様式(), 学年(), a_.児童, item);
-    倍率控え_.insert(key, times);
-    return times;
+    // Known without the page, so that an item empty for this pupil moves
+    // as the others do.
+    return item.isEmpty() ? std::pair{1, 1} : シフトの倍率(item);
 }
 
 void frm位置合わせ::キー移動(int stepsX, int stepsY) {

@@ -100,6 +100,5 @@ class frm位置合わせ : public QDialog {
     QMarginsF 余白_;
     位置合わせの仮移動 drag_;
     std::pair<int, int> drag倍率_{1, 1};
-    QHash<QString, std::pair<int, int>> 倍率控え_;  // by layout, grade and item
     bool drag中_ = false;
 };

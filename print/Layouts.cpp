@@ -225,6 +225,12 @@ void 様式1印刷(印刷文脈& c, PrintSurface& s) {
     単一(c, s, QStringLiteral("進学先"), r.進学先, 7400, 10300);
 }
 
+std::pair<int, int> シフトの倍率(const QString& item) {
+    if (item == u"評定" || item == u"特別活動" || item == u"行動記録") return {2, 2};
+    if (item.startsWith(u"観点別学習状況 ")) return {1, 2};
+    return {1, 1};
+}
+
 void 様式2表印刷(印刷文脈& c, PrintSurface& s) {
     const PupilRecord& r = c.児童;
     単一(c, s, QStringLiteral("様式2表の児童氏名"), r.見出し.児童_氏名, 1300, 1100);

@@ -53,4 +53,9 @@ int 複数行印字(PrintSurface& s, const QString& text, int16_t x, int16_t y, 
 // The three layouts; each prints one pupil on the open page.
 void 様式1印刷(印刷文脈& c, PrintSurface& s);
 void 様式2表印刷(印刷文脈& c, PrintSurface& s);
+
+// How many times an item's own shift counts where its texts land, across and
+// down: the grids count it twice (the viewpoints only downwards), so that
+// the teacher's millimetres on paper are half as many stored.
+std::pair<int, int> シフトの倍率(const QString& item);
 void 様式2裏印刷(印刷文脈& c, PrintSurface& s);

@@ -356,6 +356,30 @@ TEST_F(AlignmentViewTest, KeysAndTheStatusLineMeanMillimetresOnPaperOnTheGrids) 
     }
 }
 
+// Every item's box follows a key by one step on paper, each way: the view
+// knows which shifts count twice as the layouts place them.
+TEST_F(AlignmentViewTest, EveryItemMovesOneStepOnPaperAKey) {
+    for (int tab : {1, 2, 4}) {
+        view(tab, [&](frm位置合わせ& d) {
+            const double px = 位置合わせ編集::一歩 * d.pic用紙->解像度() / 1440.0;
+            for (int i = 1; i < d.cbo項目->count(); ++i) {
+                const QString item = d.cbo項目->itemText(i);
+                SCOPED_TRACE(item.toStdString());
+                chooseItem(d, item);
+                const QRectF start = d.pic用紙->選択範囲();
+                QTest::keyClick(d.pic用紙, Qt::Key_Right);
+                const QRectF right = d.pic用紙->選択範囲();
+                QTest::keyClick(d.pic用紙, Qt::Key_Down);
+                const QRectF down = d.pic用紙->選択範囲();
+                EXPECT_NEAR(right.x() - start.x(), px, 0.6);
+                EXPECT_NEAR(down.y() - right.y(), px, 0.6);
+            }
+            while (d.cmd元に戻す->isEnabled()) d.cmd元に戻す->click();
+            d.cmd閉じる->click();
+        });
+    }
+}
+
 TEST_F(AlignmentViewTest, AnItemFirstMovedHereGetsTheKeysThePrintRunUsesNow) {
     view(4, [&](frm位置合わせ& d) {
         chooseItem(d, QStringLiteral("総合所見 2学年"));
