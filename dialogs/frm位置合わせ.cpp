@@ -413,11 +413,18 @@ void frm位置合わせ::cmdやり直し_Click() {
 }
 
 void frm位置合わせ::reject() {
-    if (未保存() &&
-        !対話_.確認(QStringLiteral("位置合わせ画面"),
-                    QStringLiteral("保存していない移動があります。保存せずに閉じますか？"),
-                    対話::種類::注意))
-        return;
+    if (未保存()) {
+        const int answer = 対話_.選択(
+            QStringLiteral("位置合わせ画面"), QStringLiteral("保存していない移動があります。"),
+            {QStringLiteral("保存して閉じる"), QStringLiteral("保存せずに閉じる"),
+             QStringLiteral("キャンセル")});
+        if (answer == 2) return;
+        if (answer == 0) {
+            cmd保存_Click();
+            // A save that failed has told why; the moves stay to be saved.
+            if (未保存()) return;
+        }
+    }
     QDialog::reject();
 }
 

@@ -27,6 +27,18 @@ struct 記録対話 : 対話 {
         答え.pop_front();
         return a;
     }
+    // The buttons of the last 選択, and the indexes it answers with; none
+    // left is the last button.
+    QStringList ボタン;
+    std::deque<int> 選ぶ;
+    int 選択(const QString& t, const QString& b, const QStringList& buttons) override {
+        件数.push_back({"選択", t, b});
+        ボタン = buttons;
+        if (選ぶ.empty()) return static_cast<int>(buttons.size()) - 1;
+        const int a = 選ぶ.front();
+        選ぶ.pop_front();
+        return a;
+    }
 };
 
 // Records every file question and answers it from a queue; an empty answer,

@@ -403,17 +403,30 @@ TEST_F(AlignmentViewTest, NothingIsWrittenBeforeSaveAndClosingAsksFirst) {
         drag(d.pic用紙, d.pic用紙->画素({8000, 15500}).toPoint(), {20, 20});
         EXPECT_EQ(settingsBytes(), before);
         EXPECT_EQ(readBytes(env->c->設定.ファイル()), settingsBefore);
-        env->対話先.答え = {false};
         QTest::keyClick(d.pic用紙, Qt::Key_Escape);
-        EXPECT_TRUE(d.isVisible()) << "No keeps the window open";
+        EXPECT_TRUE(d.isVisible()) << "キャンセル keeps the window open";
         ASSERT_EQ(env->対話先.件数.size(), 1u);
-        EXPECT_EQ(env->対話先.件数[0].種類, "確認");
-        env->対話先.答え = {true};
+        EXPECT_EQ(env->対話先.件数[0].種類, "選択");
+        EXPECT_EQ(env->対話先.ボタン,
+                  (QStringList{"保存して閉じる", "保存せずに閉じる", "キャンセル"}));
+        env->対話先.選ぶ = {1};
         d.cmd閉じる->click();
         EXPECT_FALSE(d.isVisible());
     });
     EXPECT_EQ(settingsBytes(), before);
     EXPECT_EQ(readBytes(env->c->設定.ファイル()), settingsBefore);
+
+    // 保存して閉じる writes the moves and closes.
+    env->対話先.件数.clear();
+    view(4, [&](frm位置合わせ& d) {
+        chooseItem(d, QStringLiteral("備考"));
+        QTest::keyClick(d.pic用紙, Qt::Key_Right);
+        env->対話先.選ぶ = {0};
+        d.cmd閉じる->click();
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_EQ(env->対話先.件数.size(), 1u);
+    EXPECT_EQ(stored(QStringLiteral("備考"), "Shift_X"), QStringLiteral("+62.37"));
 }
 
 TEST_F(AlignmentViewTest, ASaveThatFailsIsReportedAndKeepsTheFileAndTheMoves) {
