@@ -25,6 +25,10 @@ struct 対話 : 報告先 {
     // can lose work.
     enum class 種類 { 情報, 注意 };
     virtual bool 確認(const QString& 題, const QString& 本文, 種類 icon = 種類::情報) = 0;
+    // A question answered by one of the buttons, named left to right; the
+    // last is the one that changes nothing, which Esc and closing the box
+    // answer too. The warning icon. The index of the button pressed.
+    virtual int 選択(const QString& 題, const QString& 本文, const QStringList& buttons) = 0;
 };
 
 // The file dialogs: the windows show Qt's own, a test answers from a list.

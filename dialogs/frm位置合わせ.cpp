@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "Layouts.h"
 #include "NumberText.h"
 #include "PrinterArea.h"
 #include "ミリ換算.h"
@@ -20,12 +21,14 @@ namespace {
 
 const int kZooms[] = {50, 75, 100, 125, 150, 200, 300, 400};
 
-// "右に 1 mm" from a stored shift text, as the dialogs show it.
-QString 向きと量(const QString& text, const QString& plus, const QString& minus) {
+// "右に 1 mm" from a stored shift text that counts times on paper: how far
+// the texts move on paper.
+QString 向きと量(const QString& text, const QString& plus, const QString& minus, int times) {
     const auto v = text.isEmpty() ? std::optional<double>(0) : 数値::数値変換(text);
     if (!v) return QStringLiteral("「%1」（数値ではありません）").arg(text);
     if (*v == 0) return QStringLiteral("0 mm");
-    return QStringLiteral("%1 %2 mm").arg(*v > 0 ? plus : minus, ミリ換算::ミリ表示(std::fabs(*v)));
+    return QStringLiteral("%1 %2 mm")
+        .arg(*v > 0 ? plus : minus, ミリ換算::ミリ表示(std::fabs(*v) * times));
 }
 
 QLabel* 札(const QString& text, QWidget* buddy, QWidget* parent) {
@@ -272,10 +275,12 @@ void frm位置合わせ::状態表示() {
     } else {
         // A drag under way shows where the item would go.
         const auto s = 編集_.現在(*item, drag_);
-        text = QStringLiteral("%1　横: %2　縦: %3")
-                   .arg(item->isEmpty() ? QStringLiteral("全体の印字位置") : *item,
-                        向きと量(s.x, QStringLiteral("右に"), QStringLiteral("左に")),
-                        向きと量(s.y, QStringLiteral("下に"), QStringLiteral("上に")));
+        const auto times = 紙の倍率(*item);
+        text =
+            QStringLiteral("%1　横: %2　縦: %3")
+                .arg(item->isEmpty() ? QStringLiteral("全体の印字位置") : *item,
+                     向きと量(s.x, QStringLiteral("右に"), QStringLiteral("左に"), times.first),
+                     向きと量(s.y, QStringLiteral("下に"), QStringLiteral("上に"), times.second));
     }
     if (編集_.未保存()) text += QStringLiteral("　（保存していない移動があります）");
     if (画像_.未保存()) text += QStringLiteral("　（用紙画像の変更を保存していません）");
@@ -304,7 +309,7 @@ void frm位置合わせ::移動(const QString& item, int stepsX, int stepsY) {
         return;
     }
     const bool hadError = page_.エラー.has_value();
-    if (!編集_.移動(item, stepsX, stepsY)) {
+    if (!編集_.移動(item, stepsX, stepsY, 紙の倍率(item))) {
         再描画();
         lbl状態->setText(lbl状態->text() + QStringLiteral("\nこれ以上はずらせません。"));
         return;
@@ -321,22 +326,28 @@ void frm位置合わせ::移動(const QString& item, int stepsX, int stepsY) {
 
 void frm位置合わせ::ドラッグ(const QString& item, QPoint delta, bool finished) {
     if (!drag中_) {
-        drag倍率_ = 編集_.倍率(様式(), 学年(), a_.児童, item);
+        drag倍率_ = 紙の倍率(item);
         drag中_ = true;
     }
-    // Whole steps of 0.1 mm of the shift; a shift that counts twice on paper
-    // moves half as far as the mouse.
+    // Whole steps of 0.1 mm on paper: the box follows the mouse, and a shift
+    // that counts twice changes by half of it.
     const double pixelsPerStep = 位置合わせ編集::一歩 * pic用紙->解像度() / 1440.0;
-    const int sx = static_cast<int>(std::lround(delta.x() / pixelsPerStep / drag倍率_.first));
-    const int sy = static_cast<int>(std::lround(delta.y() / pixelsPerStep / drag倍率_.second));
+    const int sx = static_cast<int>(std::lround(delta.x() / pixelsPerStep));
+    const int sy = static_cast<int>(std::lround(delta.y() / pixelsPerStep));
     if (!finished) {
-        drag_ = {item, sx, sy};
+        drag_ = {item, sx, sy, drag倍率_.first, drag倍率_.second};
         再描画();
         return;
     }
     drag_ = {};
     drag中_ = false;
     移動(item, sx, sy);
+}
+
+std::pair<int, int> frm位置合わせ::紙の倍率(const QString& item) {
+    // Known without the page, so that an item empty for this pupil moves
+    // as the others do.
+    return item.isEmpty() ? std::pair{1, 1} : シフトの倍率(item);
 }
 
 void frm位置合わせ::キー移動(int stepsX, int stepsY) {
@@ -402,11 +413,18 @@ void frm位置合わせ::cmdやり直し_Click() {
 }
 
 void frm位置合わせ::reject() {
-    if (未保存() &&
-        !対話_.確認(QStringLiteral("位置合わせ画面"),
-                    QStringLiteral("保存していない移動があります。保存せずに閉じますか？"),
-                    対話::種類::注意))
-        return;
+    if (未保存()) {
+        const int answer = 対話_.選択(
+            QStringLiteral("位置合わせ画面"), QStringLiteral("保存していない移動があります。"),
+            {QStringLiteral("保存して閉じる"), QStringLiteral("保存せずに閉じる"),
+             QStringLiteral("キャンセル")});
+        if (answer == 2) return;
+        if (answer == 0) {
+            cmd保存_Click();
+            // A save that failed has told why; the moves stay to be saved.
+            if (未保存()) return;
+        }
+    }
     QDialog::reject();
 }
 

@@ -81,6 +81,9 @@ class frm位置合わせ : public QDialog {
     void 次の項目(int direction);
     void 項目を開く(const QString& item);
     void 倍率変更(int direction);
+    // How many times the item's shift counts on paper, per axis, in the
+    // layout shown: the view's steps and amounts are paper's.
+    std::pair<int, int> 紙の倍率(const QString& item);
     void 画像表示();
     void 余白表示();
     bool 画像変更(const 様式画像& image);

@@ -61,7 +61,7 @@ bool frm位置合わせ::点指定(QPointF sheet) {
     const QPointF pixel = toImage.map(sheet);
     const QRectF inside(QPointF(0, 0), QSizeF(画像表示_.画像.size()));
     if (!inside.contains(pixel)) return false;
-    fra基準点->点(pixel, sheet);
+    fra基準点->点(画像表示_.元の画素へ.map(pixel), sheet);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -252,9 +253,9 @@ std::vector<int> frm印刷::選択行() const {
     return rows;
 }
 
-bool frm印刷::実行(PrintSurface& surface) {
+bool frm印刷::実行(PrintSurface& surface, bool 印) {
     try {
-        実行本体(surface);
+        実行本体(surface, 印);
         return true;
     } catch (const 印刷エラー& e) {
         対話_.警告(QStringLiteral("Mizorea"), 印刷エラー文(e));
@@ -262,7 +263,24 @@ bool frm印刷::実行(PrintSurface& surface) {
     }
 }
 
-void frm印刷::実行本体(PrintSurface& surface) {
+印刷文脈 frm印刷::文脈() {
+    const 全体シフト shift = 印刷前確認(c_.PrintSettingsFile, c_.設定);
+    c_.全体シフトX = shift.x;
+    c_.全体シフトY = shift.y;
+    c_.印刷学年 = static_cast<int16_t>(cbo印刷学年->currentIndex());
+    return 印刷文脈{
+        c_.PrintSettingsFile, 印刷既定値{c_.既定フォント, c_.既定フォントサイズ, c_.既定印刷},
+        c_.印刷学年,          c_.全体シフトX,
+        c_.全体シフトY,       児童_};
+}
+
+QSizeF frm印刷::印字域() const {
+    const QMarginsF m = プリンタ余白() * 20;
+    const QSizeF sheet = A4用紙();
+    return {sheet.width() - m.left() - m.right(), sheet.height() - m.top() - m.bottom()};
+}
+
+void frm印刷::実行本体(PrintSurface& surface, bool 印) {
     if (cbo印刷オプション->currentIndex() == 確認用紙) {
         // The page tells the overall shift it leaves out; an unreadable one
         // is told as the one in memory.
@@ -275,21 +293,47 @@ void frm印刷::実行本体(PrintSurface& surface) {
     }
     const std::vector<int> rows = 選択行();
     const auto pattern = static_cast<印刷パターン>(cbo印刷オプション->currentIndex());
+    印刷文脈 context = 文脈();
     if (chk様式画像->isChecked()) {
         QString why;
         const 印刷用画像* fit = 印刷用画像用意(pattern, &why);
         if (!fit) throw 実行エラー(why);
-        surface.setBackground(fit->画像, fit->用紙へ);
+        // The form and the texts go through the same printer: the overall
+        // shift moves both, so the texts stay in the form's boxes.
+        surface.setBackground(
+            fit->画像, fit->用紙へ * QTransform::fromTranslate(context.XX_Shift, context.YY_Shift));
     }
-    const 全体シフト shift = 印刷前確認(c_.PrintSettingsFile, c_.設定);
-    c_.全体シフトX = shift.x;
-    c_.全体シフトY = shift.y;
-    c_.印刷学年 = static_cast<int16_t>(cbo印刷学年->currentIndex());
-    印刷文脈 context{
-        c_.PrintSettingsFile, 印刷既定値{c_.既定フォント, c_.既定フォントサイズ, c_.既定印刷},
-        c_.印刷学年,          c_.全体シフトX,
-        c_.全体シフトY,       児童_};
+    std::vector<収まらない文> found;
+    if (印) {
+        context.収まらない = &found;
+        context.印字域 = 印字域();
+        surface.set印を付ける(true);
+    }
     印刷実行(surface, context, 児童_, データファイル(), リスト_, rows, pattern);
+}
+
+bool frm印刷::印刷前の確認(bool 尋ねる) {
+    if (cbo印刷オプション->currentIndex() == 確認用紙) return true;
+    const auto pattern = static_cast<印刷パターン>(cbo印刷オプション->currentIndex());
+    std::vector<収まらない文> found;
+    try {
+        印刷文脈 context = 文脈();
+        // Pupils that cannot be read are told by the run itself.
+        報告なし quiet;
+        PupilRecord pupil;
+        found = 印刷前検査(context, pupil, PupilDataFile(c_.データパス, quiet), リスト_, 選択行(),
+                           pattern, 印字域());
+    } catch (const 印刷エラー& e) {
+        対話_.警告(QStringLiteral("Mizorea"), 印刷エラー文(e));
+        return false;
+    }
+    if (found.empty() || !尋ねる) return true;
+    return 対話_.確認(QStringLiteral("Mizorea"),
+                      QStringLiteral("次の%1件の文は、印刷すると枠や用紙に収まりません"
+                                     "（プレビューでは赤い枠で示します）。\r")
+                              .arg(found.size()) +
+                          収まらない一覧(found) + QStringLiteral("\rこのまま印刷しますか？"),
+                      対話::種類::注意);
 }
 
 const 印刷用画像* frm印刷::印刷用画像用意(印刷パターン pattern, QString* why) {
@@ -349,7 +393,7 @@ bool frm印刷::様式画像用意() {
 QMarginsF frm印刷::プリンタ余白() const { return 印字域余白(cboプリンタ->currentText()); }
 
 void frm印刷::cmd印刷_Click() {
-    if (!様式画像用意()) return;
+    if (!様式画像用意() || !印刷前の確認(true)) return;
     QPrinter printer(QPrinterInfo::printerInfo(cboプリンタ->currentText()),
                      QPrinter::HighResolution);
     印字域に合わせる(printer);
@@ -360,15 +404,17 @@ void frm印刷::cmd印刷_Click() {
 }
 
 void frm印刷::cmdプレビュー_Click() {
-    if (!様式画像用意()) return;
+    if (!様式画像用意() || !印刷前の確認(false)) return;
     QPrinter printer(QPrinterInfo::printerInfo(cboプリンタ->currentText()),
                      QPrinter::HighResolution);
     印字域に合わせる(printer);
     QPrintPreviewDialog preview(&printer, this);
     preview.setWindowTitle(QStringLiteral("印刷プレビュー"));
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) {
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this, &preview](QPrinter* p) {
         PainterSurface surface(p);
-        実行(surface);
+        // Half a run is no preview: its pages would print from the
+        // preview's own button.
+        if (!実行(surface, true)) QTimer::singleShot(0, &preview, &QDialog::reject);
     });
     preview.exec();
 }
@@ -387,7 +433,7 @@ QString frm印刷::PDF提案名() const {
 }
 
 void frm印刷::cmdPDF保存_Click() {
-    if (!様式画像用意()) return;
+    if (!様式画像用意() || !印刷前の確認(true)) return;
     QString path = PDF保存先();
     if (path.isEmpty()) return;
     // A new name typed without its ending would give a file nothing opens as

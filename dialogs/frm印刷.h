@@ -63,13 +63,22 @@ class frm印刷 : public QDialog {
     void プリンタ表示();
 
     // One run on a surface, with the dialog's choices; reports failures.
-    bool 実行(PrintSurface& surface);
+    bool 実行(PrintSurface& surface, bool 印 = false);
     std::vector<int> 選択行() const;
     // The pupils as listed, in the dialog's order.
     const 児童リスト& リスト() const { return リスト_; }
 
+    // Before a run: the layout laid out for every chosen pupil, so that bad
+    // print settings are told (all at once) before anything is printed, and
+    // texts that will not fit are listed; 尋ねる asks then whether to print
+    // anyway. False when the run must not go on.
+    bool 印刷前の確認(bool 尋ねる);
+
   private:
-    void 実行本体(PrintSurface& surface);  // throws 印刷エラー
+    // throws 印刷エラー; 印 marks what will not fit (the preview)
+    void 実行本体(PrintSurface& surface, bool 印 = false);
+    印刷文脈 文脈();  // the run's context, the overall shift read afresh
+    QSizeF 印字域() const;
     // The current layout's form image, asking for one when it has none; false
     // when the teacher cancelled or it cannot be stored.
     bool 様式画像用意();

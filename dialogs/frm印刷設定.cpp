@@ -13,6 +13,7 @@
 
 #include "CIniFile.h"
 #include "FontNames.h"
+#include "Layouts.h"
 #include "NumberText.h"
 #include "PrintSettings.h"
 #include "PupilRecord.h"
@@ -253,10 +254,14 @@ void frm印刷設定::Form_Load() {
         size = 数値文字(a_.既定フォントサイズ);
         print = QString::number(a_.既定印刷);
         shiftX = shiftY = QStringLiteral("0");
-        pitchX = pitchY = QStringLiteral("0");
-        if (standard) {
-            pitchX = 数値文字(standard->first);
-            pitchY = 数値文字(standard->second);
+        // Pitches already in the section (a file from elsewhere) are the
+        // item's own: the defaults only fill their absence.
+        if (pitchX.isEmpty() && pitchY.isEmpty()) {
+            pitchX = pitchY = QStringLiteral("0");
+            if (standard) {
+                pitchX = 数値文字(standard->first);
+                pitchY = 数値文字(standard->second);
+            }
         }
         // The first failure is reported; the rest would fail alike.
         bool ok =
@@ -289,13 +294,16 @@ void frm印刷設定::Form_Load() {
         unread << QStringLiteral("%1「%2」").arg(QString::fromUtf8(key), text);
         return 0.0;
     };
+    // The boxes tell how far the texts move on paper: a grid counts its
+    // shift twice.
+    const auto [timesX, timesY] = シフトの倍率(item);
     const double x = number("Shift_X", shiftX);
     cbo左右->setCurrentIndex(x == 0 ? 0 : x > 0 ? 1 : 2);
-    txt左右->setText(ミリ表示(std::fabs(x)));
+    txt左右->setText(ミリ表示(std::fabs(x) * timesX));
     cbo左右_Click();
     const double y = number("Shift_Y", shiftY);
     cbo上下->setCurrentIndex(y == 0 ? 0 : y > 0 ? 2 : 1);
-    txt上下->setText(ミリ表示(std::fabs(y)));
+    txt上下->setText(ミリ表示(std::fabs(y) * timesY));
     cbo上下_Click();
 
     // Checked unless the switch reads as 0, which is what the print run skips.
@@ -315,6 +323,7 @@ void frm印刷設定::Form_Load() {
         };
         txt間隔設定[0]->setText(ミリ表示(pitch("項目間隔_Y", pitchY)));
         txt間隔設定[1]->setText(ミリ表示(pitch("項目間隔_X", pitchX)));
+        間隔の控え_ = {{{txt間隔設定[0]->text(), pitchY}, {txt間隔設定[1]->text(), pitchX}}};
     }
     if (!unread.isEmpty()) {
         lbl読めない値->setText(
@@ -354,11 +363,13 @@ void frm印刷設定::印字表示() { chk印字->setText(chk印字->isChecked()
 void frm印刷設定::cmdOK_Click() {
     // Enter presses OK without leaving the size box.
     cboFontSize_LostFocus();
+    // The boxes are millimetres on paper; a grid's shift is stored as half.
+    const auto [timesX, timesY] = シフトの倍率(a_.EditedPrintItem);
     auto shift = [](QComboBox* direction, QLineEdit* amount, const QString& first,
-                    const QString& second) {
+                    const QString& second, int times) {
         const int i = direction->currentIndex();
         if (i <= 0) return QStringLiteral("0");
-        return (i == 1 ? first : second) + ツイップ文字(std::fabs(欄の値(amount->text())));
+        return (i == 1 ? first : second) + ツイップ文字(std::fabs(欄の値(amount->text())) / times);
     };
     // A value the print run would stop on is refused here, where it is typed.
     const double size = 欄の値(cboFontSize->currentText());
@@ -371,13 +382,15 @@ void frm印刷設定::cmdOK_Click() {
         return;
     }
     constexpr double 最大ツイップ = 32767;
-    for (auto [direction, amount] : {std::pair{cbo左右, txt左右}, std::pair{cbo上下, txt上下}}) {
+    for (auto [direction, amount, times] :
+         {std::tuple{cbo左右, txt左右, timesX}, std::tuple{cbo上下, txt上下, timesY}}) {
         if (direction->currentIndex() <= 0) continue;
-        if (std::fabs(欄の値(amount->text())) * 56.7 <= 最大ツイップ) continue;
-        対話_.注意(QStringLiteral("入力の誤り"),
-                   QStringLiteral("%1 mm ずらすと、印刷できる範囲を超えます。%2 mm までの値に"
-                                  "してください。")
-                       .arg(amount->text(), 数値文字(std::floor(最大ツイップ / 56.7 * 10) / 10)));
+        if (std::fabs(欄の値(amount->text())) * 56.7 / times <= 最大ツイップ) continue;
+        対話_.注意(
+            QStringLiteral("入力の誤り"),
+            QStringLiteral("%1 mm ずらすと、印刷できる範囲を超えます。%2 mm までの値に"
+                           "してください。")
+                .arg(amount->text(), 数値文字(std::floor(最大ツイップ * times / 56.7 * 10) / 10)));
         amount->setFocus();
         return;
     }
@@ -387,15 +400,21 @@ void frm印刷設定::cmdOK_Click() {
     if (!書込み(QStringLiteral("Font"), cboFont->currentText()) ||
         !書込み(QStringLiteral("FontSize"), cboFontSize->currentText()) ||
         !書込み(QStringLiteral("Shift_X"),
-                shift(cbo左右, txt左右, QStringLiteral("+"), QStringLiteral("-"))) ||
+                shift(cbo左右, txt左右, QStringLiteral("+"), QStringLiteral("-"), timesX)) ||
         !書込み(QStringLiteral("Shift_Y"),
-                shift(cbo上下, txt上下, QStringLiteral("-"), QStringLiteral("+"))) ||
+                shift(cbo上下, txt上下, QStringLiteral("-"), QStringLiteral("+"), timesY)) ||
         !書込み(QStringLiteral("Print"),
                 chk印字->isChecked() ? QStringLiteral("1") : QStringLiteral("0")))
         return;
-    if (a_.ItemSpacingFlag &&
-        (!書込み(QStringLiteral("項目間隔_Y"), ツイップ文字(欄の値(txt間隔設定[0]->text()))) ||
-         !書込み(QStringLiteral("項目間隔_X"), ツイップ文字(欄の値(txt間隔設定[1]->text())))))
+    // A pitch left as shown keeps its stored text: millimetres rounded for
+    // the box would move it by a fraction of a twip each time.
+    const auto pitch = [&](int i) {
+        const auto& [shown, stored] = 間隔の控え_[static_cast<size_t>(i)];
+        const QString text = txt間隔設定[i]->text();
+        return text == shown && 数値::数値変換(stored) ? stored : ツイップ文字(欄の値(text));
+    };
+    if (a_.ItemSpacingFlag && (!書込み(QStringLiteral("項目間隔_Y"), pitch(0)) ||
+                               !書込み(QStringLiteral("項目間隔_X"), pitch(1))))
         return;
     a_.ItemSpacingFlag = false;
 

@@ -73,4 +73,6 @@ class frm印刷設定 : public QDialog {
     印刷設定の開き方 a_;
     対話& 対話_;
     bool 共通入力から_ = false;
+    // Each pitch box (縦, 横) as loaded: the text shown and the value stored.
+    std::array<std::pair<QString, QString>, 2> 間隔の控え_{};
 };

@@ -5,9 +5,9 @@ std::optional<様式画像> 位置合わせ画像::設定(印刷パターン pat
     return 様式画像読込み(file_, pattern, why);
 }
 
-std::optional<QImage> 位置合わせ画像::読込み(const QString& path, QString* why) {
+std::optional<読んだ画像> 位置合わせ画像::読込み(const QString& path, QString* why) {
     if (auto it = 読込済み_.constFind(path); it != 読込済み_.cend()) return *it;
-    auto image = 様式画像ファイル読込み(path, why);
+    auto image = 様式画像表示用読込み(path, why);
     // A scan of a few thousand pixels each way is read once a window.
     if (image) 読込済み_.insert(path, *image);
     return image;
@@ -18,12 +18,13 @@ std::optional<QImage> 位置合わせ画像::読込み(const QString& path, QStr
     if (!setting || !setting->有り()) return {};
     const auto image = 読込み(setting->パス, why);
     if (!image) return {};
-    const auto toSheet = 画像から用紙(*setting, QSizeF(image->size()));
+    // Points and the whole-sheet fit are of the file's pixels.
+    const auto toSheet = 画像から用紙(*setting, image->元の大きさ);
     if (!toSheet) {
         if (why) *why = 対応点検査(*setting).value_or(QString());
         return {};
     }
-    return {*image, *toSheet};
+    return {image->画像, image->元の画素へ() * *toSheet, image->元の画素へ()};
 }
 
 bool 位置合わせ画像::変更(印刷パターン pattern, const 様式画像& image, QString* why) {

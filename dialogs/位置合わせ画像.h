@@ -26,6 +26,7 @@ class 位置合わせ画像 {
     struct 表示 {
         QImage 画像;
         QTransform 用紙へ;
+        QTransform 元の画素へ;  // to pixels of the file (a big scan is read smaller)
     };
     表示 画像(印刷パターン pattern, QString* why);
 
@@ -37,9 +38,9 @@ class 位置合わせ画像 {
     std::optional<QString> 保存();
 
   private:
-    std::optional<QImage> 読込み(const QString& path, QString* why);
+    std::optional<読んだ画像> 読込み(const QString& path, QString* why);
 
     CIniFile& file_;
     std::map<int, 様式画像> 変更_;
-    QHash<QString, QImage> 読込済み_;  // by path
+    QHash<QString, 読んだ画像> 読込済み_;  // by path
 };

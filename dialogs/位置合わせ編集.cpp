@@ -24,14 +24,15 @@ std::optional<double> 値(const QString& text) {
 // The text a shift is stored as, as the dialogs write it: "0", or the sign
 // and the amount in twips. A move back onto the stored value gives the
 // stored text again, so that undoing by hand changes no byte.
-std::optional<QString> 移動した文字(const QString& now, const QString& stored, int steps,
+std::optional<QString> 移動した文字(const QString& now, const QString& stored, int steps, int times,
                                     double limit) {
     const auto from = 値(now);
     if (!from) return std::nullopt;
     if (steps == 0) return now;
     // Whole millionths of a twip: the sum of many steps stays the decimal
     // it is meant to be (three steps are 17.01, not 17.009999999999998).
-    const double v = std::round((*from + steps * 位置合わせ編集::一歩) * 1e6) / 1e6;
+    const double v =
+        std::round((*from + steps * 位置合わせ編集::一歩 / std::max(times, 1)) * 1e6) / 1e6;
     if (std::fabs(v) > limit) return std::nullopt;
     if (const auto s = 値(stored); s && *s == v) return stored;
     if (v == 0) return QStringLiteral("0");
@@ -57,20 +58,21 @@ std::optional<QString> 移動した文字(const QString& now, const QString& sto
 }
 
 std::optional<位置合わせ編集::シフト> 位置合わせ編集::移動後(const QString& item, int stepsX,
-                                                             int stepsY) const {
+                                                             int stepsY,
+                                                             std::pair<int, int> 倍率) const {
     const シフト now = 現在(item);
     const シフト stored = 元_.value(item, now);
     // Beyond this no position of the item fits into a print run's 16 bits.
     const double limit = item == 全体 ? 設定(u"XX_Shift").上限 : 32767;
-    const auto x = 移動した文字(now.x, stored.x, stepsX, limit);
-    const auto y = 移動した文字(now.y, stored.y, stepsY, limit);
+    const auto x = 移動した文字(now.x, stored.x, stepsX, 倍率.first, limit);
+    const auto y = 移動した文字(now.y, stored.y, stepsY, 倍率.second, limit);
     if (!x || !y) return std::nullopt;
     return シフト{*x, *y};
 }
 
-bool 位置合わせ編集::移動(const QString& item, int stepsX, int stepsY) {
+bool 位置合わせ編集::移動(const QString& item, int stepsX, int stepsY, std::pair<int, int> 倍率) {
     if (stepsX == 0 && stepsY == 0) return true;
-    const auto after = 移動後(item, stepsX, stepsY);
+    const auto after = 移動後(item, stepsX, stepsY, 倍率);
     if (!after) return false;
     const シフト before = 現在(item);
     if (!元_.contains(item)) 元_.insert(item, before);
@@ -105,7 +107,7 @@ void 位置合わせ編集::最後の移動を取消し() {
 
 位置合わせ編集::シフト 位置合わせ編集::現在(const QString& item, const 仮移動& drag) const {
     if (item == drag.項目 && (drag.歩X != 0 || drag.歩Y != 0))
-        if (auto moved = 移動後(item, drag.歩X, drag.歩Y)) return *moved;
+        if (auto moved = 移動後(item, drag.歩X, drag.歩Y, {drag.倍X, drag.倍Y})) return *moved;
     return 現在(item);
 }
 

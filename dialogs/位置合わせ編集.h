@@ -15,7 +15,8 @@ class CIniFile;
 // item is the overall shift.
 struct 位置合わせの仮移動 {
     QString 項目;
-    int 歩X = 0, 歩Y = 0;
+    int 歩X = 0, 歩Y = 0;  // tenths of a millimetre on paper
+    int 倍X = 1, 倍Y = 1;  // how many times the item's shift counts on paper
 };
 
 // The moves made in the alignment view: the shifts of print items and the
@@ -41,10 +42,11 @@ class 位置合わせ編集 {
     シフト 現在(const QString& item) const;
     // The same while drag is under way: with it when it is the item's.
     シフト 現在(const QString& item, const 仮移動& drag) const;
-    // Moves the item (or 全体) by steps of 0.1 mm, as one change that Ctrl+Z
-    // takes back. False, and nothing moved, when its stored shift is no
+    // Moves the item (or 全体) by steps of 0.1 mm on paper, as one change
+    // that Ctrl+Z takes back: a shift that counts 倍率 times on paper is
+    // changed by a 倍率th of the step. False, and nothing moved, when its stored shift is no
     // number or the new one would be more than a position can hold.
-    bool 移動(const QString& item, int stepsX, int stepsY);
+    bool 移動(const QString& item, int stepsX, int stepsY, std::pair<int, int> 倍率 = {1, 1});
     bool 元に戻す();
     bool やり直し();
     bool 戻せる() const { return !戻す_.empty(); }
@@ -84,7 +86,8 @@ class 位置合わせ編集 {
         シフト 前, 後;
     };
     シフト 保存値(const QString& item) const;
-    std::optional<シフト> 移動後(const QString& item, int stepsX, int stepsY) const;
+    std::optional<シフト> 移動後(const QString& item, int stepsX, int stepsY,
+                                 std::pair<int, int> 倍率) const;
     // Every changed item, or only the one named.
     std::optional<QString> 項目保存(const QString* only = nullptr);
     std::optional<QString> 全体保存();

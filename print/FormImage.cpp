@@ -83,6 +83,20 @@ std::optional<様式画像::対応点> 点の値(const QString& text) {
     return 様式画像::対応点{{v[0], v[1]}, {v[2], v[3]}};
 }
 
+// A page that is no sheet of paper (a PDF made by a program with a page of
+// metres, or of a few points) would render as a huge or an empty picture.
+std::optional<QString> PDFページ検査(const Poppler::Page* page) {
+    if (!page) return QStringLiteral("PDFのページを読めません。");
+    const QSizeF mm = page->pageSizeF() * 25.4 / 72;
+    if (mm.width() >= 50 && mm.height() >= 50 && mm.width() <= 1200 && mm.height() <= 1200)
+        return std::nullopt;
+    return QStringLiteral(
+               "PDFのページの大きさ（%1 × %2 mm）が様式の用紙として大きすぎるか小さすぎ"
+               "ます。A4の様式を写したPDFを指定してください。")
+        .arg(qRound(mm.width()))
+        .arg(qRound(mm.height()));
+}
+
 std::optional<QImage> PDF描画(const QByteArray& content, const QString& path, QString* why,
                               double dpi = PDF画像解像度) {
     const auto fail = [&](const QString& text) -> std::optional<QImage> {
@@ -97,6 +111,7 @@ std::optional<QImage> PDF描画(const QByteArray& content, const QString& path, 
                                    "指定してください。")
                         .arg(doc->numPages()));
     const std::unique_ptr<Poppler::Page> page = doc->page(0);
+    if (const auto bad = PDFページ検査(page.get())) return fail(*bad);
     doc->setRenderHint(Poppler::Document::Antialiasing);
     doc->setRenderHint(Poppler::Document::TextAntialiasing);
     QImage image = page ? page->renderToImage(dpi, dpi) : QImage();
@@ -248,7 +263,9 @@ std::optional<QImage> 画像読込み(const QString& path, QString* why,
         if (!縮小) return PDF描画(*content, path, why);
         const auto doc = Poppler::Document::loadFromData(*content);
         const auto page = doc && doc->numPages() == 1 ? doc->page(0) : nullptr;
-        const double k = page ? 縮小(page->pageSizeF() * PDF画像解像度 / 72, true) : 1;
+        const double k = page && !PDFページ検査(page.get())
+                             ? 縮小(page->pageSizeF() * PDF画像解像度 / 72, true)
+                             : 1;
         return PDF描画(*content, path, why, PDF画像解像度 / k);
     }
     QBuffer buffer;
@@ -279,8 +296,26 @@ std::optional<QImage> 画像読込み(const QString& path, QString* why,
 
 }  // namespace
 
+std::optional<読んだ画像> 様式画像表示用読込み(const QString& path, QString* why) {
+    QSizeF full;
+    auto image = 画像読込み(path, why, [&](QSizeF size, bool any) -> double {
+        full = size;
+        if (any) return 1;  // a PDF renders at PDF画像解像度
+        // A 600 dpi scan of the sheet is read at 300 dpi: enough to see and
+        // to point at, a quarter of the memory.
+        int k = 1;
+        while (size.width() / k * (size.height() / k) > 表示用最大画素数) k *= 2;
+        return k;
+    });
+    if (!image) return std::nullopt;
+    if (full.isEmpty()) full = image->size();
+    return 読んだ画像{std::move(*image), full};
+}
+
 std::optional<QImage> 様式画像ファイル読込み(const QString& path, QString* why) {
-    return 画像読込み(path, why);
+    auto read = 様式画像表示用読込み(path, why);
+    if (!read) return std::nullopt;
+    return std::move(read->画像);
 }
 
 std::optional<印刷用画像> 印刷用画像読込み(const 様式画像& setting, QString* why, double 画素密度) {

@@ -86,8 +86,22 @@ std::optional<QByteArray> 様式画像パス移し替え(const QByteArray& conte
 std::optional<QString> 対応点検査(const 様式画像& image);
 
 // Loads a PNG or JPEG image, or renders the only page of a PDF at
-// PDF画像解像度. A PDF of several pages, a file that is no image and one that
-// cannot be read are refused with the reason.
+// PDF画像解像度. A scan of more than 表示用最大画素数 pixels is read at a
+// half (a quarter...) of its size. A PDF of several pages or of a page no
+// sheet has, a file that is no image and one that cannot be read are refused
+// with the reason.
+inline constexpr double 表示用最大画素数 = 24e6;
+struct 読んだ画像 {
+    QImage 画像;
+    QSizeF 元の大きさ;  // the file's own size, which points on the image refer to
+    // Pixels of the copy read to pixels of the file.
+    QTransform 元の画素へ() const {
+        return QTransform::fromScale(元の大きさ.width() / 画像.width(),
+                                     元の大きさ.height() / 画像.height());
+    }
+};
+std::optional<読んだ画像> 様式画像表示用読込み(const QString& path, QString* why);
+// The same, when only the picture matters.
 std::optional<QImage> 様式画像ファイル読込み(const QString& path, QString* why);
 
 // Image pixels to twips on the sheet. With two points the image may be

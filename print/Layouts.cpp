@@ -1,7 +1,9 @@
 #include "Layouts.h"
 
 #include "CIniFile.h"
+#include "ItemCaption.h"
 #include "NumberText.h"
+#include "TextWrap.h"
 #include "科目.h"
 
 namespace {
@@ -12,27 +14,85 @@ bool 対象学年(const 印刷文脈& c, int g) { return c.PrintGrade == 6 || c.
 
 const PrintItemSettings& 設定(印刷文脈& c, const QString& item) {
     auto it = c.読んだ設定.find(item);
-    if (it == c.読んだ設定.end())
-        it = c.読んだ設定.insert(item, 印刷設定取得(c.設定, item, c.既定));
-    return *it;
+    if (it != c.読んだ設定.end()) return *it;
+    try {
+        return *c.読んだ設定.insert(item, 印刷設定取得(c.設定, item, c.既定));
+    } catch (const 実行エラー& e) {
+        if (!c.設定の誤り) throw;
+        c.設定の誤り->append(e.説明);
+        return *c.読んだ設定.insert(item, 既定の設定(item, c.既定));
+    }
+}
+
+// Runs one item's placing; a position out of the page's range names the
+// item, and a checking run notes it once and goes on.
+template <class F>
+void 項目ごと(印刷文脈& c, const QString& item, F&& place) {
+    try {
+        place();
+    } catch (const 位置エラー& e) {
+        const QString text = 項目見出し(item) + QStringLiteral("の") + e.説明;
+        if (!c.設定の誤り) throw 実行エラー(text);
+        if (!c.設定の誤り->contains(text)) c.設定の誤り->append(text);
+    }
+}
+
+// A line past the printable area, noted and marked when the run checks.
+void 行の検査(印刷文脈& c, PrintSurface& s, const QString& item, int grade, const QString& text,
+              int16_t x, int16_t y, const PrintItemSettings& p) {
+    if (!c.収まらない || c.印字域.isEmpty() || p.印刷 == 0 || text.trimmed().isEmpty()) return;
+    const QRectF box(x, y, PrintSurface::文字幅(p.フォント名, p.フォントサイズ, text),
+                     PrintSurface::行の高さ(p.フォント名, p.フォントサイズ));
+    if (QRectF(QPointF(0, 0), c.印字域).contains(box)) return;
+    c.収まらない->push_back(
+        {QString(), item, grade, text, QStringLiteral("印刷できる範囲の外にはみ出します。")});
+    s.収まらない印(box);
+}
+
+void 一行(印刷文脈& c, PrintSurface& s, const QString& item, const PrintItemSettings& p,
+          const QString& text, double x, double y, int grade) {
+    const int16_t px = 座標丸め(x), py = 座標丸め(y);
+    行の検査(c, s, item, grade, text, px, py, p);
+    項目印字(s, text, px, py, p.フォント名, p.フォントサイズ, 文字(p.印刷));
 }
 
 // Rule 1: one item at its base position, shifted by its own and the overall shift.
 void 単一(印刷文脈& c, PrintSurface& s, const QString& item, const QString& text, double bx,
-          double by) {
+          double by, int grade = -1) {
     const PrintItemSettings& p = 設定(c, item);
     s.set項目(item);
-    項目印字(s, text, 座標丸め(bx + p.シフトX + c.XX_Shift), 座標丸め(by + p.シフトY + c.YY_Shift),
-             p.フォント名, p.フォントサイズ, 文字(p.印刷));
+    項目ごと(c, item, [&] {
+        一行(c, s, item, p, text, bx + p.シフトX + c.XX_Shift, by + p.シフトY + c.YY_Shift, grade);
+    });
 }
 
+// A text of several lines in the item's box, wrapped by the box's rule.
 void 複数行(印刷文脈& c, PrintSurface& s, const QString& item, const QString& text, double bx,
-            double by) {
+            double by, int grade = -1) {
     const PrintItemSettings& p = 設定(c, item);
     s.set項目(item);
-    複数行印字(s, text, 座標丸め(bx + p.シフトX + c.XX_Shift),
-               座標丸め(by + p.シフトY + c.YY_Shift), p.フォント名, 文字(p.フォントサイズ),
-               文字(p.印刷));
+    const auto box = 折返し::枠(item);
+    int16_t x = 0, y = 0;
+    bool placed = false;
+    項目ごと(c, item, [&] {
+        x = 座標丸め(bx + p.シフトX + c.XX_Shift);
+        y = 座標丸め(by + p.シフトY + c.YY_Shift);
+        placed = true;
+    });
+    if (!placed) return;
+    const int lines = 複数行印字(s, text, x, y, p.フォント名, 文字(p.フォントサイズ), 文字(p.印刷),
+                                 box ? 折返し::行幅(box->width()) : 0);
+    if (!c.収まらない || !box || lines == 0) return;
+    const int most = 折返し::行数上限(box->height(), p.フォント名, p.フォントサイズ);
+    if (lines <= most) return;
+    if (grade < 0 && item.endsWith(u"学年")) grade = item.at(item.size() - 3).digitValue() - 1;
+    QString first = text;
+    first.replace(QStringLiteral("\r\n"), QStringLiteral("&vbCrLf&"));
+    first = first.section(QStringLiteral("&vbCrLf&"), 0, 0);
+    c.収まらない->push_back(
+        {QString(), item, grade, first,
+         QStringLiteral("%1行になり、枠（%2行まで）に収まりません。").arg(lines).arg(most)});
+    s.収まらない印(QRectF(x, y, box->width(), box->height()));
 }
 
 // Rule 2: six cells of a grade row; only the selected grade's are printed,
@@ -44,8 +104,8 @@ void 学年行(印刷文脈& c, PrintSurface& s, const QString& item, const Prin
     const double y = by + p.シフトY;
     for (int g = 0; g < 学年数; ++g, x += pitch)
         if (対象学年(c, g))
-            項目印字(s, texts[g], 座標丸め(x + c.XX_Shift), 座標丸め(y + c.YY_Shift), p.フォント名,
-                     p.フォントサイズ, 文字(p.印刷));
+            項目ごと(c, item,
+                     [&] { 一行(c, s, item, p, texts[g], x + c.XX_Shift, y + c.YY_Shift, g); });
 }
 
 // Rule 3: a grid visited row by row. cell(row, column) gives the text and the
@@ -63,8 +123,9 @@ void 格子(印刷文脈& c, PrintSurface& s, const QString& item, double bx, do
             const auto [text, grade] = cell(r, col);
             if (!対象学年(c, grade)) continue;
             const double px = viewpoints ? x : x + p.シフトX;
-            項目印字(s, text, 座標丸め(px + c.XX_Shift), 座標丸め(y + p.シフトY + c.YY_Shift),
-                     p.フォント名, p.フォントサイズ, 文字(p.印刷));
+            項目ごと(c, item, [&] {
+                一行(c, s, item, p, text, px + c.XX_Shift, y + p.シフトY + c.YY_Shift, grade);
+            });
         }
     }
 }
@@ -79,31 +140,24 @@ void 項目印字(PrintSurface& s, const QString& text, int16_t x, int16_t y, co
     s.printLine(text);
 }
 
-void 複数行印字(PrintSurface& s, const QString& text, int16_t x, int16_t y, const QString& font,
-                const QString& size, const QString& printSwitch) {
+int 複数行印字(PrintSurface& s, const QString& text, int16_t x, int16_t y, const QString& font,
+               const QString& size, const QString& printSwitch, double width) {
     const auto sw = 数値::数値変換(printSwitch);
     if (!sw)
         throw 印刷エラー(QStringLiteral("印刷の指定「%1」が数値ではありません。").arg(printSwitch));
-    if (*sw == 0) return;
-    QString rest = text;
-    rest.replace(QStringLiteral("\r\n"), QStringLiteral("&vbCrLf&"));
+    if (*sw == 0) return 0;
     s.setY(y);
-    if (rest.isEmpty()) return;
+    if (text.isEmpty()) return 0;
     const auto points = 数値::数値変換(size);
     if (!points)
         throw 印刷エラー(QStringLiteral("文字の大きさ「%1」が数値ではありません。").arg(size));
     s.setFont(font, static_cast<float>(*points));
-    static const QString token = QStringLiteral("&vbCrLf&");
-    for (;;) {
+    const QStringList lines = 折返し::行分け(text, font, static_cast<float>(*points), width);
+    for (const QString& line : lines) {
         s.setX(x);
-        const qsizetype at = rest.indexOf(token);
-        if (at < 0) {
-            s.printLine(rest);
-            return;
-        }
-        s.printLine(rest.left(at));
-        rest = rest.mid(at + token.size());
+        s.printLine(line);
     }
+    return static_cast<int>(lines.size());
 }
 
 void 様式1印刷(印刷文脈& c, PrintSurface& s) {
@@ -171,6 +225,12 @@ void 様式1印刷(印刷文脈& c, PrintSurface& s) {
     単一(c, s, QStringLiteral("進学先"), r.進学先, 7400, 10300);
 }
 
+std::pair<int, int> シフトの倍率(const QString& item) {
+    if (item == u"評定" || item == u"特別活動" || item == u"行動記録") return {2, 2};
+    if (item.startsWith(u"観点別学習状況 ")) return {1, 2};
+    return {1, 1};
+}
+
 void 様式2表印刷(印刷文脈& c, PrintSurface& s) {
     const PupilRecord& r = c.児童;
     単一(c, s, QStringLiteral("様式2表の児童氏名"), r.見出し.児童_氏名, 1300, 1100);
@@ -221,11 +281,11 @@ void 様式2裏印刷(印刷文脈& c, PrintSurface& s) {
         if (!対象学年(c, g)) continue;
         const auto& a = r.出欠の記録[g];
         const double required = a[0] - a[1];
-        単一(c, s, QStringLiteral("授業日数"), 文字(a[0]), 900, rowY);
-        単一(c, s, QStringLiteral("出席停止・忌引等の日数"), 文字(a[1]), 1900, rowY);
-        単一(c, s, QStringLiteral("出席しなければならない日数"), 文字(required), 2900, rowY);
-        単一(c, s, QStringLiteral("欠席日数"), 文字(a[2]), 3750, rowY);
-        単一(c, s, QStringLiteral("出席日数"), 文字(required - a[2]), 4750, rowY);
-        複数行(c, s, QStringLiteral("備考"), r.備考[g], 5450, rowY - 100);
+        単一(c, s, QStringLiteral("授業日数"), 文字(a[0]), 900, rowY, g);
+        単一(c, s, QStringLiteral("出席停止・忌引等の日数"), 文字(a[1]), 1900, rowY, g);
+        単一(c, s, QStringLiteral("出席しなければならない日数"), 文字(required), 2900, rowY, g);
+        単一(c, s, QStringLiteral("欠席日数"), 文字(a[2]), 3750, rowY, g);
+        単一(c, s, QStringLiteral("出席日数"), 文字(required - a[2]), 4750, rowY, g);
+        複数行(c, s, QStringLiteral("備考"), r.備考[g], 5450, rowY - 100, g);
     }
 }

@@ -50,6 +50,17 @@ void PainterSurface::線描画(double x1, double y1, double x2, double y2, doubl
     painter_->restore();
 }
 
+void PainterSurface::印描画(const QRectF& box) {
+    開始();
+    painter_->save();
+    QPen pen(QColor(220, 0, 0), 20 * scale_);
+    painter_->setPen(pen);
+    painter_->setBrush(Qt::NoBrush);
+    painter_->drawRect(
+        QRectF(box.x() * scaleX_, box.y() * scale_, box.width() * scaleX_, box.height() * scale_));
+    painter_->restore();
+}
+
 void PainterSurface::画像描画(const QImage& image, const QTransform& 変換) {
     開始();
     painter_->save();

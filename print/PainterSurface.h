@@ -35,6 +35,7 @@ class PainterSurface final : public PrintSurface {
     void 線描画(double x1, double y1, double x2, double y2, double width) override;
     void 画像描画(const QImage& image, const QTransform& 変換) override;
     void 改ページ() override;
+    void 印描画(const QRectF& box) override;
 
   private:
     void 出力確認() const;

@@ -7,13 +7,6 @@
 
 enum class 印刷パターン { 様式1 = 0, 様式2表 = 1, 様式2裏 = 2 };
 
-// A failure of a run that is not the printer's (nothing to print, a pupil
-// gone from the file, a PDF file that cannot be written): its text is the
-// whole message, shown without "プリンタに問題があります。" before it.
-struct 実行エラー : 印刷エラー {
-    using 印刷エラー::印刷エラー;
-};
-
 // The message a user sees for a failed run.
 QString 印刷エラー文(const 印刷エラー& e);
 
@@ -27,3 +20,16 @@ void 様式印刷(印刷パターン pattern, 印刷文脈& c, PrintSurface& sur
 // reported by the data file routine, is not printed, and the run goes on.
 void 印刷実行(PrintSurface& surface, 印刷文脈& c, PupilRecord& record, const PupilDataFile& data,
               const 児童リスト& list, const std::vector<int>& lines, 印刷パターン pattern);
+
+// What a run would meet, found before it prints: the pupils are loaded and laid
+// out as the run does it, onto a recording. Every item of the layout whose
+// settings cannot be used is told at once (one 実行エラー naming them all by
+// their captions); other failures are thrown as the run throws them. Returns
+// the texts that will not fit (area: the printable area, twips).
+std::vector<収まらない文> 印刷前検査(印刷文脈& c, PupilRecord& record, const PupilDataFile& data,
+                                     const 児童リスト& list, const std::vector<int>& lines,
+                                     印刷パターン pattern, QSizeF area);
+
+// The texts that will not fit as the teacher reads them: pupil, grade, item by
+// its caption and why, one a line (joined by CR), at most 最大 of them.
+QString 収まらない一覧(const std::vector<収まらない文>& found, int 最大 = 15);

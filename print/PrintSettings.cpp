@@ -1,10 +1,12 @@
 #include "PrintSettings.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <cmath>
 
 #include "CIniFile.h"
 #include "FileIo.h"
+#include "ItemCaption.h"
 #include "NumberText.h"
 #include "PrintRun.h"
 #include "PupilDataFile.h"
@@ -41,11 +43,30 @@ const 既定間隔* 既定(const QString& item) {
     return nullptr;
 }
 
+// A key as the per-item dialog shows it, with the key's own name for a
+// reader of the file.
+QString キーの名前(const char* key) {
+    const QString k = QString::fromUtf8(key);
+    static const QHash<QString, QString> names{
+        {QStringLiteral("FontSize"), QStringLiteral("文字の大きさ")},
+        {QStringLiteral("Print"), QStringLiteral("印字する・しない")},
+        {QStringLiteral("Shift_X"), QStringLiteral("横の印字位置")},
+        {QStringLiteral("Shift_Y"), QStringLiteral("縦の印字位置")},
+        {QStringLiteral("項目間隔_X"), QStringLiteral("横の間隔")},
+        {QStringLiteral("項目間隔_Y"), QStringLiteral("縦の間隔")},
+    };
+    return QStringLiteral("%1（%2）").arg(names.value(k, k), k);
+}
+
+[[noreturn]] void 誤り(const QString& item, const char* key, const QString& what) {
+    throw 実行エラー(QStringLiteral("%1の印刷設定で、%2%3 印刷設定ファイルの [%4] を"
+                                    "直すか、この項目の設定画面で設定し直してください。")
+                         .arg(項目見出し(item), キーの名前(key), what, item));
+}
+
 double 数(const QString& item, const char* key, const QString& text) {
     const auto v = 数値::数値変換(text);
-    if (!v)
-        throw 印刷エラー(QStringLiteral("印刷設定「%1」の %2 の値「%3」が数値ではありません。")
-                             .arg(item, QString::fromUtf8(key), text));
+    if (!v) 誤り(item, key, QStringLiteral("の値「%1」が数値ではありません。").arg(text));
     return *v;
 }
 
@@ -61,9 +82,9 @@ std::optional<std::pair<double, double>> 標準間隔(const QString& item) {
 int16_t 座標丸め(double twips) {
     const double r = std::nearbyint(twips);  // the default rounding mode: halves to even
     if (!(r >= -32768 && r <= 32767))
-        throw 印刷エラー(
-            QStringLiteral("印字位置 %1 が範囲を超えています（オーバーフローしました）。")
-                .arg(数値::数値文字列(twips)));
+        throw 位置エラー(QStringLiteral("印字位置（%1 mm）が用紙の範囲を大きく超えています。"
+                                        "ずらす量が大きすぎないか確かめてください。")
+                             .arg(数値::数値文字列(std::round(twips / 5.67) / 10)));
     return static_cast<int16_t>(r);
 }
 
@@ -87,19 +108,17 @@ PrintItemSettings 印刷設定取得(CIniFile& file, const QString& item, const 
                                     s.フォントサイズ <= 最大フォントサイズ)) {
         // A size no box of the forms can hold would fill the page with a few
         // characters, or overflow the font's own size type.
-        throw 印刷エラー(QStringLiteral("印刷設定「%1」の FontSize の値「%2」が範囲（%3 から %4 "
-                                        "ポイントまで）を超えています。")
-                             .arg(item, size, 数値::数値文字列(最小フォントサイズ),
-                                  数値::数値文字列(最大フォントサイズ)));
+        誤り(item, "FontSize",
+             QStringLiteral("の値「%1」が範囲（%2 から %3 ポイントまで）を超えています。")
+                 .arg(size, 数値::数値文字列(最小フォントサイズ),
+                      数値::数値文字列(最大フォントサイズ)));
     }
     if (print.isEmpty()) {
         s.印刷 = defaults.印刷;
     } else {
         const double p = std::nearbyint(数(item, "Print", print));
         if (p < -32768 || p > 32767)
-            throw 印刷エラー(
-                QStringLiteral("印刷設定「%1」の Print の値「%2」が範囲を超えています。")
-                    .arg(item, print));
+            誤り(item, "Print", QStringLiteral("の値「%1」が範囲を超えています。").arg(print));
         s.印刷 = static_cast<int16_t>(p);
     }
     s.シフトX = sx.isEmpty() ? 0 : 数(item, "Shift_X", sx);
@@ -108,9 +127,22 @@ PrintItemSettings 印刷設定取得(CIniFile& file, const QString& item, const 
         s.間隔X = pitch ? pitch->x : 0;
         s.間隔Y = pitch ? pitch->y : 0;
     } else {
+        // One pitch without the other leaves a cell's place unknown.
+        if (px.isEmpty() || py.isEmpty())
+            誤り(item, px.isEmpty() ? "項目間隔_X" : "項目間隔_Y",
+                 QStringLiteral("がありません（もう一方の間隔だけがあります）。"));
         s.間隔X = 数(item, "項目間隔_X", px);
         s.間隔Y = 数(item, "項目間隔_Y", py);
     }
+    return s;
+}
+
+PrintItemSettings 既定の設定(const QString& item, const 印刷既定値& defaults) {
+    PrintItemSettings s;
+    s.フォント名 = defaults.フォント;
+    s.フォントサイズ = 既定(item) ? 8 : defaults.フォントサイズ;
+    s.印刷 = defaults.印刷;
+    if (const 既定間隔* p = 既定(item)) s.間隔X = p->x, s.間隔Y = p->y;
     return s;
 }
 
@@ -132,6 +164,6 @@ std::optional<QString> 印刷設定ファイル検査(const CIniFile& file) {
     if (const auto bad = 印刷設定ファイル検査(file)) throw 実行エラー(*bad);
     QString why;
     const auto shift = 全体シフト読込み(settings, &why);
-    if (!shift) throw 印刷エラー(why);
+    if (!shift) throw 実行エラー(why);  // a setting, not the printer
     return *shift;
 }

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <QTransform>
@@ -35,6 +36,14 @@ class PrintSurface {
     // A straight line between two points, width in twips. It does not move
     // the position.
     void drawLine(double x1, double y1, double x2, double y2, double width);
+    // Marks where a text will not fit (a frame round it), on a surface that
+    // shows marks: the preview and a recording. Paper never gets them.
+    void 収まらない印(const QRectF& box) {
+        if (!印を付ける_) return;
+        描く前();
+        印描画(box);
+    }
+    void set印を付ける(bool on) { 印を付ける_ = on; }
     // An image that every page gets underneath its first line or text: the
     // blank form, on plain paper. 用紙へ maps its pixels to twips on the
     // sheet (from the paper's corner, not the printable area's). A null
@@ -64,6 +73,7 @@ class PrintSurface {
     // Draws the image with 変換 from its pixels to the surface's twips.
     virtual void 画像描画(const QImage& image, const QTransform& 変換) = 0;
     virtual void 改ページ() = 0;
+    virtual void 印描画(const QRectF&) {}
     int ページ番号() const { return page_; }
 
   private:
@@ -76,6 +86,7 @@ class PrintSurface {
     QString item_;
     double size_ = 10;
     bool started_ = false;
+    bool 印を付ける_ = false;
     bool newPagePending_ = false;
     int page_ = 0;
 };
@@ -104,6 +115,7 @@ class 記録面 final : public PrintSurface {
     std::vector<文字列> 記録;
     std::vector<線分> 線;
     std::vector<画像> 画像記録;
+    std::vector<std::pair<int, QRectF>> 印;  // page and box of each mark
     bool 終了 = false, 中止 = false;
     QPointF 原点位置;  // the printable area's corner on the sheet
     void EndDoc() override { 終了 = true; }
@@ -121,4 +133,5 @@ class 記録面 final : public PrintSurface {
         画像記録.push_back({ページ番号(), image.size(), 変換, static_cast<int>(記録.size())});
     }
     void 改ページ() override {}
+    void 印描画(const QRectF& box) override { 印.emplace_back(ページ番号(), box); }
 };

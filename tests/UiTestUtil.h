@@ -35,6 +35,18 @@ struct 記録対話 : 対話 {
             if (!(m.種類 == u"情報" && m.題 == u"PDFに保存")) rest.push_back(m);
         return rest;
     }
+    // The buttons of the last 選択, and the indexes it answers with; none
+    // left is the last button.
+    QStringList ボタン;
+    std::deque<int> 選ぶ;
+    int 選択(const QString& t, const QString& b, const QStringList& buttons) override {
+        件数.push_back({"選択", t, b});
+        ボタン = buttons;
+        if (選ぶ.empty()) return static_cast<int>(buttons.size()) - 1;
+        const int a = 選ぶ.front();
+        選ぶ.pop_front();
+        return a;
+    }
 };
 
 // Records every file question and answers it from a queue; an empty answer,

@@ -231,10 +231,11 @@ TEST_F(AlignmentViewTest, ADragOfSomePixelsAtAZoomStoresWholeTenthsOfAMillimetre
         // 200%: 7.5 twips a pixel; the section's -28.35 (0.5 mm up) moves on.
         {4, 200, "総合所見 4学年", {0, -40}, "0", "-328.86"},
         // The viewpoint grid counts its vertical shift twice: the box follows
-        // the mouse with half the shift.
-        {2, 100, "観点別学習状況 国語", {30, 30}, "+532.98", "+226.8"},
-        // The marks grid counts both twice.
-        {2, 50, "評定", {-10, 8}, "-204.12", "+119.07"},
+        // the mouse in whole tenths of a millimetre on paper (79), and the
+        // shift takes half of that.
+        {2, 100, "観点別学習状況 国語", {30, 30}, "+532.98", "+223.965"},
+        // The marks grid counts both twice (from its stored -56.7).
+        {2, 50, "評定", {-10, 8}, "-206.955", "+119.07"},
         {4, 100, "", {15, -30}, "+226.8", "-447.93"},
     };
     for (const Drag& c : cases) {
@@ -310,6 +311,75 @@ TEST_F(AlignmentViewTest, ArrowKeysMoveTheChosenItemByTenthsOfAMillimetre) {
     }
 }
 
+// On the grids whose shift counts twice, a key's step is the step on paper
+// too: the stored shift takes half of it, and the status line tells the
+// paper's amount.
+TEST_F(AlignmentViewTest, KeysAndTheStatusLineMeanMillimetresOnPaperOnTheGrids) {
+    const Qt::KeyboardModifiers none = Qt::NoModifier, shift = Qt::ShiftModifier;
+    struct Case {
+        int tab;
+        const char* item;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        const char *x, *y;  // stored
+        const char* says;   // in the status line
+    };
+    const Case cases[] = {
+        // The stored -56.7 puts the marks 2 mm left on paper; 1 mm right
+        // leaves them 1 mm left.
+        {2, "評定", Qt::Key_Right, shift, "-28.35", "0", "横: 左に 1 mm　縦: 0 mm"},
+        {2, "評定", Qt::Key_Down, none, "-56.7", "+2.835", "横: 左に 2 mm　縦: 下に 0.1 mm"},
+        {2, "行動記録", Qt::Key_Up, shift, "0", "-28.35", "横: 0 mm　縦: 上に 1 mm"},
+        // The viewpoints count twice downwards only.
+        {2, "観点別学習状況 国語", Qt::Key_Down, shift, "+85.05", "+28.35", "縦: 下に 1 mm"},
+        {2, "観点別学習状況 国語", Qt::Key_Left, shift, "+28.35", "0", "横: 右に 0.5 mm"},
+    };
+    for (const Case& c : cases) {
+        const QString item = QString::fromUtf8(c.item);
+        SCOPED_TRACE(item.toStdString());
+        fresh();
+        view(c.tab, [&](frm位置合わせ& d) {
+            chooseItem(d, item);
+            const QRectF before = d.pic用紙->選択範囲();
+            QTest::keyClick(d.pic用紙, c.key, c.mods);
+            // The box moved by as much as the paper's text: one step's pixels.
+            const QRectF after = d.pic用紙->選択範囲();
+            const double px =
+                (c.mods == shift ? 10 : 1) * 位置合わせ編集::一歩 * d.pic用紙->解像度() / 1440.0;
+            EXPECT_NEAR(std::hypot(after.x() - before.x(), after.y() - before.y()), px, 0.6);
+            EXPECT_TRUE(d.lbl状態->text().contains(QString::fromUtf8(c.says)))
+                << d.lbl状態->text().toStdString();
+            d.cmd保存->click();
+        });
+        EXPECT_EQ(stored(item, "Shift_X"), c.x);
+        EXPECT_EQ(stored(item, "Shift_Y"), c.y);
+    }
+}
+
+// Every item's box follows a key by one step on paper, each way: the view
+// knows which shifts count twice as the layouts place them.
+TEST_F(AlignmentViewTest, EveryItemMovesOneStepOnPaperAKey) {
+    for (int tab : {1, 2, 4}) {
+        view(tab, [&](frm位置合わせ& d) {
+            const double px = 位置合わせ編集::一歩 * d.pic用紙->解像度() / 1440.0;
+            for (int i = 1; i < d.cbo項目->count(); ++i) {
+                const QString item = d.cbo項目->itemText(i);
+                SCOPED_TRACE(item.toStdString());
+                chooseItem(d, item);
+                const QRectF start = d.pic用紙->選択範囲();
+                QTest::keyClick(d.pic用紙, Qt::Key_Right);
+                const QRectF right = d.pic用紙->選択範囲();
+                QTest::keyClick(d.pic用紙, Qt::Key_Down);
+                const QRectF down = d.pic用紙->選択範囲();
+                EXPECT_NEAR(right.x() - start.x(), px, 0.6);
+                EXPECT_NEAR(down.y() - right.y(), px, 0.6);
+            }
+            while (d.cmd元に戻す->isEnabled()) d.cmd元に戻す->click();
+            d.cmd閉じる->click();
+        });
+    }
+}
+
 TEST_F(AlignmentViewTest, AnItemFirstMovedHereGetsTheKeysThePrintRunUsesNow) {
     view(4, [&](frm位置合わせ& d) {
         chooseItem(d, QStringLiteral("総合所見 2学年"));
@@ -333,17 +403,30 @@ TEST_F(AlignmentViewTest, NothingIsWrittenBeforeSaveAndClosingAsksFirst) {
         drag(d.pic用紙, d.pic用紙->画素({8000, 15500}).toPoint(), {20, 20});
         EXPECT_EQ(settingsBytes(), before);
         EXPECT_EQ(readBytes(env->c->設定.ファイル()), settingsBefore);
-        env->対話先.答え = {false};
         QTest::keyClick(d.pic用紙, Qt::Key_Escape);
-        EXPECT_TRUE(d.isVisible()) << "No keeps the window open";
+        EXPECT_TRUE(d.isVisible()) << "キャンセル keeps the window open";
         ASSERT_EQ(env->対話先.件数.size(), 1u);
-        EXPECT_EQ(env->対話先.件数[0].種類, "確認");
-        env->対話先.答え = {true};
+        EXPECT_EQ(env->対話先.件数[0].種類, "選択");
+        EXPECT_EQ(env->対話先.ボタン,
+                  (QStringList{"保存して閉じる", "保存せずに閉じる", "キャンセル"}));
+        env->対話先.選ぶ = {1};
         d.cmd閉じる->click();
         EXPECT_FALSE(d.isVisible());
     });
     EXPECT_EQ(settingsBytes(), before);
     EXPECT_EQ(readBytes(env->c->設定.ファイル()), settingsBefore);
+
+    // 保存して閉じる writes the moves and closes.
+    env->対話先.件数.clear();
+    view(4, [&](frm位置合わせ& d) {
+        chooseItem(d, QStringLiteral("備考"));
+        QTest::keyClick(d.pic用紙, Qt::Key_Right);
+        env->対話先.選ぶ = {0};
+        d.cmd閉じる->click();
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_EQ(env->対話先.件数.size(), 1u);
+    EXPECT_EQ(stored(QStringLiteral("備考"), "Shift_X"), QStringLiteral("+62.37"));
 }
 
 TEST_F(AlignmentViewTest, ASaveThatFailsIsReportedAndKeepsTheFileAndTheMoves) {
@@ -406,9 +489,9 @@ TEST_F(AlignmentViewTest, UndoTakesEveryMoveBackToTheFilesBytes) {
 
 TEST_F(AlignmentViewTest, TextRunningPastThePrintableAreaIsMarked) {
     view(4, [&](frm位置合わせ& d) {
-        // The fixture's grade-4 findings run off the right edge already.
-        EXPECT_TRUE(d.lblはみ出し->isVisible());
-        EXPECT_TRUE(d.lblはみ出し->text().endsWith(QStringLiteral(": 総合所見 4学年")))
+        // The fixture's grade-4 findings, one long line as stored, wrap
+        // inside their box as on paper.
+        EXPECT_FALSE(d.lblはみ出し->text().contains(QStringLiteral("総合所見 4学年")))
             << d.lblはみ出し->text().toStdString();
         const QString name = QStringLiteral("様式2裏の児童氏名");
         drag(d.pic用紙, boxCentre(d, name), {-200, 0});
@@ -457,7 +540,8 @@ TEST_F(AlignmentViewTest, ADoubleClickOrEnterOpensTheItemsOwnSettings) {
         env->対話先.答え = {true};
         QTest::keyClick(d.pic用紙, Qt::Key_Return);
         EXPECT_EQ(opened, QStringLiteral("行動記録"));
-        EXPECT_EQ(stored(QStringLiteral("行動記録"), "Shift_Y"), QStringLiteral("+5.67"));
+        // 0.1 mm on paper: the grid counts its shift twice.
+        EXPECT_EQ(stored(QStringLiteral("行動記録"), "Shift_Y"), QStringLiteral("+2.835"));
         EXPECT_EQ(stored(QStringLiteral("様式2表の学校名"), "Shift_X"), QString());
         EXPECT_EQ(env->c->設定.値(QStringLiteral("XX_Shift")), overall);
         // The others are still there to save.

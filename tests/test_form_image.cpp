@@ -15,9 +15,9 @@ namespace {
 
 using 点 = 様式画像::対応点;
 
-QString makePdf(const QString& path, int pages) {
+QString makePdf(const QString& path, int pages, QPageSize size = QPageSize(QPageSize::A4)) {
     QPdfWriter w(path);
-    w.setPageSize(QPageSize(QPageSize::A4));
+    w.setPageSize(size);
     QPainter p(&w);
     for (int i = 0; i < pages; ++i) {
         if (i) w.newPage();
@@ -151,6 +151,44 @@ TEST(FormImage, LoadsAPngAJpegAndAOnePagePdfAndRefusesTheRest) {
     const auto pdf = 様式画像ファイル読込み(dir.filePath("form.pdf"), &why);
     EXPECT_NEAR(pdf->width(), 210 / 25.4 * PDF画像解像度, 2);
     EXPECT_NEAR(pdf->height(), 297 / 25.4 * PDF画像解像度, 2);
+}
+
+// A 600 dpi scan of the A4 sheet is more than Qt reads whole by default: it
+// is read at half its size, and points on it still count in its own pixels.
+// A PDF whose page is no sheet of paper is refused with its size.
+TEST(FormImage, ABigScanIsReadSmallerAndAnAbsurdPdfPageIsRefused) {
+    QTemporaryDir dir;
+    const QString scan = dir.filePath("600dpi.jpg");
+    {
+        QImage image(4961, 7016, QImage::Format_Grayscale8);
+        image.fill(Qt::white);
+        ASSERT_TRUE(image.save(scan, "JPEG", 50));
+    }
+    QString why;
+    const auto read = 様式画像表示用読込み(scan, &why);
+    ASSERT_TRUE(read) << why.toStdString();
+    EXPECT_EQ(read->元の大きさ, QSizeF(4961, 7016));
+    EXPECT_LE(double(read->画像.width()) * read->画像.height(), 表示用最大画素数);
+    EXPECT_NEAR(read->元の画素へ().map(QPointF(read->画像.width(), read->画像.height())).x(), 4961,
+                2);
+    EXPECT_TRUE(様式画像ファイル読込み(scan, &why)) << why.toStdString();
+    様式画像 setting;
+    setting.パス = scan;
+    const auto print = 印刷用画像読込み(setting, &why);
+    ASSERT_TRUE(print) << why.toStdString();
+    EXPECT_NEAR(print->用紙へ.map(QPointF(print->画像.width(), 0)).x(), A4用紙().width(), 3);
+
+    for (const auto& [name, size] :
+         {std::pair{"huge.pdf", QSizeF(3000, 3000)}, std::pair{"tiny.pdf", QSizeF(20, 20)}}) {
+        const QString pdf = makePdf(dir.filePath(name), 1, QPageSize(size, QPageSize::Millimeter));
+        why.clear();
+        EXPECT_FALSE(様式画像ファイル読込み(pdf, &why)) << name;
+        EXPECT_TRUE(
+            why.contains(QStringLiteral("PDFのページの大きさ（%1 × %1 mm）").arg(size.width())))
+            << why.toStdString();
+        setting.パス = pdf;
+        EXPECT_FALSE(印刷用画像読込み(setting, &why)) << name;
+    }
 }
 
 TEST(FormImage, TwoPointsPlaceAScaledAndTurnedScanAndAWholePageFillsTheSheet) {

@@ -106,7 +106,7 @@ TEST_F(PrintRunTest, AMessageNamesTheKeyAsWritten) {
         印刷設定取得(ini, QStringLiteral("児童の氏名"), 印刷既定値{});
         FAIL() << "one pitch without the other was taken";
     } catch (const 印刷エラー& e) {
-        EXPECT_TRUE(e.説明.contains("印刷設定「児童の氏名」の 項目間隔_Y の値「」"))
-            << e.説明.toStdString();
+        EXPECT_TRUE(e.説明.contains("縦の間隔（項目間隔_Y）がありません")) << e.説明.toStdString();
+        EXPECT_TRUE(e.説明.contains("[児童の氏名]")) << e.説明.toStdString();
     }
 }

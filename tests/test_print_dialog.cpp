@@ -121,10 +121,45 @@ TEST(PrintDialog, AFailingSettingAbortsTheRunAndSaysWhy) {
     d.cmdPDF保存_Click();
     ASSERT_EQ(env.対話先.件数.size(), 1u);
     EXPECT_EQ(env.対話先.件数[0].題, "Mizorea");
-    EXPECT_TRUE(env.対話先.件数[0].本文.startsWith(
-        "プリンタに問題があります。印刷設定「児童の氏名」の Shift_X"))
+    // What is wrong, by the caption the teacher clicks, and not the printer.
+    EXPECT_TRUE(env.対話先.件数[0].本文.contains(
+        "「氏名」（学籍の記録・児童）の印刷設定で、横の印字位置（Shift_X）の値「1cm」が数値では"
+        "ありません。"))
         << env.対話先.件数[0].本文.toStdString();
+    EXPECT_FALSE(env.対話先.件数[0].本文.contains("プリンタ"));
     EXPECT_FALSE(QFile::exists(pdf));
+
+    // The preview and the printer are not even begun: the settings are
+    // checked before anything is drawn, so no half run is shown.
+    env.対話先.件数.clear();
+    d.cmdプレビュー_Click();
+    d.cmd印刷_Click();
+    ASSERT_EQ(env.対話先.件数.size(), 2u);
+    EXPECT_EQ(env.対話先.件数[0].本文, env.対話先.件数[1].本文);
+}
+
+// Texts that will not fit are listed before anything is printed, and the
+// teacher chooses whether to print anyway.
+TEST(PrintDialog, TextsThatWillNotFitAreListedFirst) {
+    試験環境 env;
+    env.c->PrintSettingsFile.SetString("Shift_X", "+9000", QStringLiteral("児童の氏名"));
+    frm印刷 d(*env.c, env.対話先);
+    d.lst児童->item(1)->setSelected(true);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("x.pdf");
+    d.PDF保存先 = [&] { return pdf; };
+    env.対話先.答え = {false};
+    d.cmdPDF保存_Click();
+    ASSERT_EQ(env.対話先.件数.size(), 1u);
+    const QString said = env.対話先.件数[0].本文;
+    EXPECT_EQ(env.対話先.件数[0].種類, "確認");
+    EXPECT_TRUE(said.contains(d.リスト()[1].児童_氏名 + "さん ")) << said.toStdString();
+    EXPECT_TRUE(said.contains("「氏名」（学籍の記録・児童）")) << said.toStdString();
+    EXPECT_TRUE(said.contains("印刷できる範囲の外にはみ出します。")) << said.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf));
+    env.対話先.答え = {true};
+    d.cmdPDF保存_Click();
+    EXPECT_TRUE(QFile::exists(pdf));
 }
 
 namespace {
@@ -238,7 +273,7 @@ TEST(PrintDialog, AFailedSaveKeepsTheEarlierReport) {
          [](試験環境& env, const frm印刷&) {
              env.c->PrintSettingsFile.SetString("Shift_X", "1cm", QStringLiteral("児童の氏名"));
          },
-         "プリンタに問題があります。印刷設定「児童の氏名」の Shift_X"},
+         "横の印字位置（Shift_X）の値「1cm」が数値ではありません。"},
         {"a full disk", [](試験環境&, const frm印刷&) {},
          "書き込みに失敗しました: " + fileio::エラー文(EFBIG) + "元のファイルはそのままです。",
          20000},

@@ -62,8 +62,9 @@ const QString kName = QStringLiteral("青木 悠真");
     return {said.join(u'\n'), pdfText(pdf)};
 }
 
-// The tool on the same files, as a user runs it.
-結果 toolRun(印刷環境& e) {
+// The tool on the same files, as a user runs it; without naming the print
+// settings when named is false.
+結果 toolRun(印刷環境& e, bool named = true) {
     記録報告 quiet;
     const auto list = PupilDataFile(e.app + "/児童データ.csv", quiet).児童リスト読込み();
     QString key;
@@ -76,9 +77,11 @@ const QString kName = QStringLiteral("青木 悠真");
     QProcess tool;
     tool.setProcessEnvironment(env);
     const QString pdf = e.root.filePath("tool.pdf");
-    tool.start(QStringLiteral(MIZOREA_TOOL),
-               {"print", e.app + "/児童データ.csv", "--pattern", "1", "--grade", "4", "--key", key,
-                "--pdf", pdf, "--print-settings", e.printSettings});
+    QStringList args{
+        "print", e.app + "/児童データ.csv", "--pattern", "1", "--grade", "4", "--key", key, "--pdf",
+        pdf};
+    if (named) args << "--print-settings" << e.printSettings;
+    tool.start(QStringLiteral(MIZOREA_TOOL), args);
     if (!tool.waitForFinished(60000)) return {"timed out", {}};
     QString err = QString::fromUtf8(tool.readAllStandardError());
     if (err.endsWith(u'\n')) err.chop(1);
@@ -118,18 +121,16 @@ TEST(PrintRules, TheDialogAndTheToolReadTheSettingsAlike) {
         {"DefFontSize 1e308", [](印刷環境& e) { 設定(e, "DefFontSize", "1e308"); }, ""},
         // A shift is read at every run and stops it.
         {"XX_Shift that is no number", [](印刷環境& e) { 設定(e, "XX_Shift", "1cm"); },
-         "プリンタに問題があります。設定 XX_Shift（全体の横の印字位置）の値「1cm」が数値ではあり"
-         "ません。"},
+         "設定 XX_Shift（全体の横の印字位置）の値「1cm」が数値ではありません。"},
         {"YY_Shift off every page", [](印刷環境& e) { 設定(e, "YY_Shift", "1e6"); },
          "設定 YY_Shift（全体の縦の印字位置）の値「1e6」が範囲"},
         {"a font size no box holds",
          [](印刷環境& e) { 印刷設定(e, "児童の氏名", "FontSize", "1000"); },
-         "プリンタに問題があります。印刷設定「児童の氏名」の FontSize の値「1000」が範囲（1 から "
-         "72 "
-         "ポイントまで）を超えています。"},
+         "「氏名」（学籍の記録・児童）の印刷設定で、文字の大きさ（FontSize）の値「1000」が範囲"
+         "（1 から 72 ポイントまで）を超えています。"},
         {"a font size of almost nothing",
          [](印刷環境& e) { 印刷設定(e, "児童のふりがな", "FontSize", "0.5"); },
-         "印刷設定「児童のふりがな」の FontSize の値「0.5」が範囲"},
+         "「ふりがな」（学籍の記録・児童）の印刷設定で、文字の大きさ（FontSize）の値「0.5」が範囲"},
         {"print settings saved as UTF-8",
          [](印刷環境& e) {
              writeBytes(e.printSettings, cp932::decode(readBytes(e.printSettings)).toUtf8());
@@ -158,4 +159,18 @@ TEST(PrintRules, TheDialogAndTheToolReadTheSettingsAlike) {
         EXPECT_EQ(readBytes(e.app + "/児童データ.csv"), data) << c.what;
         EXPECT_EQ(readBytes(e.printSettings), settings) << c.what;
     }
+}
+
+// Without --print-settings the tool prints with the file the program prints
+// with (the one the settings remember), not with every default.
+TEST(PrintRules, TheToolWithoutPrintSettingsUsesTheProgramsFile) {
+    印刷環境 e;
+    印刷設定(e, "児童の氏名", "Print", "0");
+    印刷設定(e, "学校名", "Shift_X", "+567");
+    const 結果 program = dialogRun(e);  // the start-up remembers the file
+    ASSERT_EQ(program.message, "");
+    ASSERT_FALSE(program.text.contains(kName)) << program.show();
+    const 結果 tool = toolRun(e, false);
+    EXPECT_EQ(tool.message, "");
+    EXPECT_TRUE(tool.text == program.text) << tool.show();
 }

@@ -260,6 +260,47 @@ TEST_F(PrintSettingsDialogTest, OkWritesEachDirectionWithItsSign) {
     EXPECT_TRUE(env.対話先.件数.empty());
 }
 
+// The grids count their shift twice on paper: the boxes show and take the
+// millimetres the texts move, and a shift left as shown keeps its value.
+TEST_F(PrintSettingsDialogTest, AGridsShiftIsShownAndTypedAsMillimetresOnPaper) {
+    struct Case {
+        const char *item, *x, *y;     // stored
+        const char *shownX, *shownY;  // on paper
+        const char *typedX, *typedY;  // 3 mm right, 0.5 mm down
+    };
+    const Case cases[] = {
+        {"評定", "-56.7", "+28.35", "2", "1", "+85.05", "+14.175"},
+        {"特別活動", "+28.35", "0", "1", "0", "+85.05", "+14.175"},
+        // The viewpoints count twice downwards only.
+        {"観点別学習状況 国語", "+85.05", "-28.35", "1.5", "1", "+170.1", "+14.175"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.item);
+        store(k.item, {{"Shift_X", k.x},
+                       {"Shift_Y", k.y},
+                       {"Font", "ＭＳ ゴシック"},
+                       {"FontSize", "8"},
+                       {"Print", "1"},
+                       {"項目間隔_X", "300"},
+                       {"項目間隔_Y", "200"}});
+        frm印刷設定& w = open(k.item, true);
+        EXPECT_EQ(w.txt左右->text(), k.shownX);
+        EXPECT_EQ(w.txt上下->text(), k.shownY);
+        ok();
+        EXPECT_EQ(value(k.item, "Shift_X"), k.x);
+        EXPECT_EQ(value(k.item, "Shift_Y"), k.y);
+        frm印刷設定& again = open(k.item, true);
+        choose(again.cbo左右, 1);
+        type(again.txt左右, "3");
+        choose(again.cbo上下, 2);
+        type(again.txt上下, "0.5");
+        ok();
+        EXPECT_EQ(value(k.item, "Shift_X"), k.typedX);
+        EXPECT_EQ(value(k.item, "Shift_Y"), k.typedY);
+    }
+    EXPECT_TRUE(env.対話先.件数.empty());
+}
+
 // Spacings are typed in mm through the number key filter; OK writes them in
 // twips and clears the spacing flag.
 TEST_F(PrintSettingsDialogTest, SpacingTypedInMillimetresIsStoredInTwips) {
@@ -276,6 +317,45 @@ TEST_F(PrintSettingsDialogTest, SpacingTypedInMillimetresIsStoredInTwips) {
     EXPECT_EQ(value("評定", "FontSize"), "12");  // shown and stored, though 評定 prints at 8
     ASSERT_EQ(反映先.size(), 1u);
     EXPECT_EQ(反映先[0].item, "評定");
+}
+
+// A spacing item keeps the pitch stored in its section: shown from it, and
+// written back as stored when the teacher leaves the box alone, also where
+// the section holds nothing else yet.
+TEST_F(PrintSettingsDialogTest, AStoredPitchIsShownAndKeptAsStored) {
+    struct Case {
+        const char* what;
+        QString item;
+        std::initializer_list<std::pair<const char*, const char*>> stored;
+    } cases[] = {
+        {"a section of pitches only",
+         "児童の整理番号",
+         {{"項目間隔_X", "600"}, {"項目間隔_Y", "0"}}},
+        {"a whole section",
+         "様式2表の整理番号",
+         {{"Font", "ＭＳ ゴシック"},
+          {"FontSize", "8"},
+          {"Shift_X", "0"},
+          {"Shift_Y", "0"},
+          {"Print", "1"},
+          {"項目間隔_X", "600"},
+          {"項目間隔_Y", "0"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store(c.item, c.stored);
+        frm印刷設定& w = open(c.item, true);
+        EXPECT_TRUE(w.txt間隔設定[1]->text().startsWith("10.58"))
+            << w.txt間隔設定[1]->text().toStdString();
+        ok();
+        EXPECT_EQ(value(c.item, "項目間隔_X"), "600");
+        EXPECT_EQ(value(c.item, "項目間隔_Y"), "0");
+    }
+    // A pitch typed anew is stored from the millimetres typed.
+    frm印刷設定& w = open("児童の整理番号", true);
+    type(w.txt間隔設定[1], "9");
+    ok();
+    EXPECT_EQ(value("児童の整理番号", "項目間隔_X"), "510.3");
 }
 
 // A size or a shift the print run would stop on is refused at OK, with the
@@ -481,7 +561,8 @@ TEST_F(PrintSettingsDialogTest, AFailedWriteIsReportedAndTheDialogStaysOpen) {
         EXPECT_EQ(readBytes(path()), before);
         ok();
         EXPECT_FALSE(w.isVisible());
-        EXPECT_EQ(value("評定", "Shift_X"), "+85.05");
+        // 1.5 mm on paper: the marks grid counts its shift twice.
+        EXPECT_EQ(value("評定", "Shift_X"), "+42.525");
         反映先.clear();
     }
 }

@@ -20,20 +20,22 @@ struct 文字報告 : 報告先 {
     }
 };
 
+// The working file the program uses: the remembered one, else the one of
+// that name beside the executables (the tool is installed with the program).
+QString 作業ファイル(AppSettings& settings, QStringView key) {
+    const 設定項目& item = 設定(key);
+    const QString remembered = settings.値(item.キー.toString());
+    return remembered.isEmpty() || !fileio::ファイル存在(remembered)
+               ? QCoreApplication::applicationDirPath() + u'/' + item.既定.toString()
+               : remembered;
+}
+
 // The files the run reads, and those the program keeps where it was last
 // used, with the form scans their print settings name: a report saved over
 // one of them would lose it.
 std::vector<保護ファイル> 守るファイル(AppSettings& settings, const QString& data,
                                        const QString& printSettings) {
-    // Where the program will look: the remembered file, else the one of that
-    // name beside the executables (the tool is installed with the program).
-    const auto working = [&](QStringView key) {
-        const 設定項目& item = 設定(key);
-        const QString remembered = settings.値(item.キー.toString());
-        return remembered.isEmpty() || !fileio::ファイル存在(remembered)
-                   ? QCoreApplication::applicationDirPath() + u'/' + item.既定.toString()
-                   : remembered;
-    };
+    const auto working = [&](QStringView key) { return 作業ファイル(settings, key); };
     const QString remembered = working(u"FileData");
     std::vector<保護ファイル> files;
     if (!data.isEmpty()) files.push_back({QStringLiteral("児童データファイル"), data});
@@ -102,15 +104,27 @@ bool PDF印刷(const 印刷指定& 指定, QString* why) {
     }
     const 印刷既定値 defaults{user->フォント, user->フォントサイズ, user->印刷};
 
+    // Without a file named, the one the program would print with, so that
+    // the tool's pages are the print dialog's.
+    const QString printSettings =
+        指定.印刷設定.isEmpty() ? 作業ファイル(settings, u"FilePrint") : 指定.印刷設定;
     CIniFile ini;
-    ini.setFile(指定.印刷設定);
+    ini.setFile(printSettings);
     PupilRecord record;
     印刷文脈 context{ini, defaults, static_cast<int16_t>(指定.学年), 0, 0, record};
-    const std::vector<保護ファイル> 保護 = 守るファイル(settings, 指定.データ, 指定.印刷設定);
+    const std::vector<保護ファイル> 保護 = 守るファイル(settings, 指定.データ, printSettings);
     const auto failed = PDF保存(指定.PDF, 保護, [&](PrintSurface& surface) {
         const 全体シフト shift = 印刷前確認(ini, settings);
         context.XX_Shift = shift.x;
         context.YY_Shift = shift.y;
+        {
+            // Every bad print setting of the layout told at once, as the
+            // print dialog tells them.
+            報告なし quiet;
+            PupilRecord pupil;
+            印刷前検査(context, pupil, PupilDataFile(指定.データ, quiet), *list, lines,
+                       static_cast<印刷パターン>(指定.パターン), {});
+        }
         印刷実行(surface, context, record, data, *list, lines,
                  static_cast<印刷パターン>(指定.パターン));
         // A pupil left out would leave the PDF a page short.

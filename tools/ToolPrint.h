@@ -11,7 +11,9 @@ struct 印刷指定 {
     int 並び学年 = 0;   // the year whose class numbers order the list
     QStringList キー;   // the pupils to print; all in list order when empty
     QString PDF;
-    QString 印刷設定;  // print settings file; none means every default
+    // The print settings file; none means the one the program would use
+    // (the remembered one, else the one beside the executable).
+    QString 印刷設定;
 };
 
 // Needs a QGuiApplication (fonts). On failure sets why and leaves whatever

@@ -13,6 +13,7 @@ class MessageBox対話 final : public 対話 {
     void 注意(const QString& 題, const QString& 本文) override;
     void 情報(const QString& 題, const QString& 本文) override;
     bool 確認(const QString& 題, const QString& 本文, 種類 icon = 種類::情報) override;
+    int 選択(const QString& 題, const QString& 本文, const QStringList& buttons) override;
 
   private:
     QWidget* parent_;

@@ -7,11 +7,13 @@
 #include <QTextCursor>
 #include <QTextLayout>
 #include <QValidator>
+#include <cmath>
 
 #include "CIniFile.h"
 #include "FontNames.h"
 #include "NumberText.h"
 #include "PupilRecord.h"
+#include "TextWrap.h"
 
 namespace uikit {
 namespace {
@@ -197,12 +199,26 @@ QLabel* 出力設定ラベル(const QString& caption, const QString& printItem, 
 
 QString 印刷項目(const QLabel* label) { return label->property("printItem").toString(); }
 
+namespace {
+const char* const k行幅 = "mizoreaLineWidth";  // twips the lines wrap at
+}
+
 QTextEdit* 複数行欄(const QString& name, double widthTwips, double heightTwips, QWidget* parent) {
     auto* box = new QTextEdit(parent);
     box->setObjectName(name);
     box->setAcceptRichText(false);
-    box->setLineWrapMode(QTextEdit::WidgetWidth);
+    // The lines break as on paper: at the box's wrap width in twips, by the
+    // font's design metrics, which scale with the resolution as hinted ones
+    // do not.
+    const double lineTwips = 折返し::行幅(widthTwips);
+    const double linePixels = lineTwips * box->logicalDpiX() / 1440.0;
+    const int page = static_cast<int>(std::ceil(linePixels + 4));
+    box->document()->setUseDesignMetrics(true);
+    box->document()->setDocumentMargin((page - linePixels) / 2);
+    box->setLineWrapMode(QTextEdit::FixedPixelWidth);
+    box->setLineWrapColumnOrWidth(page);
     box->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    box->setProperty(k行幅, lineTwips);
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->setTabChangesFocus(true);
@@ -212,22 +228,13 @@ QTextEdit* 複数行欄(const QString& name, double widthTwips, double heightTwi
 }
 
 QString 折返し読取り(const QTextEdit* box) {
+    // The box shows its lines by the same rule; reading them through the
+    // rule itself keeps the stored breaks where the paper breaks.
+    const double width = box->property(k行幅).toDouble();
+    const QFont font = box->font();
     QStringList lines;
-    for (QTextBlock b = box->document()->begin(); b.isValid(); b = b.next()) {
-        const QString text = b.text();
-        const QTextLayout* layout = b.layout();
-        if (!layout || layout->lineCount() <= 1) {  // not wrapped (or not laid out yet)
-            lines << 区切りを改行に(text);
-            continue;
-        }
-        for (int i = 0; i < layout->lineCount(); ++i) {
-            const QTextLine line = layout->lineAt(i);
-            QString part = text.mid(line.textStart(), line.textLength());
-            // A separator ends its screen line: the join below is its break.
-            if (part.endsWith(QChar(QChar::LineSeparator))) part.chop(1);
-            lines << 区切りを改行に(part);
-        }
-    }
+    for (QTextBlock b = box->document()->begin(); b.isValid(); b = b.next())
+        lines << 折返し::行分け(区切りを改行に(b.text()), font.family(), font.pointSizeF(), width);
     return lines.join(QStringLiteral("\r\n"));
 }
 

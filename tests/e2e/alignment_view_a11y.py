@@ -34,9 +34,10 @@ program, fixtures = sys.argv[1], sys.argv[2]
 work = a11y.Workspace(program, fixtures, extra=["印刷設定.ini"])
 settings = os.path.join(os.path.dirname(work.data), "印刷設定.ini")
 pupil = "青木 悠真"
+# The third stored line is wider than the box: it prints on two lines.
 findings = {"10までの数の合成・分解を確実に理解している。",
             "休み時間は外で元気に遊び、体力がついてきた。",
-            "落ち着いて学習に取り組めるようになり、集中力が伸びた。"}
+            "落ち着いて学習に取り組めるようになり、集中力が", "伸びた。"}
 
 KEY_HOME, KEY_DOWN, KEY_RETURN, KEY_RIGHT = 0xFF50, 0xFF54, 0xFF0D, 0xFF53
 

@@ -75,8 +75,9 @@ if not any(t == first_line for t, _, _ in old):
 elif [t for t, _, _ in old] != [t for t, _, _ in new]:
     problems.append("the two PDFs hold different texts")
 else:
+    # The third stored line is wider than the box: it prints on two lines.
     findings = {first_line, "休み時間は外で元気に遊び、体力がついてきた。",
-                "落ち着いて学習に取り組めるようになり、集中力が伸びた。"}
+                "落ち着いて学習に取り組めるようになり、集中力が", "伸びた。"}
     for (text, x0, y0), (_, x1, y1) in zip(old, new):
         moved = 4.25 if text in findings else 0
         if abs(x1 - x0 - moved) > 0.01 or abs(y1 - y0) > 0.01:

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QString>
+
+// A print item as the teacher knows it: the blue caption clicked to open its
+// settings, with the tab and frame it stands in, e.g. 「ふりがな」（学籍の記録・保護者）.
+// An item that has no caption keeps its name.
+QString 項目見出し(const QString& item);

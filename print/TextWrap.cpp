@@ -1,0 +1,108 @@
+#include "TextWrap.h"
+
+#include <QFont>
+#include <QImage>
+#include <QTextLayout>
+#include <cmath>
+
+#include "FontNames.h"
+#include "PrintSurface.h"
+
+namespace 折返し {
+
+namespace {
+
+// Laid out at 1440 dots per inch, a font's metrics are twips.
+QPaintDevice& ツイップ面() {
+    static QImage device = [] {
+        QImage image(1, 1, QImage::Format_Mono);
+        image.setDotsPerMeterX(qRound(1440 / 0.0254));
+        image.setDotsPerMeterY(qRound(1440 / 0.0254));
+        return image;
+    }();
+    return device;
+}
+
+struct 枠寸法 {
+    const char16_t* 名前;
+    bool 学年付き;  // the name goes on with " N学年"
+    double 幅, 高さ;
+};
+// The outer sizes of the screen boxes of the multi-line items.
+constexpr 枠寸法 k枠[] = {
+    {u"入学前の経歴", false, 3975, 990}, {u"編入学 備考", false, 3735, 465},
+    {u"退学等 備考", false, 2295, 465},  {u"学習活動", true, 1515, 2235},
+    {u"観点", true, 1395, 2235},         {u"評価", true, 2115, 2235},
+    {u"総合所見", true, 4755, 3195},     {u"備考", false, 4815, 420},
+};
+
+const QString& 改行記号() {
+    static const QString token = QStringLiteral("&vbCrLf&");
+    return token;
+}
+
+}  // namespace
+
+std::optional<QSizeF> 枠(const QString& item) {
+    for (const 枠寸法& b : k枠) {
+        const QStringView name(b.名前);
+        if (!b.学年付き) {
+            if (item == name) return QSizeF(b.幅, b.高さ);
+            continue;
+        }
+        // "学習活動 3学年": the name, a blank, one digit and 学年.
+        if (item.size() == name.size() + 4 && item.startsWith(name) && item[name.size()] == u' ' &&
+            item[name.size() + 1] >= u'1' && item[name.size() + 1] <= u'6' &&
+            item.endsWith(u"学年"))
+            return QSizeF(b.幅, b.高さ);
+    }
+    return std::nullopt;
+}
+
+QStringList 行分け(const QString& text, const QString& font, double size, double width) {
+    QString all = text;
+    all.replace(QStringLiteral("\r\n"), 改行記号());
+    const QStringList stored = all.split(改行記号());
+    if (width <= 0) return stored;
+    QFont f(実フォント名(font));
+    f.setPointSizeF(size > 0 ? size : 10);
+    QTextOption option;
+    option.setUseDesignMetrics(true);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QStringList lines;
+    lines.reserve(stored.size());
+    for (const QString& line : stored) {
+        // Most stored lines fit: measured as one line, they need no layout.
+        if (PrintSurface::文字幅(font, size, line) <= width + 許容) {
+            lines << line;
+            continue;
+        }
+        // One layout at the width; a line that only broke for a hair over
+        // it (its parts together within the tolerance) stays whole.
+        QTextLayout layout(line, f, &ツイップ面());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QStringList parts;
+        double whole = 0;
+        for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+            l.setLineWidth(width);
+            parts << line.mid(l.textStart(), l.textLength());
+            whole += l.horizontalAdvance();
+        }
+        layout.endLayout();
+        if (parts.size() <= 1 || whole <= width + 許容)
+            lines << line;
+        else
+            lines << parts;
+    }
+    return lines;
+}
+
+int 行数上限(double outerHeight, const QString& font, double size) {
+    const double h = PrintSurface::行の高さ(font, size);
+    // The lines go from the top of the box on paper; one that reaches a
+    // hair past its bottom still reads.
+    return h > 0 ? static_cast<int>(std::floor(outerHeight / h + 0.1)) : 0;
+}
+
+}  // namespace 折返し
