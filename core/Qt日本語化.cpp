@@ -1,5 +1,7 @@
 #include "Qt日本語化.h"
 
+#include <langinfo.h>
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -40,6 +42,11 @@ bool Qt日本語化::適用() {
     // exist on the machine: it gets the user's back, and so do the programs
     // started from here.
     std::setlocale(LC_ALL, "");
+    // Qt, starting, had made the characters UTF-8 where the user's locale
+    // names none (LANG unset): its own conversions assume it, so that much
+    // of its choice stays.
+    if (qstricmp(nl_langinfo(CODESET), "UTF-8") != 0 && !std::setlocale(LC_CTYPE, "C.UTF-8"))
+        std::setlocale(LC_CTYPE, "C.utf8");
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     QCoreApplication::installTranslator(new MissingJapanese(QCoreApplication::instance()));
     auto* translator = new QTranslator(QCoreApplication::instance());

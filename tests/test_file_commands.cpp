@@ -1,6 +1,7 @@
 // The data-file and print-settings commands of the main window, run from
 // their menu entries with the file questions answered as a teacher would.
 #include <gtest/gtest.h>
+#include <langinfo.h>
 #include <sys/stat.h>
 
 #include <QAction>
@@ -561,4 +562,6 @@ TEST(QtInJapanese, TheFileDialogsWordsSizesAndDates) {
     EXPECT_EQ(QLocale::system().toString(QDate(2026, 12, 13), QLocale::ShortFormat), "2026/12/13");
     EXPECT_NE(qgetenv("LC_ALL"), "ja_JP.UTF-8");
     EXPECT_STRNE(std::setlocale(LC_ALL, nullptr), "ja_JP.UTF-8");
+    // Whatever the user's locale, the characters stay UTF-8 as Qt needs them.
+    EXPECT_STRCASEEQ(nl_langinfo(CODESET), "UTF-8");
 }
