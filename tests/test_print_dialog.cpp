@@ -162,6 +162,21 @@ TEST(PrintDialog, TextsThatWillNotFitAreListedFirst) {
     EXPECT_TRUE(QFile::exists(pdf));
 }
 
+// 印 刷 asks the same question before anything goes to the printer: No
+// leaves it at the question.
+TEST(PrintDialog, PrintingAsksAboutTextsThatWillNotFitFirst) {
+    試験環境 env;
+    env.c->PrintSettingsFile.SetString("Shift_X", "+9000", QStringLiteral("児童の氏名"));
+    frm印刷 d(*env.c, env.対話先);
+    d.lst児童->item(1)->setSelected(true);
+    env.対話先.答え = {false};
+    d.cmd印刷_Click();
+    ASSERT_EQ(env.対話先.件数.size(), 1u);
+    EXPECT_EQ(env.対話先.件数[0].種類, "確認");
+    EXPECT_TRUE(env.対話先.件数[0].本文.contains("印刷できる範囲の外にはみ出します。"))
+        << env.対話先.件数[0].本文.toStdString();
+}
+
 namespace {
 
 // The bytes of every file in the folders, links as their text.
