@@ -3,9 +3,9 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
-#include <QImage>
 
 #include "FontNames.h"
+#include "TextWrap.h"
 
 void PrintSurface::描く前() {
     if (!started_) {
@@ -38,24 +38,13 @@ void PrintSurface::printLine(const QString& text) {
 
 namespace {
 
-// Metrics at 1440 dots per inch are twips.
-QPaintDevice& ツイップ面() {
-    static QImage device = [] {
-        QImage image(1, 1, QImage::Format_Mono);
-        image.setDotsPerMeterX(qRound(1440 / 0.0254));
-        image.setDotsPerMeterY(qRound(1440 / 0.0254));
-        return image;
-    }();
-    return device;
-}
-
 const QFontMetricsF& 寸法(const QString& font, double size) {
     static QHash<QPair<QString, double>, QFontMetricsF> cache;
     const auto key = qMakePair(font, size);
     if (auto it = cache.constFind(key); it != cache.cend()) return *it;
     QFont f(実フォント名(font));
     f.setPointSizeF(size > 0 ? size : 10);
-    return *cache.insert(key, QFontMetricsF(f, &ツイップ面()));
+    return *cache.insert(key, QFontMetricsF(f, &折返し::ツイップ面()));
 }
 
 }  // namespace

@@ -10,8 +10,6 @@
 
 namespace 折返し {
 
-namespace {
-
 // Laid out at 1440 dots per inch, a font's metrics are twips.
 QPaintDevice& ツイップ面() {
     static QImage device = [] {
@@ -22,6 +20,8 @@ QPaintDevice& ツイップ面() {
     }();
     return device;
 }
+
+namespace {
 
 struct 枠寸法 {
     const char16_t* 名前;

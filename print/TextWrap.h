@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <optional>
 
+class QPaintDevice;
+
 // The one wrap rule of a multi-line item, for the screen boxes, the print run,
 // the fit check and the tool alike. Lengths are twips: a screen box is this
 // box at the screen's resolution, so a text breaks where it does on paper.
@@ -31,6 +33,10 @@ inline double 行幅(double outerWidth) { return outerWidth - 余白; }
 // else broken at width with the font's design metrics. The text itself is
 // never changed. A width of 0 or less breaks nothing.
 QStringList 行分け(const QString& text, const QString& font, double size, double width);
+
+// A device whose metrics are twips (1440 dots per inch), for measuring text
+// as it lies on paper.
+QPaintDevice& ツイップ面();
 
 // How many lines of the font a box of that outer height holds.
 int 行数上限(double outerHeight, const QString& font, double size);
