@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringView>
+#include <optional>
+
+// Dates as the teacher reads and types them: an era name and a year within the
+// era. The files keep the Western year, so that every date is one day without
+// doubt, and the era is always derived from the day here.
+//
+// Only the eras a school record can meet are known (昭和, 平成, 令和); a day
+// before 昭和's first day has no era: the functions give nothing for it and
+// entry refuses it.
+namespace 和暦 {
+
+struct 和暦年 {
+    QString 年号;
+    int 年 = 0;  // within the era, 1 = 元年
+    friend bool operator==(const 和暦年&, const 和暦年&) = default;
+};
+
+// The era in force on the day.
+std::optional<和暦年> 日の年号(QDate day);
+// A year-and-month is named by its first day: 2019年4月 is 平成31年4月.
+std::optional<和暦年> 年月の年号(int 西暦年, int 月);
+// A school year (April to March) is named by its 1 May: 2019年度 is 令和元年度.
+std::optional<和暦年> 年度の年号(int 西暦年);
+
+QString 年の表記(int 年);  // 1 -> "元", 31 -> "31"
+
+// Empty where the functions above give nothing.
+QString 日付表示(QDate day);           // "令和元年5月1日"
+QString 年月表示(int 西暦年, int 月);  // "平成31年4月"
+QString 年度表示(int 西暦年);          // "令和元年度"
+
+// What the teacher typed for a date: era name, year, month and day texts.
+// The year is "元", a year of the era (1..99), or a Western year of four
+// digits, in which case the era name is ignored. Digits may be half- or
+// full-width, with leading zeros; blanks around a part are ignored.
+//
+// The era name alone does not make a date typed: its box always shows one, so
+// a date whose year, month and day are empty is 空 whatever era it shows.
+struct 入力結果 {
+    enum 状態 { 空, 途中, 正しい, 誤り } 状態 = 空;  // 途中: some parts still empty
+    int 西暦年 = 0, 月 = 0, 日 = 0;                  // for 正しい
+    QString 理由;  // for 誤り: one sentence saying why, naming what was typed
+};
+入力結果 日付入力(QStringView 年号, QStringView 年, QStringView 月, QStringView 日);
+入力結果 年月入力(QStringView 年号, QStringView 年, QStringView 月);  // 日 stays 0
+入力結果 年度入力(QStringView 年号, QStringView 年);                  // 月, 日 stay 0
+
+// The stored Western year, month and day texts of a record as a day; nothing
+// when any part is empty or the day does not exist.
+std::optional<QDate> 保存日付(QStringView 年, QStringView 月, QStringView 日);
+
+}  // namespace 和暦
