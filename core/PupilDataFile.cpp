@@ -10,6 +10,7 @@
 #include "バックアップ.h"
 #include "児童リスト列幅.h"
 #include "内容ハッシュ.h"
+#include "和暦.h"
 #include "文字コード検査.h"
 
 namespace {
@@ -105,12 +106,13 @@ int 項目番号(const 行走査& s) { return s.読んだ数() + 1; }
 // missing from lines of the earlier layout).
 constexpr int 最少項目数 = 学年ブロック先頭 - 1 + 学年ブロック長 * 学年数;
 
-// With 直し方, how the teacher mends such a line.
-QString 行切れ(int field, bool 直し方 = true) {
+// With 直し方, how the teacher mends such a line; 全項目 is how many fields
+// a whole line of its edition has.
+QString 行切れ(int field, bool 直し方 = true, int 全項目 = 項目数) {
     return QStringLiteral(
                "%1番目の項目の前で行が終わっています（「最終カラム」まで%2項目あるはずです）。")
                .arg(field)
-               .arg(項目数) +
+               .arg(全項目) +
            (直し方 ? QStringLiteral("1人の児童の行が途中の改行で2行に分かれていることがあります。"
                                     "テキストエディタで次の行とつなげて1行にするか、"
                                     "「バックアップから復元」で壊れる前のデータに戻してください。")
@@ -125,8 +127,11 @@ bool 残り読込み(行走査& s, QByteArrayView line, int lineNo, PupilRecord&
         return raw;
     };
     bool ok = true;
+    r.版 = 記録版::平成;
     auto fail = [&] {
-        if (ok && error) *error = 読込みエラー{lineNo, 項目番号(s), 行切れ(項目番号(s))};
+        if (ok && error)
+            *error = 読込みエラー{lineNo, 項目番号(s),
+                                  行切れ(項目番号(s), true, 版の項目数(r.版))};
         ok = false;
     };
     auto read = [&](const 項目情報& info, auto& target) {
@@ -150,26 +155,37 @@ bool 残り読込み(行走査& s, QByteArrayView line, int lineNo, PupilRecord&
     // short tail is no failure.
     r.編入学_備考.clear();
     r.退学等_備考.clear();
+    令和項目巡回(r, [](const 項目情報&, QString& v) { v.clear(); });
+    bool marker = false;
     if (auto first = next()) {
         const QString text = 項目文字列(*first, true);
         if (text != 終端マーク) {
             r.編入学_備考 = text;
             if (auto second = next()) {
                 const QString last = 項目文字列(*second, true);
-                if (last != 終端マーク) r.退学等_備考 = last;
+                if (last != 終端マーク) {
+                    r.退学等_備考 = last;
+                    if (auto third = next()) marker = 項目文字列(*third, false) == 令和マーク;
+                }
             }
         }
+    }
+    if (marker) {
+        r.版 = 記録版::令和;
+        令和項目巡回(r, read);
+        if (!ok) return false;
     }
     // Fields past the full layout would be dropped by the next write.
     while (next()) {
     }
-    if (s.読んだ数() > 項目数) {
+    const int whole = 版の項目数(r.版);
+    if (s.読んだ数() > whole) {
         if (error)
             *error =
-                読込みエラー{lineNo, 項目数 + 1,
+                読込みエラー{lineNo, whole + 1,
                              QStringLiteral("項目が %1 あります（多くても %2 項目のはずです）。")
                                  .arg(s.読んだ数())
-                                 .arg(項目数)};
+                                 .arg(whole)};
         return false;
     }
     return true;
@@ -277,6 +293,19 @@ QString 項目情報::表示名() const {
 
 namespace {
 
+// The birth date as the list shows it. A 平成 line has its era in field 5
+// and the year within it; a line of the current forms holds the Western
+// year, whose day gives the era.
+QString 生年月日表示作成(const PupilListEntry& e) {
+    const auto& d = e.児童_生年月日;
+    if (e.版 == 記録版::令和) {
+        if (const auto day = 和暦::保存日付(d[0], d[1], d[2]))
+            if (QString shown = 和暦::日付表示(*day); !shown.isEmpty()) return shown;
+        return d[0] + u'年' + d[1] + u'月' + d[2] + u'日';
+    }
+    return e.児童_生年月日_年号 + d[0] + u'年' + d[1] + u'月' + d[2] + u'日';
+}
+
 // One line of the file into the list: an entry for a pupil's line, nothing
 // for a blank one; false with error set when the line stops the list.
 bool 一覧行解析(QByteArrayView line, int lineNo, 児童リスト& list, 読込みエラー* error,
@@ -341,6 +370,11 @@ bool 一覧行解析(QByteArrayView line, int lineNo, 児童リスト& list, 読
         if (error) *error = 読込みエラー{lineNo, 項目番号(s), 行切れ(項目番号(s))};
         return false;
     }
+    // The edition marker stands where a 平成 line ends.
+    if (ok && s.読み飛ばし(版項目 - 1 - s.読んだ数()))
+        if (const auto marker = s.次(); marker && 項目文字列(*marker, false) == 令和マーク)
+            e.版 = 記録版::令和;
+    const int whole = 版の項目数(e.版);
     // A CR on its own ends no line, so a file whose lines end in CR alone
     // reads as one long line. Shown as its first pupil, the others would
     // go with it at the next delete: refuse it instead. A window (注意)
@@ -349,7 +383,7 @@ bool 一覧行解析(QByteArrayView line, int lineNo, 児童リスト& list, 読
     if (loneCr || 注意) {
         while (s.次()) {
         }
-        if (loneCr && s.読んだ数() > 項目数) {
+        if (loneCr && s.読んだ数() > whole) {
             if (error)
                 *error = 読込みエラー{
                     lineNo, 0,
@@ -357,11 +391,12 @@ bool 一覧行解析(QByteArrayView line, int lineNo, 児童リスト& list, 読
                                    "CR だけの改行があります。行末を CR LF "
                                    "にして保存し直してください。")
                         .arg(s.読んだ数())
-                        .arg(項目数)};
+                        .arg(whole)};
             return false;
         }
     }
-    if (注意 && (s.読んだ数() < 最少項目数 || s.読んだ数() > 項目数)) {
+    const int 最少 = e.版 == 記録版::令和 ? 令和項目数 - 1 : 最少項目数;
+    if (注意 && (s.読んだ数() < 最少 || s.読んだ数() > whole)) {
         // Listed all the same, so that the class is not hidden by one line;
         // the window shows the pupil read-only. What its class numbers said
         // is moot: on such a line they are as likely other fields.
@@ -371,15 +406,14 @@ bool 一覧行解析(QByteArrayView line, int lineNo, 児童リスト& list, 読
         const int n = s.読んだ数();
         注意->push_back(読込みエラー{
             lineNo, 0,
-            who + (n < 最少項目数
-                       ? 行切れ(n + 1, false)
+            who + (n < 最少
+                       ? 行切れ(n + 1, false, whole)
                        : QStringLiteral("項目が %1 あります（多くても %2 項目のはずです）。")
                              .arg(n)
-                             .arg(項目数)),
+                             .arg(whole)),
             true});
     }
-    const auto& d = e.児童_生年月日;
-    e.生年月日表示 = e.児童_生年月日_年号 + d[0] + u'年' + d[1] + u'月' + d[2] + u'日';
+    e.生年月日表示 = 生年月日表示作成(e);
     list.push_back(std::move(e));
     return true;
 }
@@ -505,8 +539,23 @@ std::optional<QByteArray> PupilDataFile::行本体作成(const PupilListEntry& e
         const auto raw = r.元項目.項目(field++);
         if (ok) ok = 項目追加(out, info, value, raw, bad);
     };
-    見出し項目巡回(e, add);
-    本体項目巡回(r, add);
+    if (r.版 == 記録版::令和) {
+        // Field 5 names the era of the birth date, which the stored Western
+        // date decides.
+        PupilListEntry h = e;
+        const auto& d = h.児童_生年月日;
+        if (const auto day = 和暦::保存日付(d[0], d[1], d[2]))
+            if (const auto era = 和暦::日の年号(*day)) h.児童_生年月日_年号 = era->年号;
+        見出し項目巡回(h, add);
+        本体項目巡回(r, add);
+        static const QByteArray 版 = '"' + *cp932::encode(令和マーク) + "\",";
+        out += 版;
+        ++field;
+        令和項目巡回(r, add);
+    } else {
+        見出し項目巡回(e, add);
+        本体項目巡回(r, add);
+    }
     if (!ok) return std::nullopt;
     static const QByteArray 終端 = '"' + *cp932::encode(終端マーク) + "\"\r\n";
     out += 終端;
@@ -520,8 +569,8 @@ std::optional<保存不可文字> PupilDataFile::保存不可文字検査(const 
     return bad;
 }
 
-bool PupilDataFile::児童データ新規登録(const QString& key, const QString& name,
-                                       CIniFile& common) const {
+bool PupilDataFile::児童データ新規登録(const QString& key, const QString& name, CIniFile& common,
+                                       記録版 版) const {
     const QString 見出し = QStringLiteral("児童データ新規登録に失敗しました。");
     // A new pupil takes the school and the yearly themes from the common
     // input file; read as empty, they would be missing without a word.
@@ -532,21 +581,39 @@ bool PupilDataFile::児童データ新規登録(const QString& key, const QStrin
     }
     PupilListEntry e;
     e.児童_氏名 = name;
+    e.版 = 版;
     PupilRecord r;
+    r.版 = 版;
+    const bool 令和 = 版 == 記録版::令和;
     common.setSection(QStringLiteral("様式1"));
     auto value = [&](const QString& k) { return common.GetString(k, QString()); };
     r.学校名 = value(QStringLiteral("学校名"));
     r.学校所在地 = value(QStringLiteral("学校所在地"));
     r.分校名 = value(QStringLiteral("分校名"));
     r.分校所在地 = value(QStringLiteral("分校所在地"));
+    // The current forms' dates are Western years: their own keys.
+    const QString 日付鍵 = 令和 ? QStringLiteral("令和%1YMD%2") : QStringLiteral("%1YMD%2");
     for (int i = 0; i < 3; ++i) {
-        r.入学YMD[i] = value(QStringLiteral("入学YMD%1").arg(i));
-        r.卒業YMD[i] = value(QStringLiteral("卒業YMD%1").arg(i));
+        r.入学YMD[i] = value(日付鍵.arg(QStringLiteral("入学")).arg(i));
+        r.卒業YMD[i] = value(日付鍵.arg(QStringLiteral("卒業")).arg(i));
+    }
+    if (令和) {
+        for (int g = 0; g < 学年数; ++g) {
+            r.年度[g] = value(QStringLiteral("年度 %1学年").arg(g + 1));
+            r.校長氏名[g] = value(QStringLiteral("校長氏名 %1学年").arg(g + 1));
+            r.学級担任者氏名[g] = value(QStringLiteral("学級担任者氏名 %1学年").arg(g + 1));
+        }
     }
     common.setSection(QStringLiteral("様式2"));
     for (int g = 0; g < 学年数; ++g) {
-        for (int j = 0; j < 観点数; ++j)
-            if (観点別あり(g, j)) r.観点別[g][j] = QStringLiteral("B");
+        if (令和) {
+            for (int j = 0; j < 観点別学習状況数; ++j)
+                if (令和教科あり(g, j / 令和観点数)) r.観点別学習状況[g][j] = QStringLiteral("B");
+            if (外国語評定あり(g)) r.外国語評定[g] = QStringLiteral("2");
+        } else {
+            for (int j = 0; j < 観点数; ++j)
+                if (観点別あり(g, j)) r.観点別[g][j] = QStringLiteral("B");
+        }
         for (int k = 0; k < 評定数; ++k)
             if (評定あり(g, k)) r.評定[g][k] = QStringLiteral("2");
         if (g >= 2) {

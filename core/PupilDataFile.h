@@ -89,7 +89,9 @@ class PupilDataFile {
     // 追記 ends the failure message (what the caller does with the pupil).
     bool 児童データ検索(const 児童リスト& list, int a, PupilRecord& r,
                         const QString& 追記 = QString()) const;
-    bool 児童データ新規登録(const QString& key, const QString& name, CIniFile& common) const;
+    // A new pupil in the edition given (新規児童の版 gives the class's).
+    bool 児童データ新規登録(const QString& key, const QString& name, CIniFile& common,
+                            記録版 版 = 記録版::平成) const;
     bool 児童データ更新(const 児童リスト& list, int a, const PupilRecord& r,
                         書込結果* 結果 = nullptr) const;
     bool 児童データ削除(const 児童リスト& list, int a, 書込結果* 結果 = nullptr) const;
@@ -104,7 +106,8 @@ class PupilDataFile {
     static std::optional<保存不可文字> 保存不可文字検査(const PupilListEntry& e,
                                                         const PupilRecord& r);
 
-    // Fields 2 to 461 of a pupil's line and its line end, as bytes. A field
+    // Fields 2 to the end marker of a pupil's line in the record's edition
+    // and its line end, as bytes. A field
     // equal to what was read from r.元項目 goes back as those bytes (fields 2
     // to 9 are compared from e); every other field is encoded from its text.
     static std::optional<QByteArray> 行本体作成(const PupilListEntry& e, const PupilRecord& r,

@@ -1,5 +1,6 @@
 #include "PupilRecord.h"
 
+#include <optional>
 #include <type_traits>
 #include <variant>
 #include <vector>
@@ -38,6 +39,36 @@ bool 評定あり(int g, int k) {
     return true;
 }
 
+bool 令和教科あり(int g, int s) {
+    switch (s) {
+        case 1:  // 社会
+        case 3:  // 理科
+            return g >= 2;
+        case 4:  // 生活
+            return g <= 1;
+        case 7:  // 家庭
+        case 9:  // 外国語
+            return g >= 4;
+        default:
+            return g >= 0 && g < 学年数;
+    }
+}
+
+bool 外国語評定あり(int g) { return g >= 4; }
+bool 外国語活動あり(int g) { return g == 2 || g == 3; }
+
+記録版 新規児童の版(const std::vector<PupilListEntry>& list) {
+    std::optional<記録版> shared;
+    // The list ends with an empty entry, which is no pupil.
+    for (size_t i = 0; i + 1 < list.size(); ++i) {
+        if (shared && *shared != list[i].版) return 記録版::令和;
+        shared = list[i].版;
+    }
+    return shared.value_or(記録版::令和);
+}
+
+QStringView 版名(記録版 v) { return v == 記録版::令和 ? u"令和" : u"平成"; }
+
 namespace {
 
 // Every field of a record in file order (fields 2 to 460), as pointers.
@@ -50,6 +81,7 @@ auto 項目一覧(R& r) {
     auto add = [&](const 項目情報&, auto& value) { fields.emplace_back(&value); };
     見出し項目巡回(r.見出し, add);
     本体項目巡回(r, add);
+    令和項目巡回(r, add);
     return fields;
 }
 

@@ -18,6 +18,15 @@ inline constexpr int 特別活動数 = 4;
 inline constexpr int 行動記録数 = 10;
 inline constexpr int 出欠数 = 3;
 
+// The forms a pupil's record follows: those with 平成 printed on them, or
+// the current ones (since 2020), whose dates are kept as Western years.
+enum class 記録版 { 平成, 令和 };
+
+// The current forms' subjects, each with the same three viewpoints.
+inline constexpr int 令和教科数 = 10;
+inline constexpr int 令和観点数 = 3;
+inline constexpr int 観点別学習状況数 = 令和教科数 * 令和観点数;
+
 using 年月日 = std::array<QString, 3>;  // year, month, day as typed
 template <class T, int N>
 using 学年別 = std::array<std::array<T, N>, 学年数>;
@@ -37,6 +46,7 @@ struct PupilListEntry {
     QString 生年月日表示;  // made when the list is read, never stored
     QString 児童_現住所;
     std::array<double, 学年数> 整理番号値{};
+    記録版 版 = 記録版::平成;
 };
 
 // The fields of a pupil's line as they stood in the file (between the
@@ -115,6 +125,19 @@ struct PupilRecord {
 
     QString 編入学_備考;
     QString 退学等_備考;
+
+    // The edition the line is written in; the fields below are those of
+    // the current forms only (empty in a 平成 record).
+    記録版 版 = 記録版::平成;
+    QString 名簿ID;  // the pupil's id in the roster it was taken from
+    std::array<QString, 学年数> 年度;  // the Western year the school year began
+    std::array<QString, 学年数> 校長氏名;
+    std::array<QString, 学年数> 学級担任者氏名;
+    // Subject s, viewpoint v at index 3 * s + v.
+    学年別<QString, 観点別学習状況数> 観点別学習状況;
+    std::array<QString, 学年数> 外国語評定;
+    std::array<QString, 学年数> 道徳;
+    std::array<QString, 学年数> 外国語活動;
 };
 
 // Puts onto 新, a record read again from the file, every field (the header
@@ -138,3 +161,19 @@ int16_t 数値キー判定(int16_t keyCode);
 // Whether a viewpoint or a mark exists in a grade (the others stay empty).
 bool 観点別あり(int g, int j);
 bool 評定あり(int g, int k);
+
+// The current forms' subjects in the order of their rows, and whether a
+// grade has a subject's viewpoints, its mark, 道徳 and 外国語活動.
+inline constexpr std::array<const char16_t*, 令和教科数> 令和教科名{
+    u"国語", u"社会", u"算数", u"理科", u"生活", u"音楽", u"図画工作", u"家庭", u"体育", u"外国語"};
+inline constexpr std::array<const char16_t*, 令和観点数> 令和観点名{
+    u"知識・技能", u"思考・判断・表現", u"主体的に学習に取り組む態度"};
+bool 令和教科あり(int g, int s);
+bool 外国語評定あり(int g);
+bool 外国語活動あり(int g);
+
+// The edition a new pupil of the class gets: the one its pupils share, else
+// the current forms (an empty class included).
+記録版 新規児童の版(const std::vector<PupilListEntry>& list);
+// "平成" or "令和", as the line's edition marker and messages name it.
+QStringView 版名(記録版 v);

@@ -24,6 +24,19 @@ inline constexpr int 学年ブロック先頭 = 63;  // field number of the firs
 inline constexpr int 学年ブロック長 = 66;
 inline constexpr QStringView 終端マーク = u"最終カラム";
 
+// A line of the current forms holds fields 1 to 460 as above (the 平成
+// viewpoints empty), the edition marker "令和" in field 461 where a 平成 line
+// ends, the fields of 令和項目巡回 and then the end marker. A reader that
+// knows only 平成 lines refuses it for its length instead of dropping items.
+inline constexpr int 版項目 = 461;
+inline constexpr QStringView 令和マーク = u"令和";
+inline constexpr int 令和項目先頭 = 462;
+inline constexpr int 令和学年ブロック長 = 観点別学習状況数 + 3;
+inline constexpr int 令和項目数 = 令和項目先頭 + 1 + 3 * 学年数 + 令和学年ブロック長 * 学年数;
+
+// Fields a line of the edition has, the end marker included.
+constexpr int 版の項目数(記録版 v) { return v == 記録版::令和 ? 令和項目数 : 項目数; }
+
 // Fields 2 to 9, from the pupil's list entry.
 template <class E, class F>
 void 見出し項目巡回(E& e, F&& f) {
@@ -94,6 +107,25 @@ template <class R, class F>
 void 備考項目巡回(R& r, F&& f) {
     f(項目情報{u"編入学_備考", -1, -1, 項目種別::複数行}, r.編入学_備考);
     f(項目情報{u"退学等_備考", -1, -1, 項目種別::複数行}, r.退学等_備考);
+}
+
+// Fields 462 to 678 of a line of the current forms: the pupil's roster id,
+// the school years with their principal and class teacher, then a block a
+// grade.
+template <class R, class F>
+void 令和項目巡回(R& r, F&& f) {
+    using K = 項目種別;
+    f(項目情報{u"名簿ID"}, r.名簿ID);
+    for (int g = 0; g < 学年数; ++g) f(項目情報{u"年度", g}, r.年度[g]);
+    for (int g = 0; g < 学年数; ++g) f(項目情報{u"校長氏名", g}, r.校長氏名[g]);
+    for (int g = 0; g < 学年数; ++g) f(項目情報{u"学級担任者氏名", g}, r.学級担任者氏名[g]);
+    for (int g = 0; g < 学年数; ++g) {
+        for (int j = 0; j < 観点別学習状況数; ++j)
+            f(項目情報{u"観点別学習状況", g, j}, r.観点別学習状況[g][j]);
+        f(項目情報{u"外国語評定", g}, r.外国語評定[g]);
+        f(項目情報{u"道徳", g, -1, K::複数行}, r.道徳[g]);
+        f(項目情報{u"外国語活動", g, -1, K::複数行}, r.外国語活動[g]);
+    }
 }
 
 // Fields 10 to 460 in file order.

@@ -67,7 +67,7 @@ void frm児童追加::cmd児童追加_Click() {
         return;
     }
     if (!c_.データファイル(対話_).児童データ新規登録(児童キー作成(clock_(), name), name,
-                                                     c_.CommonInputFile))
+                                                     c_.CommonInputFile, 版))
         return;
     accept();
 }

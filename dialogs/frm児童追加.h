@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <functional>
 
+#include "PupilRecord.h"
 #include "報告.h"
 
 struct アプリ文脈;
@@ -21,6 +22,8 @@ class frm児童追加 : public QDialog {
     QLabel* lbl項目;
     QLineEdit* txt児童_氏名;
     QPushButton *cmd児童追加, *cmd追加中止;
+    // The edition the new pupil's record is written in.
+    記録版 版 = 記録版::平成;
 
     void cmd児童追加_Click();
 

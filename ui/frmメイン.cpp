@@ -57,6 +57,7 @@ frmメイン::frmメイン(アプリ文脈& c, 対話& 対話先)
     };
     児童追加ダイアログ = [this] {
         frm児童追加 dialog(c_, 対話_, &QDateTime::currentDateTime, this);
+        dialog.版 = 新規児童の版(c_.リスト);
         dialog.exec();
     };
     印刷設定ダイアログ = [this] { 印刷設定コマンド::ダイアログ実行(c_, 対話_, *this); };
