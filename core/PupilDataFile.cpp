@@ -130,8 +130,7 @@ bool 残り読込み(行走査& s, QByteArrayView line, int lineNo, PupilRecord&
     r.版 = 記録版::平成;
     auto fail = [&] {
         if (ok && error)
-            *error = 読込みエラー{lineNo, 項目番号(s),
-                                  行切れ(項目番号(s), true, 版の項目数(r.版))};
+            *error = 読込みエラー{lineNo, 項目番号(s), 行切れ(項目番号(s), true, 版の項目数(r.版))};
         ok = false;
     };
     auto read = [&](const 項目情報& info, auto& target) {
@@ -406,11 +405,10 @@ bool 一覧行解析(QByteArrayView line, int lineNo, 児童リスト& list, 読
         const int n = s.読んだ数();
         注意->push_back(読込みエラー{
             lineNo, 0,
-            who + (n < 最少
-                       ? 行切れ(n + 1, false, whole)
-                       : QStringLiteral("項目が %1 あります（多くても %2 項目のはずです）。")
-                             .arg(n)
-                             .arg(whole)),
+            who + (n < 最少 ? 行切れ(n + 1, false, whole)
+                            : QStringLiteral("項目が %1 あります（多くても %2 項目のはずです）。")
+                                  .arg(n)
+                                  .arg(whole)),
             true});
     }
     e.生年月日表示 = 生年月日表示作成(e);

@@ -129,7 +129,7 @@ struct PupilRecord {
     // The edition the line is written in; the fields below are those of
     // the current forms only (empty in a 平成 record).
     記録版 版 = 記録版::平成;
-    QString 名簿ID;  // the pupil's id in the roster it was taken from
+    QString 名簿ID;                    // the pupil's id in the roster it was taken from
     std::array<QString, 学年数> 年度;  // the Western year the school year began
     std::array<QString, 学年数> 校長氏名;
     std::array<QString, 学年数> 学級担任者氏名;

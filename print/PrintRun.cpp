@@ -41,6 +41,13 @@ void 印刷実行(PrintSurface& surface, 印刷文脈& c, PupilRecord& record, c
                                    "児童リストを読み直してから、もう一度印刷してください。")
                         .arg(e.児童_氏名, e.児童キー));
             }
+            // These layouts are the 平成 forms: a record of the current forms
+            // would put its Western years into boxes that print 平成.
+            if (record.版 != 記録版::平成)
+                throw 実行エラー(
+                    QStringLiteral("児童「%1」の記録は%2の様式です。この印刷様式（平成の様式）"
+                                   "には印刷できません。%2の児童を選ばずに印刷してください。")
+                        .arg(record.見出し.児童_氏名, 版名(record.版)));
             const size_t before = c.収まらない ? c.収まらない->size() : 0;
             様式印刷(pattern, c, surface);
             if (c.収まらない)

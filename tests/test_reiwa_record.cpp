@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QProcess>
 #include <QStringList>
 
 #include "CIniFile.h"
@@ -40,15 +41,15 @@ struct 令和行 {
 令和行 見本() {
     令和行 l(QStringLiteral("20250401090000令和花子"), QStringLiteral("令和 花子"));
     l.項目(462) = QStringLiteral("U-0001");
-    l.項目(463) = QStringLiteral("2025");             // 年度 1学年
-    l.項目(469) = QStringLiteral("校長 一郎");        // 校長氏名 1学年
-    l.項目(475) = QStringLiteral("担任 二郎");        // 学級担任者氏名 1学年
-    l.学年項目(0, 0) = QStringLiteral("A");           // 国語 知識・技能, 1学年
-    l.学年項目(4, 29) = QStringLiteral("C");          // 外国語 主体的…, 5学年
-    l.学年項目(4, 30) = QStringLiteral("3");          // 外国語評定 5学年
+    l.項目(463) = QStringLiteral("2025");       // 年度 1学年
+    l.項目(469) = QStringLiteral("校長 一郎");  // 校長氏名 1学年
+    l.項目(475) = QStringLiteral("担任 二郎");  // 学級担任者氏名 1学年
+    l.学年項目(0, 0) = QStringLiteral("A");     // 国語 知識・技能, 1学年
+    l.学年項目(4, 29) = QStringLiteral("C");    // 外国語 主体的…, 5学年
+    l.学年項目(4, 30) = QStringLiteral("3");    // 外国語評定 5学年
     l.学年項目(0, 31) = QStringLiteral("友達に優しく&vbCrLf&接した。");  // 道徳 1学年
     l.学年項目(2, 32) = QStringLiteral("英語の歌を楽しんだ。");          // 外国語活動 3学年
-    l.項目(34) = QStringLiteral("2025");              // 入学YMD (fields 34-36)
+    l.項目(34) = QStringLiteral("2025");                                 // 入学YMD (fields 34-36)
     l.項目(35) = QStringLiteral("4");
     l.項目(36) = QStringLiteral("7");
     return l;
@@ -219,14 +220,15 @@ TEST_F(ReiwaRecord, ANewPupilOfTheCurrentFormsGetsItsDefaultsAndTheCommonValues)
                         "校長氏名 2学年=校長 一郎\r\n学級担任者氏名 2学年=担任 二郎\r\n")));
     CIniFile common;
     common.setFile(cfg);
-    ASSERT_TRUE(f.児童データ新規登録(QStringLiteral("20260401000000新"), QStringLiteral("新"), common,
-                                     記録版::令和));
+    ASSERT_TRUE(f.児童データ新規登録(QStringLiteral("20260401000000新"), QStringLiteral("新"),
+                                     common, 記録版::令和));
     list = *f.児童リスト読込み();
     ASSERT_EQ(list[1].版, 記録版::令和);
     PupilRecord r;
     ASSERT_TRUE(f.児童データ検索(list, 1, r));
     EXPECT_EQ(r.学校名, QStringLiteral("みなみ小学校"));
-    EXPECT_EQ(r.入学YMD, (年月日{QStringLiteral("2025"), QStringLiteral("4"), QStringLiteral("7")}));
+    EXPECT_EQ(r.入学YMD,
+              (年月日{QStringLiteral("2025"), QStringLiteral("4"), QStringLiteral("7")}));
     EXPECT_EQ(r.年度[1], QStringLiteral("2026"));
     EXPECT_EQ(r.校長氏名[1], QStringLiteral("校長 一郎"));
     EXPECT_EQ(r.学級担任者氏名[1], QStringLiteral("担任 二郎"));
@@ -246,4 +248,21 @@ TEST_F(ReiwaRecord, ANewPupilOfTheCurrentFormsGetsItsDefaultsAndTheCommonValues)
     EXPECT_TRUE(r.観点別学習状況[1][1 * 3].isEmpty());
     EXPECT_TRUE(r.観点別学習状況[3][9 * 3].isEmpty());
     EXPECT_EQ(r.観点別学習状況[4][7 * 3 + 2], QStringLiteral("B"));
+}
+
+TEST_F(ReiwaRecord, APupilOfTheCurrentFormsIsNeverPrintedOntoThe平成Forms) {
+    file(平成の行() + 見本().bytes());
+    const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    tool.setProcessEnvironment(env);
+    tool.start(QStringLiteral(MIZOREA_TOOL),
+               {"print", path, "--pattern", "1", "--grade", "1", "--pdf", pdf});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    EXPECT_NE(tool.exitCode(), 0);
+    const QString err = QString::fromUtf8(tool.readAllStandardError());
+    EXPECT_TRUE(err.contains(QStringLiteral("児童「令和 花子」の記録は令和の様式です。")))
+        << err.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf));
 }
