@@ -179,7 +179,8 @@ void 位置合わせ紙面::paintEvent(QPaintEvent* event) {
 
     p.setRenderHint(QPainter::Antialiasing, false);
     for (const auto& box : page_->枠一覧) {
-        const QRectF r = 枠画素(box.範囲);
+        // A sample's dashes stand clear of its small grey letters.
+        const QRectF r = box.空 ? 枠画素(box.範囲).adjusted(-1, -1, 1, 1) : 枠画素(box.範囲);
         const bool selected = 選択_ && !選択_->isEmpty() && box.項目 == *選択_;
         if (box.はみ出し) {
             p.fillRect(r, QColor(kはみ出し.red(), kはみ出し.green(), kはみ出し.blue(), 40));
