@@ -347,6 +347,8 @@ int frmメイン::児童リスト表示() {
         for (int i = 0; i < n; ++i) {
             const PupilListEntry& e = c_.リスト[i];
             auto* item = new QListWidgetItem(児童リスト行(e, g, widths, true), lst児童);
+            // Most lines are cut nowhere: only one with the mark is made again whole.
+            if (!item->text().contains(u'…')) continue;
             const QString whole = 児童リスト行(e, g, widths);
             if (whole == item->text()) continue;
             // A name cut short is still there whole for the mouse and for a
