@@ -289,6 +289,32 @@ TEST_F(AlignmentViewTest, AnItemEmptyForThePupilHasASampleBoxToAlign) {
         EXPECT_EQ(stored(c.item, "Shift_Y"), c.y);
         EXPECT_TRUE(env->対話先.件数.empty());
     }
+    // A grid empty for the pupil: a sample in every cell the grade prints,
+    // where the run puts the cell.
+    fresh();
+    w->lst児童->setCurrentRow(lineOfList(w, ono));
+    QApplication::processEvents();
+    const QString activities = QStringLiteral("特別活動");
+    std::vector<QPointF> run;
+    for (const auto& t : printed(*env->c, env->対話先, 1, ono))
+        if (t.項目 == activities) run.push_back({t.x, t.y});
+    view(3, [&](frm位置合わせ& d) {
+        d.cbo学年->setCurrentIndex(3);
+        const auto found = boxes(d, activities);
+        std::vector<QPointF> cells;
+        for (const auto& t : d.頁().見本)
+            if (t.項目 == activities) {
+                EXPECT_EQ(t.内容, "特");
+                cells.push_back({t.x, t.y});
+            }
+        ASSERT_EQ(found.size(), size_t{特別活動数});
+        ASSERT_EQ(cells.size(), found.size());
+        for (size_t i = 0; i < found.size(); ++i) {
+            EXPECT_TRUE(found[i].空);
+            EXPECT_EQ(found[i].範囲.topLeft(), cells[i]);
+            EXPECT_NE(std::find(run.begin(), run.end(), cells[i]), run.end());
+        }
+    });
 }
 
 TEST_F(AlignmentViewTest, ThePrintDialogOpensTheViewOnItsChosenPupilPatternAndGrade) {
