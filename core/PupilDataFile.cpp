@@ -795,21 +795,39 @@ QString 桁揃え(const QString& value, int width) {
 
 QString 児童リスト行(const PupilListEntry& e, int g) { return 児童リスト行(e, g, リスト列幅{}); }
 
-QString 児童リスト行(const PupilListEntry& e, int g, リスト列幅 幅) {
+QString 幅で切る(const QString& text, int width) {
+    if (cp932::表示幅(text) <= width) return text;
+    const QString mark = QStringLiteral("…");
+    const int room = width - cp932::表示幅(mark);
+    QString out;
+    int used = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        // A character outside the basic plane is one character of two units.
+        const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const int w = cp932::表示幅(QStringView(text).mid(i, n));
+        if (used + w > room) break;
+        out += QStringView(text).mid(i, n);
+        used += w;
+        i += n;
+    }
+    return out + mark;
+}
+
+QString 児童リスト行(const PupilListEntry& e, int g, リスト列幅 幅, bool 切る) {
     const double n = e.整理番号値[g];
     const QString number = n == 0 ? QString() : 数値::数値文字列(n);
     const QChar bar = u'|';
-    return 桁揃え(number, 3) + bar + 桁揃え(e.児童_氏名, 幅.氏名) + bar +
-           桁揃え(e.児童_ふりがな, 幅.ふりがな) + bar + 桁揃え(e.児童_性別, 2) + bar +
-           e.生年月日表示;
+    const QString name = 切る ? 幅で切る(e.児童_氏名, 幅.氏名) : e.児童_氏名;
+    const QString reading = 切る ? 幅で切る(e.児童_ふりがな, 幅.ふりがな) : e.児童_ふりがな;
+    return 桁揃え(number, 3) + bar + 桁揃え(name, 幅.氏名) + bar + 桁揃え(reading, 幅.ふりがな) +
+           bar + 桁揃え(e.児童_性別, 2) + bar + e.生年月日表示;
 }
 
-リスト列幅 詰めた列幅(const 児童リスト& list) {
+リスト列幅 詰めた列幅(const 児童リスト& list, リスト列幅 上限) {
     リスト列幅 widest{0, 0};
     for (size_t i = 0; i + 1 < list.size(); ++i) {
         widest.氏名 = std::max(widest.氏名, cp932::表示幅(list[i].児童_氏名) + 1);
         widest.ふりがな = std::max(widest.ふりがな, cp932::表示幅(list[i].児童_ふりがな) + 1);
     }
-    const リスト列幅 full;
-    return {std::min(widest.氏名, full.氏名), std::min(widest.ふりがな, full.ふりがな)};
+    return {std::min(widest.氏名, 上限.氏名), std::min(widest.ふりがな, 上限.ふりがな)};
 }

@@ -284,6 +284,15 @@ void frm位置合わせ::状態表示() {
     }
     if (編集_.未保存()) text += QStringLiteral("　（保存していない移動があります）");
     if (画像_.未保存()) text += QStringLiteral("　（用紙画像の変更を保存していません）");
+    if (item && !item->isEmpty()) {
+        bool any = false, empty = true;
+        for (const auto& box : page_.枠一覧)
+            if (box.項目 == *item) any = true, empty = empty && box.空;
+        if (any && empty)
+            text += QStringLiteral(
+                "\nこの児童では空欄です。灰色の文字は位置を示す見本で、"
+                "印刷されません。");
+    }
     if (page_.エラー) text += u'\n' + *page_.エラー;
     if (!画像エラー_.isEmpty()) text += u'\n' + 画像エラー_;
     if (pic用紙->点指定)

@@ -16,6 +16,7 @@ constexpr int kPad = 16;  // grey around the sheet, pixels
 
 const QColor k選択(0x1e, 0x64, 0xd2);
 const QColor kはみ出し(0xd0, 0x20, 0x20);
+const QColor k見本(0x9a, 0x9a, 0x9a);
 
 }  // namespace
 
@@ -166,6 +167,10 @@ void 位置合わせ紙面::paintEvent(QPaintEvent* event) {
         PainterSurface surface(p);
         try {
             記録再生(page_->文字列, surface);
+            // Grey, in dashed boxes: where an empty item would go, never
+            // taken for what the pupil's page holds.
+            p.setPen(k見本);
+            記録再生(page_->見本, surface);
         } catch (const 印刷エラー&) {
             // A page the surface cannot draw shows what it drew.
         }
@@ -174,16 +179,18 @@ void 位置合わせ紙面::paintEvent(QPaintEvent* event) {
 
     p.setRenderHint(QPainter::Antialiasing, false);
     for (const auto& box : page_->枠一覧) {
-        const QRectF r = 枠画素(box.範囲);
+        // A sample's dashes stand clear of its small grey letters.
+        const QRectF r = box.空 ? 枠画素(box.範囲).adjusted(-1, -1, 1, 1) : 枠画素(box.範囲);
         const bool selected = 選択_ && !選択_->isEmpty() && box.項目 == *選択_;
         if (box.はみ出し) {
             p.fillRect(r, QColor(kはみ出し.red(), kはみ出し.green(), kはみ出し.blue(), 40));
             p.setPen(QPen(kはみ出し, 2));
         } else if (selected) {
             p.fillRect(r, QColor(k選択.red(), k選択.green(), k選択.blue(), 50));
-            p.setPen(QPen(k選択, 2));
+            p.setPen(QPen(k選択, 2, box.空 ? Qt::DashLine : Qt::SolidLine));
         } else {
-            p.setPen(QPen(QColor(0x90, 0x90, 0x90), 1, box.空 ? Qt::DotLine : Qt::SolidLine));
+            p.setPen(QPen(box.空 ? k見本 : QColor(0x90, 0x90, 0x90), 1,
+                          box.空 ? Qt::DashLine : Qt::SolidLine));
         }
         p.setBrush(Qt::NoBrush);
         p.drawRect(r);

@@ -1,24 +1,61 @@
 #include "AlignmentPage.h"
 
+#include <QHash>
+
+#include "ItemCaption.h"
+#include "TextWrap.h"
+
+QString 見本文字(const QString& item, bool cell) {
+    QString caption = 項目の見出し文字(item);
+    if (!cell || caption.isEmpty()) return caption;
+    // "Ⅱ 評定": the numeral of the form's part says nothing of the grid.
+    if (caption.size() > 2 && caption[0] >= u'\u2160' && caption[0] <= u'\u216f' &&
+        caption[1] == u' ')
+        caption.remove(0, 2);
+    return caption.left(1);
+}
+
 位置合わせ頁 位置合わせ記録(印刷パターン pattern, 印刷文脈& c, QSizeF area) {
     記録面 record;
     位置合わせ頁 page;
+    std::vector<空の複数行> empties;
+    auto* const before = c.空の枠;
+    c.空の枠 = &empties;
     try {
         様式印刷(pattern, c, record);
     } catch (const 印刷エラー& e) {
         page.エラー = 印刷エラー文(e);
     }
+    c.空の枠 = before;
     page.文字列 = std::move(record.記録);
-    page.枠一覧.reserve(page.文字列.size());
+    page.枠一覧.reserve(page.文字列.size() + empties.size());
+    // An item placed more than once is a grid or a row of grades.
+    QHash<QString, int> placed;
+    for (const 記録面::文字列& t : page.文字列) ++placed[t.項目];
     const QRectF printable(QPointF(0, 0), area);
     for (const 記録面::文字列& t : page.文字列) {
         const double h = PrintSurface::行の高さ(t.フォント, t.サイズ);
-        const bool empty = t.内容.trimmed().isEmpty();
-        // An empty cell still has a place on the form: a square the height
-        // of its line marks it.
-        const double w = empty ? h : PrintSurface::文字幅(t.フォント, t.サイズ, t.内容);
-        const QRectF box(t.x, t.y, w, h);
-        page.枠一覧.push_back({t.項目, box, !empty && !printable.contains(box), empty});
+        if (!t.内容.trimmed().isEmpty()) {
+            const QRectF box(t.x, t.y, PrintSurface::文字幅(t.フォント, t.サイズ, t.内容), h);
+            page.枠一覧.push_back({t.項目, box, !printable.contains(box), false});
+            continue;
+        }
+        // An empty text still has a place on the form: its sample text, in
+        // its font and size, shows where and how large.
+        const QString sample = 見本文字(t.項目, placed.value(t.項目) > 1);
+        page.見本.push_back({t.ページ, t.x, t.y, t.フォント, t.サイズ, sample, t.項目});
+        const double w = std::max(PrintSurface::文字幅(t.フォント, t.サイズ, sample), h / 2);
+        page.枠一覧.push_back({t.項目, QRectF(t.x, t.y, w, h), false, true});
+    }
+    for (const 空の複数行& e : empties) {
+        page.枠一覧.push_back({e.項目, e.範囲, false, true});
+        const double h = PrintSurface::行の高さ(e.フォント, e.サイズ);
+        double y = e.範囲.y();
+        for (const QString& line : 折返し::行分け(見本文字(e.項目, false), e.フォント, e.サイズ,
+                                                  折返し::行幅(e.範囲.width()))) {
+            page.見本.push_back({1, e.範囲.x(), y, e.フォント, e.サイズ, line, e.項目});
+            y += h;
+        }
     }
     return page;
 }

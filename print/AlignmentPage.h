@@ -14,10 +14,17 @@ struct 位置合わせ頁 {
         QString 項目;
         QRectF 範囲;            // twips from the origin of the printable area
         bool はみ出し = false;  // reaches past the printable area
-        bool 空 = false;        // an empty text: only where the item would go
+        // Empty for this pupil: the box is where the item would go, the
+        // size of its sample text (or of its box, for several lines).
+        bool 空 = false;
     };
     std::vector<記録面::文字列> 文字列;
-    std::vector<枠> 枠一覧;  // one per text, in the same order
+    // One per text, in the same order, then one per empty text of several
+    // lines.
+    std::vector<枠> 枠一覧;
+    // The sample texts of the empty boxes, for the view alone: the printer
+    // never gets them.
+    std::vector<記録面::文字列> 見本;
     // Why the layout stopped (a value the print run refuses); the texts
     // placed before it stay.
     std::optional<QString> エラー;
@@ -26,6 +33,11 @@ struct 位置合わせ頁 {
 // The pattern's layout for the pupil of the context, recorded. area is the
 // size of the printable area in twips.
 位置合わせ頁 位置合わせ記録(印刷パターン pattern, 印刷文脈& c, QSizeF area);
+
+// What an empty text of the item shows in the alignment view: its caption,
+// or, in a cell of a grid or of a row of grades, the caption's first
+// character, which is about the size of what a cell holds.
+QString 見本文字(const QString& item, bool cell);
 
 // Draws recorded texts again on a surface, in the order they came.
 void 記録再生(const std::vector<記録面::文字列>& texts, PrintSurface& surface);

@@ -106,11 +106,21 @@ QHash<QString, 見出し> 作る() {
     return t;
 }
 
+const QHash<QString, 見出し>& 表() {
+    static const QHash<QString, 見出し> table = 作る();
+    return table;
+}
+
 }  // namespace
 
 QString 項目見出し(const QString& item) {
-    static const QHash<QString, 見出し> table = 作る();
+    const auto& table = 表();
     const auto it = table.constFind(item);
     if (it == table.cend()) return QStringLiteral("「%1」").arg(item);
     return QStringLiteral("「%1」（%2）").arg(it->文字, it->場所);
+}
+
+QString 項目の見出し文字(const QString& item) {
+    const auto it = 表().constFind(item);
+    return it == 表().cend() ? item : it->文字;
 }

@@ -82,6 +82,8 @@ void 複数行(印刷文脈& c, PrintSurface& s, const QString& item, const QStr
     if (!placed) return;
     const int lines = 複数行印字(s, text, x, y, p.フォント名, 文字(p.フォントサイズ), 文字(p.印刷),
                                  box ? 折返し::行幅(box->width()) : 0);
+    if (c.空の枠 && box && text.isEmpty() && p.印刷 != 0)
+        c.空の枠->push_back({item, QRectF(QPointF(x, y), *box), p.フォント名, p.フォントサイズ});
     if (!c.収まらない || !box || lines == 0) return;
     const int most = 折返し::行数上限(box->height(), p.フォント名, p.フォントサイズ);
     if (lines <= most) return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <vector>
@@ -21,6 +22,15 @@ struct 収まらない文 {
     QString 理由;
 };
 
+// Where an empty text of several lines would go: the box of its item, in
+// twips from the printable area's corner, and the item's font.
+struct 空の複数行 {
+    QString 項目;
+    QRectF 範囲;
+    QString フォント;
+    double サイズ = 0;
+};
+
 // What a layout reads besides the page: the settings file and its defaults,
 // the school year to print (0..5, 6 for all), the overall shift and the pupil.
 struct 印刷文脈 {
@@ -39,6 +49,10 @@ struct 印刷文脈 {
     // When set, an item whose settings cannot be used is told here (once) and
     // printed with the defaults, so that one run finds every such item.
     QStringList* 設定の誤り = nullptr;
+    // When set, an empty text of several lines that would print is noted
+    // here (it places nothing on the surface, so nothing else tells where
+    // it would go).
+    std::vector<空の複数行>* 空の枠 = nullptr;
 };
 
 // The two primitives: one line, or a text of several lines (broken at CR LF,

@@ -90,6 +90,12 @@ struct AlignmentViewTest : ::testing::Test {
     QByteArray settingsBytes() const { return readBytes(env->c->印刷設定パス); }
 };
 
+int lineOfList(frmメイン* w, const QString& name) {
+    for (int i = 0; i < w->lst児童->count(); ++i)
+        if (w->lst児童->item(i)->text().contains(u'|' + name + u' ')) return i;
+    return -1;
+}
+
 // A point of an item's box in the view's pixels that no smaller box of
 // another item covers: where a click picks that item.
 QPoint boxCentre(frm位置合わせ& d, const QString& item) {
@@ -140,10 +146,11 @@ void chooseZoom(frm位置合わせ& d, int percent) {
 }
 
 // The texts of the recording, with the item each came from.
-std::vector<記録面::文字列> printed(アプリ文脈& c, 対話& 対話先, int pattern) {
+std::vector<記録面::文字列> printed(アプリ文脈& c, 対話& 対話先, int pattern,
+                                    const QString& pupil = kAoki) {
     frm印刷 d(c, 対話先);
     for (int i = 0; i < d.lst児童->count(); ++i)
-        if (d.lst児童->item(i)->text().contains(u'|' + kAoki + u' '))
+        if (d.lst児童->item(i)->text().contains(u'|' + pupil + u' '))
             d.lst児童->item(i)->setSelected(true);
     d.cbo印刷オプション->setCurrentIndex(pattern);
     d.cbo印刷学年->setCurrentIndex(6);
@@ -175,18 +182,139 @@ TEST_F(AlignmentViewTest, ShowsThePupilsPageAsThePrintRunPlacesIt) {
             EXPECT_FALSE(d.頁().エラー.has_value());
             EXPECT_GT(runs[pattern].size(), 10u);
             EXPECT_TRUE(sameTexts(d.頁().文字列, runs[pattern])) << "pattern " << pattern;
-            // One box a text, at the text's corner.
-            ASSERT_EQ(d.頁().枠一覧.size(), runs[pattern].size());
+            // One box a text, at the text's corner; then the boxes of the
+            // empty texts of several lines, which place nothing.
+            ASSERT_GE(d.頁().枠一覧.size(), runs[pattern].size());
             for (size_t i = 0; i < runs[pattern].size(); ++i) {
                 EXPECT_EQ(d.頁().枠一覧[i].範囲.topLeft(),
                           QPointF(runs[pattern][i].x, runs[pattern][i].y));
                 EXPECT_EQ(d.頁().枠一覧[i].項目, runs[pattern][i].項目);
+                EXPECT_EQ(d.頁().枠一覧[i].空, runs[pattern][i].内容.trimmed().isEmpty());
             }
+            for (size_t i = runs[pattern].size(); i < d.頁().枠一覧.size(); ++i)
+                EXPECT_TRUE(d.頁().枠一覧[i].空);
         }
     });
     // Opening the view changed nothing a run prints.
     for (int pattern = 0; pattern < 3; ++pattern)
         EXPECT_TRUE(sameTexts(printed(*env->c, env->対話先, pattern), runs[pattern]));
+}
+
+// A pupil added and never filled in (小野寺環: no reading, no findings) still
+// has a box for every item, where the print run puts a filled one, with the
+// caption as a sample text in the item's font that never reaches paper; it
+// moves as a filled box moves.
+TEST_F(AlignmentViewTest, AnItemEmptyForThePupilHasASampleBoxToAlign) {
+    const QString ono = QStringLiteral("小野寺環");
+    const auto aoki2 = printed(*env->c, env->対話先, 2);
+    const auto ono1 = printed(*env->c, env->対話先, 0, ono);
+    const auto ono2 = printed(*env->c, env->対話先, 2, ono);
+    const auto text = [](const std::vector<記録面::文字列>& run, const QString& item) {
+        const auto it = std::find_if(run.begin(), run.end(),
+                                     [&](const 記録面::文字列& t) { return t.項目 == item; });
+        return it == run.end() ? nullptr : &*it;
+    };
+    const auto boxes = [](frm位置合わせ& d, const QString& item) {
+        std::vector<位置合わせ頁::枠> found;
+        for (const auto& b : d.頁().枠一覧)
+            if (b.項目 == item) found.push_back(b);
+        return found;
+    };
+    const auto sample = [](frm位置合わせ& d, const QString& item) {
+        for (const auto& t : d.頁().見本)
+            if (t.項目 == item) return t;
+        return 記録面::文字列{};
+    };
+    const QString reading = QStringLiteral("児童のふりがな");
+    struct Case {
+        int tab;
+        QString item;
+        // Where a filled text of the item lies in a print run.
+        const 記録面::文字列* filled;
+        QSizeF size;  // the box; empty: the sample text's extent
+        QString caption;
+        std::function<void(frm位置合わせ&)> move;
+        const char *x, *y;  // stored after the move and 保存
+    };
+    const Case cases[] = {
+        // As the same drag of 青木 悠真's filled box stores it.
+        {4, QStringLiteral("総合所見 4学年"), text(aoki2, QStringLiteral("総合所見 4学年")),
+         QSizeF(4755, 3195), QStringLiteral("総合所見及び指導上参考となる諸事情"),
+         [](frm位置合わせ& d) {
+             chooseZoom(d, 200);
+             drag(d.pic用紙, boxCentre(d, QStringLiteral("総合所見 4学年")), {0, -40});
+         },
+         "0", "-328.86"},
+        {1, reading, text(ono1, reading), QSizeF(), QStringLiteral("ふりがな"),
+         [&](frm位置合わせ& d) {
+             chooseItem(d, reading);
+             QTest::keyClick(d.pic用紙, Qt::Key_Right, Qt::ShiftModifier);
+         },
+         "+56.7", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item.toStdString());
+        fresh();
+        ASSERT_GE(lineOfList(w, ono), 0);
+        w->lst児童->setCurrentRow(lineOfList(w, ono));
+        QApplication::processEvents();
+        ASSERT_NE(c.filled, nullptr);
+        view(c.tab, [&](frm位置合わせ& d) {
+            // Never printed: the page's texts are the print run's.
+            EXPECT_TRUE(sameTexts(d.頁().文字列, c.tab == 4 ? ono2 : ono1));
+            auto found = boxes(d, c.item);
+            ASSERT_EQ(found.size(), 1u);
+            EXPECT_TRUE(found[0].空);
+            EXPECT_EQ(found[0].範囲.topLeft(), QPointF(c.filled->x, c.filled->y));
+            const 記録面::文字列 s = sample(d, c.item);
+            EXPECT_EQ(s.内容, c.caption);
+            EXPECT_EQ(QPointF(s.x, s.y), found[0].範囲.topLeft());
+            EXPECT_EQ(s.フォント, c.filled->フォント);
+            EXPECT_EQ(s.サイズ, c.filled->サイズ);
+            EXPECT_EQ(found[0].範囲.size(),
+                      c.size.isEmpty()
+                          ? QSizeF(PrintSurface::文字幅(s.フォント, s.サイズ, c.caption),
+                                   PrintSurface::行の高さ(s.フォント, s.サイズ))
+                          : c.size);
+            chooseItem(d, c.item);
+            EXPECT_TRUE(d.lbl状態->text().contains(QStringLiteral("見本")));
+            const QRectF before = found[0].範囲;
+            c.move(d);
+            found = boxes(d, c.item);
+            ASSERT_EQ(found.size(), 1u);
+            EXPECT_NE(found[0].範囲.topLeft(), before.topLeft());
+            d.cmd保存->click();
+        });
+        EXPECT_EQ(stored(c.item, "Shift_X"), c.x);
+        EXPECT_EQ(stored(c.item, "Shift_Y"), c.y);
+        EXPECT_TRUE(env->対話先.件数.empty());
+    }
+    // A grid empty for the pupil: a sample in every cell the grade prints,
+    // where the run puts the cell.
+    fresh();
+    w->lst児童->setCurrentRow(lineOfList(w, ono));
+    QApplication::processEvents();
+    const QString activities = QStringLiteral("特別活動");
+    std::vector<QPointF> run;
+    for (const auto& t : printed(*env->c, env->対話先, 1, ono))
+        if (t.項目 == activities) run.push_back({t.x, t.y});
+    view(3, [&](frm位置合わせ& d) {
+        d.cbo学年->setCurrentIndex(3);
+        const auto found = boxes(d, activities);
+        std::vector<QPointF> cells;
+        for (const auto& t : d.頁().見本)
+            if (t.項目 == activities) {
+                EXPECT_EQ(t.内容, "特");
+                cells.push_back({t.x, t.y});
+            }
+        ASSERT_EQ(found.size(), size_t{特別活動数});
+        ASSERT_EQ(cells.size(), found.size());
+        for (size_t i = 0; i < found.size(); ++i) {
+            EXPECT_TRUE(found[i].空);
+            EXPECT_EQ(found[i].範囲.topLeft(), cells[i]);
+            EXPECT_NE(std::find(run.begin(), run.end(), cells[i]), run.end());
+        }
+    });
 }
 
 TEST_F(AlignmentViewTest, ThePrintDialogOpensTheViewOnItsChosenPupilPatternAndGrade) {

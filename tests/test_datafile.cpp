@@ -7,6 +7,7 @@
 #include "Cp932.h"
 #include "PupilDataFile.h"
 #include "TestUtil.h"
+#include "児童リスト列幅.h"
 
 namespace {
 
@@ -86,6 +87,29 @@ TEST_F(DataFileTest, ListsOfTheClassMatchForEverySortGrade) {
     for (size_t i = 0; i + 1 < list.size(); ++i)
         EXPECT_EQ(sorted[i].児童キー, list[list.size() - 2 - i].児童キー);
     EXPECT_TRUE(sorted.back().児童キー.isEmpty());
+}
+
+// A text cut for a column of the window's list: never wider than the
+// column, "…" where it was cut, whole when it fits; a full-width character
+// that would reach past the edge goes whole.
+TEST(ListColumns, ATextIsCutToItsColumnWithAnEllipsis) {
+    const struct {
+        const char16_t *text, *cut;
+        int width;
+    } cases[] = {
+        {u"フェルナンデス・サトウ　マリナ", u"フェルナンデス・サ…", 20},
+        {u"フェルナンデス・サトウ　マリナ", u"フェルナンデス・…", 19},
+        {u"ﾌｪﾙﾅﾝﾃﾞｽ ｻﾄｳ ﾏﾘﾅ", u"ﾌｪﾙﾅﾝﾃﾞｽ ｻﾄｳ…", 14},
+        {u"小野寺 一二三四五六", u"小野寺 一二三四五六", 19},
+        {u"", u"", 20},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        SCOPED_TRACE(text.toStdString());
+        const QString cut = 幅で切る(text, c.width);
+        EXPECT_EQ(cut, QString::fromUtf16(c.cut));
+        EXPECT_LE(cp932::表示幅(cut), c.width);
+    }
 }
 
 TEST_F(DataFileTest, EdgeFixtureListsMatch) {

@@ -151,6 +151,81 @@ TEST_F(FileCommandTest, AppendingPupilsTheClassHasAlreadyNamesThemAndLeavesThemO
               QStringList());
 }
 
+// Nothing comes in twice: a file the class holds whole is not offered to be
+// appended "without them" (nothing is new: nothing is added and no copy is
+// made), and a pupil the file itself has twice is named and counted like one
+// the class has, the first of the lines kept once the teacher agrees.
+TEST_F(FileCommandTest, AppendingBringsNoPupilInTwice) {
+    const QByteArray three = readBytes(fixture(QStringLiteral("edge/old-layout.csv")));
+    const QByteArray twice = readBytes(fixture(QStringLiteral("edge/duplicate-keys.csv")));
+    // Line 1 and 3 of the second file are 遠藤 結愛, line 2 is 新井 大翔,
+    // whom the first file has too.
+    const std::vector<QByteArray> t = crlfLines(twice);
+    ASSERT_EQ(t.size(), 3u);
+    const struct {
+        const char* what;
+        bool threeFirst;  // the class has the pupils of old-layout already
+        QByteArray added;
+        const char* said;  // the question, or "" for the message without one
+        const char* done;  // the message after a yes
+        QByteArray appended;
+    } cases[] = {
+        {"every pupil in the class already", true, three, "",
+         "追加するファイルの3人は、みなすでにこのクラスにいます（児童キーが同じです）。\r"
+         "新井 大翔、井川 さくら、宇佐美 光\r新しい児童がいないので、何も追加していません。",
+         ""},
+        {"a pupil twice in the file", false, twice,
+         "追加するファイルの中で、1人が二度以上出てきます（児童キーが同じです）。\r遠藤 結愛\r"
+         "二度目からの1行を除いて（それぞれ最初の行だけを）追加しますか？\r"
+         "（「いいえ」で何も追加しません。）",
+         "2件の児童データを追加しました。\r（二度目からの1行は除きました。）",
+         t[0] + "\r\n" + t[1] + "\r\n"},
+        {"both", true, twice,
+         "追加するファイルの1人は、すでにこのクラスにいます（児童キーが同じです）。\r新井 大翔\r"
+         "追加するファイルの中で、1人が二度以上出てきます（児童キーが同じです）。\r遠藤 結愛\r"
+         "すでにいる1人と、二度目からの1行を除いて追加しますか？\r"
+         "（「いいえ」で何も追加しません。）",
+         "1件の児童データを追加しました。\r（すでにいた1人は除きました。）\r"
+         "（二度目からの1行は除きました。）",
+         t[0] + "\r\n"},
+    };
+    for (const auto& k : cases) {
+        for (const bool agree : {false, true}) {
+            SCOPED_TRACE(std::string(k.what) + (agree ? ", yes" : ", no"));
+            openWindow();
+            if (k.threeFirst)
+                run("mnu児童データを追加読込み", chosen(QStringLiteral("edge/old-layout.csv")));
+            messages().clear();
+            const QByteArray before = bytes();
+            const QDir backups(env->app.filePath(QStringLiteral("児童データ.backup")));
+            const QStringList copies = backups.entryList(QDir::Files);
+            const QString path = other.filePath(QStringLiteral("追加.csv"));
+            writeBytes(path, k.added);
+            env->対話先.答え = {agree};
+            run("mnu児童データを追加読込み", path);
+            ASSERT_GE(messages().size(), 1u);
+            if (!*k.said) {
+                ASSERT_EQ(messages().size(), 1u);
+                EXPECT_EQ(messages()[0].種類, "情報");
+                EXPECT_EQ(messages()[0].本文, k.done);
+            } else {
+                EXPECT_EQ(messages()[0].種類, "確認");
+                EXPECT_EQ(messages()[0].題, "データ追加");
+                EXPECT_EQ(messages()[0].本文, k.said);
+                ASSERT_EQ(messages().size(), agree ? 2u : 1u);
+                if (agree) {
+                    EXPECT_EQ(messages()[1].本文, k.done);
+                }
+            }
+            const bool added = agree && *k.said;
+            EXPECT_EQ(bytes(), added ? before + k.appended : before);
+            EXPECT_EQ(backups.entryList(QDir::Files).size(), copies.size() + (added ? 1 : 0));
+            TearDown();
+            w = nullptr;
+        }
+    }
+}
+
 // A file the list cannot take in whole leaves the data file as it was, byte
 // for byte, and the window on the pupil it showed.
 TEST_F(FileCommandTest, AppendingAFileTheListCannotReadLeavesTheDataFileAsItWas) {

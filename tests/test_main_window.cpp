@@ -2,8 +2,10 @@
 
 #include <QClipboard>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
+#include <QStackedWidget>
 #include <QTimer>
 
 #include "Cp932.h"
@@ -83,11 +85,12 @@ TEST_F(MainWindowTest, StartsOnTabOneWithTheDefaultGradeAndLineZeroLoaded) {
     EXPECT_EQ(w->lst児童->count(), 35);
     EXPECT_EQ(w->選択行(), 0);
     EXPECT_EQ(w->page1->txt児童_氏名->text(), "小野寺環");  // no number in grade 4: first
-    // The name and reading columns as wide as the class needs, and one blank.
+    // The name and reading columns as wide as the class needs, and one
+    // blank, up to the window's widths (20 and 18: a reading of 30 is cut).
     EXPECT_EQ(w->lst児童->item(1)->text().section(u'|', 0, 0), "1  ");
     EXPECT_EQ(w->lst児童->item(1)->text().section(u'|', 1, 1).trimmed(), "青木 悠真");
     EXPECT_EQ(w->lst児童->item(1)->text().section(u'|', 2),
-              "あおき ゆうま       |男|平成13年4月2日");
+              "あおき ゆうま     |男|平成13年4月2日");
     EXPECT_TRUE(w->cmd児童削除->isEnabled());
     EXPECT_FALSE(w->pic学年選択->isVisible());
     for (const char* name :
@@ -361,6 +364,47 @@ TEST_F(MainWindowTest, TheListLinesUpAndShowsEveryColumn) {
         EXPECT_LE(m.horizontalAdvance(line), w->lst児童->viewport()->width()) << line.toStdString();
     }
     EXPECT_FALSE(w->lst児童->horizontalScrollBar()->isVisible());
+}
+
+// A name or reading too long for its column (フェルナンデス・サトウ　マリナ, 30
+// cells each) is cut with "…" rather than widening the list: on a window of
+// 1280 pixels no page of the record scrolls sideways, every line shows its
+// gender and birth date, the names of the class show whole, and the cut one
+// is whole in the line's tooltip and loads as any other.
+TEST_F(MainWindowTest, AVeryLongNameIsCutAndNoPageScrollsSideways) {
+    open();
+    w->resize(1280, 860);
+    QApplication::processEvents();
+    auto* scroll = w->findChild<QStackedWidget*>()->parentWidget()->parentWidget();
+    auto* area = qobject_cast<QScrollArea*>(scroll);
+    ASSERT_NE(area, nullptr);
+    for (int n = 1; n <= 4; ++n) {
+        tab(n);
+        EXPECT_FALSE(area->horizontalScrollBar()->isVisible()) << "page " << n;
+    }
+    EXPECT_LE(w->lst児童->width(), 450);
+    const QFontMetricsF m(w->lst児童->font());
+    int cut = -1;
+    for (int i = 0; i < w->lst児童->count(); ++i) {
+        const QListWidgetItem* item = w->lst児童->item(i);
+        const QString line = item->text();
+        EXPECT_LE(m.horizontalAdvance(line), w->lst児童->viewport()->width()) << line.toStdString();
+        if (line.contains(u'…')) {
+            cut = i;
+            continue;
+        }
+        const PupilListEntry& e = env->c->リスト[i];
+        EXPECT_EQ(line.section(u'|', 1, 1).trimmed(), e.児童_氏名.trimmed());
+        EXPECT_EQ(line.section(u'|', 2, 2).trimmed(), e.児童_ふりがな.trimmed());
+        EXPECT_TRUE(item->toolTip().isEmpty());
+    }
+    ASSERT_GE(cut, 0);
+    const QListWidgetItem* item = w->lst児童->item(cut);
+    EXPECT_EQ(item->text(), "25 |フェルナンデス・サ…|ふぇるなんです・…|女|平成13年10月16日");
+    EXPECT_EQ(item->toolTip(), "フェルナンデス・サトウ　マリナ（ふぇるなんです・さとう　まりな）");
+    tab(1);
+    click(cut);
+    EXPECT_EQ(w->page1->txt児童_氏名->text(), "フェルナンデス・サトウ　マリナ");
 }
 
 // Every control a teacher can use says what it is, and no two say the same.

@@ -308,11 +308,17 @@ void frmメイン::行を選ぶ(int row) {
 
 void frmメイン::リスト幅合わせ() {
     // Wide enough for the gender and the birth date of the widest line,
-    // never narrower than the list has always been.
+    // never narrower than the list has always been, and never wider than a
+    // line of the widest columns (a line no date of the form makes, from a
+    // file edited by hand, scrolls instead).
     const QFontMetrics m(lst児童->font());
+    constexpr int birth = 16;  // "平成13年12月24日"
+    const int most = m.horizontalAdvance(QString(
+        3 + 1 + k画面の列幅上限.氏名 + 1 + k画面の列幅上限.ふりがな + 1 + 2 + 1 + birth, u' '));
     int widest = 0;
     for (int i = 0; i < lst児童->count(); ++i)
         widest = std::max(widest, m.horizontalAdvance(lst児童->item(i)->text()));
+    widest = std::min(widest, most);
     const int scroll = lst児童->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lst児童);
     lst児童->setFixedWidth(std::max(320, widest + 2 * lst児童->frameWidth() + scroll + 8));
 }
@@ -338,8 +344,21 @@ int frmメイン::児童リスト表示() {
     const int n = static_cast<int>(c_.リスト.size()) - 1;
     if (n > 0) {
         整理番号順ソート(c_.リスト, g, 0, 0);
-        const リスト列幅 widths = 詰めた列幅(c_.リスト);
-        for (int i = 0; i < n; ++i) lst児童->addItem(児童リスト行(c_.リスト[i], g, widths));
+        const リスト列幅 widths = 詰めた列幅(c_.リスト, k画面の列幅上限);
+        for (int i = 0; i < n; ++i) {
+            const PupilListEntry& e = c_.リスト[i];
+            auto* item = new QListWidgetItem(児童リスト行(e, g, widths, true), lst児童);
+            // Most lines are cut nowhere: only one with the mark is made again whole.
+            if (!item->text().contains(u'…')) continue;
+            const QString whole = 児童リスト行(e, g, widths);
+            if (whole == item->text()) continue;
+            // A name cut short is still there whole for the mouse and for a
+            // screen reader.
+            item->setToolTip(e.児童_ふりがな.isEmpty()
+                                 ? e.児童_氏名
+                                 : QStringLiteral("%1（%2）").arg(e.児童_氏名, e.児童_ふりがな));
+            item->setData(Qt::AccessibleTextRole, whole);
+        }
     }
     リスト幅合わせ();
     cmd児童削除->setEnabled(n > 0);

@@ -400,47 +400,98 @@ void 児童データ保存(frmメイン& w, アプリ文脈& c, 対話& 対話�
 
 namespace {
 
-// The added file's lines without the pupils the class has already (by the
-// bytes of their keys, as every routine finds a pupil's line), once the
-// teacher agreed: appended again, each would stand twice in the list and
-// the next save would change only one of the two. The lines as they are
-// when none is there; nothing when the teacher declined.
-std::optional<QByteArray> 既にいる児童を除く(const QByteArray& current, const QByteArray& added,
-                                             const 児童リスト& addedList, 対話& 対話先, int* 除外) {
-    const auto keyOf = [](QByteArrayView line) -> std::optional<QByteArray> {
-        if (空行(line)) return std::nullopt;
-        行走査 s(line);
-        const auto key = s.次();
-        return key ? std::optional(key->toByteArray()) : std::nullopt;
-    };
-    QSet<QByteArray> have;
+// What an appended file would bring twice: pupils the class has already (by
+// the bytes of their keys, as every routine finds a pupil's line) and lines
+// of the file that repeat a key it has above them. Appended, each would
+// stand twice in the list and the next save would change only one of the two.
+struct 重なり {
+    QSet<QByteArray> 既存;   // keys of the class
+    QStringList 既存の児童;  // pupils of the file the class has, each once
+    QStringList 重複の児童;  // pupils the file has more than once, each once
+    int 重複行 = 0;          // the lines after each one's first
+    int 新しい児童 = 0;      // pupils of the file the class does not have
+};
+
+std::optional<QByteArray> 行のキー(QByteArrayView line) {
+    if (空行(line)) return std::nullopt;
+    行走査 s(line);
+    const auto key = s.次();
+    return key ? std::optional(key->toByteArray()) : std::nullopt;
+}
+
+重なり 重なり調べ(const QByteArray& current, const 児童リスト& addedList) {
+    重なり o;
     for (QByteArrayView line : 行分割(current))
-        if (const auto key = keyOf(line)) have.insert(*key);
-    QStringList names;
-    for (size_t i = 0; i + 1 < addedList.size(); ++i)
-        if (have.contains(addedList[i].キー生)) names << addedList[i].児童_氏名;
-    *除外 = static_cast<int>(names.size());
-    if (names.isEmpty()) return added;
+        if (const auto key = 行のキー(line)) o.既存.insert(*key);
+    QSet<QByteArray> seen;
+    QSet<QByteArray> named;
+    for (size_t i = 0; i + 1 < addedList.size(); ++i) {
+        const PupilListEntry& e = addedList[i];
+        const bool again = seen.contains(e.キー生);
+        seen.insert(e.キー生);
+        if (o.既存.contains(e.キー生)) {
+            if (!again) o.既存の児童 << e.児童_氏名;
+        } else if (again) {
+            ++o.重複行;
+            if (!named.contains(e.キー生)) o.重複の児童 << e.児童_氏名;
+            named.insert(e.キー生);
+        } else {
+            ++o.新しい児童;
+        }
+    }
+    return o;
+}
+
+QString 名前一覧(const QStringList& names) {
     const int shown = 10;
     QString list = QStringList(names.mid(0, shown)).join(QStringLiteral("、"));
     if (names.size() > shown) list += QStringLiteral(" ほか%1人").arg(names.size() - shown);
-    if (!対話先.確認(QStringLiteral("データ追加"),
-                     QStringLiteral("追加するファイルの%1人は、すでにこのクラスにいます"
-                                    "（児童キーが同じです）。\r%2\r"
-                                    "この%1人を除いて追加しますか？\r"
-                                    "（「いいえ」で何も追加しません。）")
-                         .arg(names.size())
-                         .arg(list),
-                     対話::種類::注意))
-        return std::nullopt;
+    return list;
+}
+
+// The added file's lines without what the class has already and without the
+// repeats of a pupil within the file (the first of them stays), once the
+// teacher agreed; the lines as they are when nothing repeats; nothing when
+// the teacher declined.
+std::optional<QByteArray> 重なりを除く(const QByteArray& added, const 重なり& o, 対話& 対話先) {
+    const int inClass = static_cast<int>(o.既存の児童.size());
+    if (inClass == 0 && o.重複行 == 0) return added;
+    QString text;
+    if (inClass > 0)
+        text += QStringLiteral(
+                    "追加するファイルの%1人は、すでにこのクラスにいます"
+                    "（児童キーが同じです）。\r%2\r")
+                    .arg(inClass)
+                    .arg(名前一覧(o.既存の児童));
+    if (o.重複行 > 0)
+        text += QStringLiteral(
+                    "追加するファイルの中で、%1人が二度以上出てきます"
+                    "（児童キーが同じです）。\r%2\r")
+                    .arg(o.重複の児童.size())
+                    .arg(名前一覧(o.重複の児童));
+    if (o.重複行 == 0)
+        text += QStringLiteral("この%1人を除いて追加しますか？").arg(inClass);
+    else if (inClass == 0)
+        text += QStringLiteral("二度目からの%1行を除いて（それぞれ最初の行だけを）追加しますか？")
+                    .arg(o.重複行);
+    else
+        text += QStringLiteral("すでにいる%1人と、二度目からの%2行を除いて追加しますか？")
+                    .arg(inClass)
+                    .arg(o.重複行);
+    text += QStringLiteral("\r（「いいえ」で何も追加しません。）");
+    if (!対話先.確認(QStringLiteral("データ追加"), text, 対話::種類::注意)) return std::nullopt;
     QByteArray kept;
     kept.reserve(added.size());
+    QSet<QByteArray> taken;
     逐次行分割 lines(true);
     const auto take = [&](QByteArrayView line) {
         QByteArrayView bare = line;
         if (bare.endsWith('\n')) bare.chop(1);
         if (bare.endsWith('\r')) bare.chop(1);
-        if (const auto key = keyOf(bare); key && have.contains(*key)) return;
+        if (const auto key = 行のキー(bare)) {
+            if (o.既存.contains(*key) || taken.contains(*key)) return;
+            taken.insert(*key);
+        }
         kept += line;
     };
     lines.追加(added, take);
@@ -462,8 +513,18 @@ void 児童データ追加読込み(frmメイン& w, アプリ文脈& c, 対話&
     if (!addedList || !全部読める行か(*added, path, 失敗文, 対話先)) return;
     const auto current = 児童データ内容(c.データパス, 失敗文, 対話先);
     if (!current) return;
-    int 除外 = 0;
-    if (const auto kept = 既にいる児童を除く(*current, *added, *addedList, 対話先, &除外))
+    const 重なり o = 重なり調べ(*current, *addedList);
+    // A file the class holds whole has nothing to add: no question, no copy.
+    if (o.新しい児童 == 0 && !o.既存の児童.isEmpty()) {
+        対話先.情報(QStringLiteral("データ追加"),
+                    QStringLiteral("追加するファイルの%1人は、みなすでにこのクラスにいます"
+                                   "（児童キーが同じです）。\r%2\r"
+                                   "新しい児童がいないので、何も追加していません。")
+                        .arg(o.既存の児童.size())
+                        .arg(名前一覧(o.既存の児童)));
+        return;
+    }
+    if (const auto kept = 重なりを除く(*added, o, 対話先))
         *added = *kept;
     else
         return;
@@ -482,7 +543,7 @@ void 児童データ追加読込み(frmメイン& w, アプリ文脈& c, 対話&
                                path + u'\r' + why.文());
         return;
     }
-    const int count = static_cast<int>(addedList->size()) - 1 - 除外;
+    const int count = o.新しい児童;
     QString error, made;
     // Nothing is copied for a file that cannot be written.
     if (count > 0 && !fileio::置換可能(c.データパス, &error)) {
@@ -499,10 +560,14 @@ void 児童データ追加読込み(frmメイン& w, アプリ文脈& c, 対話&
         対話先.警告(k警告, 失敗文 + u'\r' + c.データパス + u'\r' + error);
         return;
     }
-    対話先.情報(QStringLiteral("データ追加"),
-                QString::number(count) + QStringLiteral("件の児童データを追加しました。") +
-                    (除外 > 0 ? QStringLiteral("\r（すでにいた%1人は除きました。）").arg(除外)
-                              : QString()));
+    対話先.情報(
+        QStringLiteral("データ追加"),
+        QString::number(count) + QStringLiteral("件の児童データを追加しました。") +
+            (o.既存の児童.isEmpty()
+                 ? QString()
+                 : QStringLiteral("\r（すでにいた%1人は除きました。）").arg(o.既存の児童.size())) +
+            (o.重複行 == 0 ? QString()
+                           : QStringLiteral("\r（二度目からの%1行は除きました。）").arg(o.重複行)));
     w.リセット();
 }
 
