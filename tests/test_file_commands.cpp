@@ -154,7 +154,8 @@ TEST_F(FileCommandTest, AppendingPupilsTheClassHasAlreadyNamesThemAndLeavesThemO
 // Nothing comes in twice: a file the class holds whole is not offered to be
 // appended "without them" (nothing is new: nothing is added and no copy is
 // made), and a pupil the file itself has twice is named and counted like one
-// the class has, the first of the lines kept once the teacher agrees.
+// the class has, the last of its lines (the one a search shows) kept once the
+// teacher agrees.
 TEST_F(FileCommandTest, AppendingBringsNoPupilInTwice) {
     const QByteArray three = readBytes(fixture(QStringLiteral("edge/old-layout.csv")));
     const QByteArray twice = readBytes(fixture(QStringLiteral("edge/duplicate-keys.csv")));
@@ -176,18 +177,19 @@ TEST_F(FileCommandTest, AppendingBringsNoPupilInTwice) {
          ""},
         {"a pupil twice in the file", false, twice,
          "追加するファイルの中で、1人が二度以上出てきます（児童キーが同じです）。\r遠藤 結愛\r"
-         "二度目からの1行を除いて（それぞれ最初の行だけを）追加しますか？\r"
+         "それぞれ最後の行だけを残し、ほかの1行を除いて追加しますか？\r"
          "（「いいえ」で何も追加しません。）",
-         "2件の児童データを追加しました。\r（二度目からの1行は除きました。）",
-         t[0] + "\r\n" + t[1] + "\r\n"},
+         "2件の児童データを追加しました。\r（繰り返しの1行は除き、それぞれ最後の行を追加しました。"
+         "）",
+         t[1] + "\r\n" + t[2] + "\r\n"},
         {"both", true, twice,
          "追加するファイルの1人は、すでにこのクラスにいます（児童キーが同じです）。\r新井 大翔\r"
          "追加するファイルの中で、1人が二度以上出てきます（児童キーが同じです）。\r遠藤 結愛\r"
-         "すでにいる1人と、二度目からの1行を除いて追加しますか？\r"
+         "すでにいる1人と、繰り返しの1行（それぞれ最後の行のほか）を除いて追加しますか？\r"
          "（「いいえ」で何も追加しません。）",
          "1件の児童データを追加しました。\r（すでにいた1人は除きました。）\r"
-         "（二度目からの1行は除きました。）",
-         t[0] + "\r\n"},
+         "（繰り返しの1行は除き、それぞれ最後の行を追加しました。）",
+         t[2] + "\r\n"},
     };
     for (const auto& k : cases) {
         for (const bool agree : {false, true}) {

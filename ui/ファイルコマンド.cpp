@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <functional>
 #include <optional>
@@ -408,7 +409,7 @@ struct 重なり {
     QSet<QByteArray> 既存;   // keys of the class
     QStringList 既存の児童;  // pupils of the file the class has, each once
     QStringList 重複の児童;  // pupils the file has more than once, each once
-    int 重複行 = 0;          // the lines after each one's first
+    int 重複行 = 0;          // the lines before each one's last
     int 新しい児童 = 0;      // pupils of the file the class does not have
 };
 
@@ -450,7 +451,8 @@ QString 名前一覧(const QStringList& names) {
 }
 
 // The added file's lines without what the class has already and without the
-// repeats of a pupil within the file (the first of them stays), once the
+// repeats of a pupil within the file (the last of them stays: it is the one
+// the program shows and edits, as a search takes a key's last line), once the
 // teacher agreed; the lines as they are when nothing repeats; nothing when
 // the teacher declined.
 std::optional<QByteArray> 重なりを除く(const QByteArray& added, const 重なり& o, 対話& 対話先) {
@@ -472,25 +474,29 @@ std::optional<QByteArray> 重なりを除く(const QByteArray& added, const 重�
     if (o.重複行 == 0)
         text += QStringLiteral("この%1人を除いて追加しますか？").arg(inClass);
     else if (inClass == 0)
-        text += QStringLiteral("二度目からの%1行を除いて（それぞれ最初の行だけを）追加しますか？")
+        text += QStringLiteral("それぞれ最後の行だけを残し、ほかの%1行を除いて追加しますか？")
                     .arg(o.重複行);
     else
-        text += QStringLiteral("すでにいる%1人と、二度目からの%2行を除いて追加しますか？")
-                    .arg(inClass)
-                    .arg(o.重複行);
+        text +=
+            QStringLiteral(
+                "すでにいる%1人と、繰り返しの%2行（それぞれ最後の行のほか）を除いて追加しますか？")
+                .arg(inClass)
+                .arg(o.重複行);
     text += QStringLiteral("\r（「いいえ」で何も追加しません。）");
     if (!対話先.確認(QStringLiteral("データ追加"), text, 対話::種類::注意)) return std::nullopt;
     QByteArray kept;
     kept.reserve(added.size());
-    QSet<QByteArray> taken;
+    // How many lines of each key are still to come: only the last is kept.
+    QHash<QByteArray, int> left;
+    for (QByteArrayView line : 行分割(added))
+        if (const auto key = 行のキー(line)) ++left[*key];
     逐次行分割 lines(true);
     const auto take = [&](QByteArrayView line) {
         QByteArrayView bare = line;
         if (bare.endsWith('\n')) bare.chop(1);
         if (bare.endsWith('\r')) bare.chop(1);
         if (const auto key = 行のキー(bare)) {
-            if (o.既存.contains(*key) || taken.contains(*key)) return;
-            taken.insert(*key);
+            if (o.既存.contains(*key) || --left[*key] > 0) return;
         }
         kept += line;
     };
@@ -566,8 +572,10 @@ void 児童データ追加読込み(frmメイン& w, アプリ文脈& c, 対話&
             (o.既存の児童.isEmpty()
                  ? QString()
                  : QStringLiteral("\r（すでにいた%1人は除きました。）").arg(o.既存の児童.size())) +
-            (o.重複行 == 0 ? QString()
-                           : QStringLiteral("\r（二度目からの%1行は除きました。）").arg(o.重複行)));
+            (o.重複行 == 0
+                 ? QString()
+                 : QStringLiteral("\r（繰り返しの%1行は除き、それぞれ最後の行を追加しました。）")
+                       .arg(o.重複行)));
     w.リセット();
 }
 
