@@ -226,7 +226,6 @@ class 行照合 {
     std::optional<鍵照合> text_;
 };
 
-
 // A rewritten file as pieces in order: runs of the old file's bytes, which go
 // out as they are, and bytes made here. Untouched lines are never copied in
 // memory: the old file's bytes are written from where they were read, so a
@@ -861,9 +860,9 @@ bool PupilDataFile::書き換え(const 児童リスト& list, int a, const Pupil
         if (!fileio::置換可能(path_, &why)) return fail(why);
         QString made;
         const bool copied =
-            !控え_ || (kind == 書換::削除
-                           ? 控え_->作成(path_, old, バックアップ::操作::削除, &why, &made)
-                           : 控え_->本日分作成(path_, old, &why, &made));
+            !控え_ ||
+            (kind == 書換::削除 ? 控え_->作成(path_, old, バックアップ::操作::削除, &why, &made)
+                                : 控え_->本日分作成(path_, old, &why, &made));
         if (!copied) return fail(why);
         fileio::置換書込み file(path_);
         out.書く(file);
