@@ -1,13 +1,20 @@
 // 40 pupils of each pattern into a PDF file, beside the floor: the same texts
-// at the same positions drawn with bare QPainter calls into a PDF.
+// at the same positions drawn with bare QPainter calls into a PDF. The table
+// at the end gives each pattern's time over the floor's, of repetitions the
+// fastest of each, e.g.
+//   bench_print --benchmark_filter='Layouts|Bare' --benchmark_repetitions=5
+//       --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <string>
 
 #include "CIniFile.h"
 #include "FontNames.h"
@@ -167,12 +174,59 @@ BENCHMARK(FormImageUnderneath)
     ->ArgNames({"image", "pupils"})
     ->Unit(benchmark::kMillisecond);
 
+std::string 負荷() {
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly)) return "?";
+    const QList<QByteArray> parts = file.readAll().split(' ');
+    return parts.size() < 3 ? "?" : (parts[0] + ' ' + parts[1] + ' ' + parts[2]).toStdString();
+}
+
+// The fastest time of each pattern and of its floor, for the ratios.
+class 比較表 : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            const std::string name = run.run_name.function_name;
+            if (run.run_type != Run::RT_Iteration || run.error_occurred ||
+                (name != "Layouts" && name != "BareQPainter"))
+                continue;
+            const double ms = run.GetAdjustedRealTime() *
+                              benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
+                              benchmark::GetTimeUnitMultiplier(run.time_unit);
+            auto [at, fresh] = ms_[name].emplace(std::atoi(run.run_name.args.c_str()), ms);
+            if (!fresh) at->second = std::min(at->second, ms);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void 表示() const {
+        const auto layouts = ms_.find("Layouts"), bare = ms_.find("BareQPainter");
+        if (layouts == ms_.end() || bare == ms_.end()) return;
+        std::printf("\nload average %s at the start, %s at the end\n", 開始負荷_.c_str(),
+                    負荷().c_str());
+        std::printf("%-10s%14s%14s%10s\n", "pattern", "ms", "bare ms", "ratio");
+        for (const auto& [pattern, ms] : layouts->second) {
+            const auto floor = bare->second.find(pattern);
+            if (floor == bare->second.end() || floor->second <= 0) continue;
+            std::printf("%-10d%14.2f%14.2f%10.2f\n", pattern, ms, floor->second,
+                        ms / floor->second);
+        }
+    }
+
+  private:
+    std::string 開始負荷_ = 負荷();
+    std::map<std::string, std::map<int, double>> ms_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    比較表 reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.表示();
+    benchmark::Shutdown();
     return 0;
 }
