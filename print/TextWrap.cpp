@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QTextLayout>
 #include <cmath>
+#include <optional>
 
 #include "FontNames.h"
 #include "PrintSurface.h"
@@ -64,22 +65,35 @@ QStringList 行分け(const QString& text, const QString& font, double size, dou
     all.replace(QStringLiteral("\r\n"), 改行記号());
     const QStringList stored = all.split(改行記号());
     if (width <= 0) return stored;
-    QFont f(実フォント名(font));
-    f.setPointSizeF(size > 0 ? size : 10);
+    const double reach = width + 許容;
+    // A character of the forms' texts is about one em wide, so the length
+    // tells a line that surely breaks from one that may fit.
+    const double em = (size > 0 ? size : 10) * 20;
+    std::optional<QFont> f;
     QTextOption option;
     option.setUseDesignMetrics(true);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     QStringList lines;
     lines.reserve(stored.size());
     for (const QString& line : stored) {
-        // Most stored lines fit: measured as one line, they need no layout.
-        if (PrintSurface::文字幅(font, size, line) <= width + 許容) {
+        // A line stays whole when it reaches at most width + 許容 measured as
+        // one line, or when its parts laid out at the width do together.
+        // Measuring and laying out each cost a pass of the text shaper, so
+        // the one likely to settle the line goes first.
+        std::optional<double> measured;
+        const auto measure = [&] {
+            if (!measured) measured = PrintSurface::文字幅(font, size, line);
+            return *measured;
+        };
+        if (line.size() * em <= reach && measure() <= reach) {
             lines << line;
             continue;
         }
-        // One layout at the width; a line that only broke for a hair over
-        // it (its parts together within the tolerance) stays whole.
-        QTextLayout layout(line, f, &ツイップ面());
+        if (!f) {
+            f.emplace(実フォント名(font));
+            f->setPointSizeF(size > 0 ? size : 10);
+        }
+        QTextLayout layout(line, *f, &ツイップ面());
         layout.setTextOption(option);
         layout.beginLayout();
         QStringList parts;
@@ -90,7 +104,12 @@ QStringList 行分け(const QString& text, const QString& font, double size, dou
             whole += l.horizontalAdvance();
         }
         layout.endLayout();
-        if (parts.size() <= 1 || whole <= width + 許容)
+        // Parts that together reach well past the limit are a line that
+        // measures past it too: the two measures differ by the hinting of
+        // each character's advance, a pixel of the twips device, far less
+        // than the fortieth of a character allowed for it here.
+        const bool surelyPast = whole - line.size() * em / 40 > reach;
+        if (parts.size() <= 1 || whole <= reach || (!surelyPast && measure() <= reach))
             lines << line;
         else
             lines << parts;
