@@ -181,7 +181,9 @@ std::string 負荷() {
     return parts.size() < 3 ? "?" : (parts[0] + ' ' + parts[1] + ' ' + parts[2]).toStdString();
 }
 
-// The fastest time of each pattern and of its floor, for the ratios.
+// The fastest time of each pattern and of its floor, for the ratios: the
+// time that passed, and the processor time this process used, which other
+// work on a loaded machine inflates less.
 class 比較表 : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -190,11 +192,14 @@ class 比較表 : public benchmark::ConsoleReporter {
             if (run.run_type != Run::RT_Iteration || run.error_occurred ||
                 (name != "Layouts" && name != "BareQPainter"))
                 continue;
-            const double ms = run.GetAdjustedRealTime() *
-                              benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
-                              benchmark::GetTimeUnitMultiplier(run.time_unit);
-            auto [at, fresh] = ms_[name].emplace(std::atoi(run.run_name.args.c_str()), ms);
-            if (!fresh) at->second = std::min(at->second, ms);
+            const double unit = benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
+                                benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const 時間 t{run.GetAdjustedRealTime() * unit, run.GetAdjustedCPUTime() * unit};
+            auto [at, fresh] = ms_[name].emplace(std::atoi(run.run_name.args.c_str()), t);
+            if (!fresh) {
+                at->second.real = std::min(at->second.real, t.real);
+                at->second.cpu = std::min(at->second.cpu, t.cpu);
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -203,18 +208,24 @@ class 比較表 : public benchmark::ConsoleReporter {
         if (layouts == ms_.end() || bare == ms_.end()) return;
         std::printf("\nload average %s at the start, %s at the end\n", 開始負荷_.c_str(),
                     負荷().c_str());
-        std::printf("%-10s%14s%14s%10s\n", "pattern", "ms", "bare ms", "ratio");
-        for (const auto& [pattern, ms] : layouts->second) {
+        std::printf("%-10s%12s%12s%8s%12s%12s%8s\n", "pattern", "ms", "bare ms", "ratio", "cpu ms",
+                    "bare cpu", "ratio");
+        for (const auto& [pattern, t] : layouts->second) {
             const auto floor = bare->second.find(pattern);
-            if (floor == bare->second.end() || floor->second <= 0) continue;
-            std::printf("%-10d%14.2f%14.2f%10.2f\n", pattern, ms, floor->second,
-                        ms / floor->second);
+            if (floor == bare->second.end() || floor->second.real <= 0 || floor->second.cpu <= 0)
+                continue;
+            const 時間& f = floor->second;
+            std::printf("%-10d%12.2f%12.2f%8.2f%12.2f%12.2f%8.2f\n", pattern, t.real, f.real,
+                        t.real / f.real, t.cpu, f.cpu, t.cpu / f.cpu);
         }
     }
 
   private:
+    struct 時間 {
+        double real, cpu;  // ms
+    };
     std::string 開始負荷_ = 負荷();
-    std::map<std::string, std::map<int, double>> ms_;
+    std::map<std::string, std::map<int, 時間>> ms_;
 };
 
 }  // namespace
