@@ -21,6 +21,7 @@
 #include "FormImage.h"
 #include "PainterSurface.h"
 #include "PrintRun.h"
+#include "TextWrap.h"
 
 namespace {
 
@@ -77,10 +78,18 @@ void writer(QPdfWriter& w) {
     w.setResolution(1200);
 }
 
-void Layouts(benchmark::State& state) {
+// A run after the check that goes before it (here the recording run): the
+// wrap rule finds the texts it wrapped then. FirstWrap forgets them before
+// each run, as a run of texts never wrapped before.
+void 印刷(benchmark::State& state, bool firstWrap) {
     記録済み run(static_cast<int>(state.range(0)));
     const QString out = run.klass.dir.filePath("out.pdf");
     for (auto _ : state) {
+        if (firstWrap) {
+            state.PauseTiming();
+            折返し::控え消去();
+            state.ResumeTiming();
+        }
         QPdfWriter w(out);
         writer(w);
         PainterSurface surface(&w);
@@ -91,7 +100,10 @@ void Layouts(benchmark::State& state) {
     }
     state.counters["texts"] = static_cast<double>(run.record.記録.size());
 }
+void Layouts(benchmark::State& state) { 印刷(state, false); }
+void LayoutsFirstWrap(benchmark::State& state) { 印刷(state, true); }
 BENCHMARK(Layouts)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(LayoutsFirstWrap)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The floor: the recorded texts drawn straight onto a PDF painter.
 void BareQPainter(benchmark::State& state) {
@@ -190,7 +202,7 @@ class 比較表 : public benchmark::ConsoleReporter {
         for (const Run& run : runs) {
             const std::string name = run.run_name.function_name;
             if (run.run_type != Run::RT_Iteration || run.error_occurred ||
-                (name != "Layouts" && name != "BareQPainter"))
+                (name != "Layouts" && name != "LayoutsFirstWrap" && name != "BareQPainter"))
                 continue;
             const double unit = benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
                                 benchmark::GetTimeUnitMultiplier(run.time_unit);
@@ -204,19 +216,25 @@ class 比較表 : public benchmark::ConsoleReporter {
         ConsoleReporter::ReportRuns(runs);
     }
     void 表示() const {
-        const auto layouts = ms_.find("Layouts"), bare = ms_.find("BareQPainter");
-        if (layouts == ms_.end() || bare == ms_.end()) return;
+        const auto bare = ms_.find("BareQPainter");
+        if (bare == ms_.end()) return;
         std::printf("\nload average %s at the start, %s at the end\n", 開始負荷_.c_str(),
                     負荷().c_str());
-        std::printf("%-10s%12s%12s%8s%12s%12s%8s\n", "pattern", "ms", "bare ms", "ratio", "cpu ms",
-                    "bare cpu", "ratio");
-        for (const auto& [pattern, t] : layouts->second) {
-            const auto floor = bare->second.find(pattern);
-            if (floor == bare->second.end() || floor->second.real <= 0 || floor->second.cpu <= 0)
-                continue;
-            const 時間& f = floor->second;
-            std::printf("%-10d%12.2f%12.2f%8.2f%12.2f%12.2f%8.2f\n", pattern, t.real, f.real,
-                        t.real / f.real, t.cpu, f.cpu, t.cpu / f.cpu);
+        std::printf("%-20s%12s%12s%8s%12s%12s%8s\n", "run/pattern", "ms", "bare ms", "ratio",
+                    "cpu ms", "bare cpu", "ratio");
+        for (const char* name : {"Layouts", "LayoutsFirstWrap"}) {
+            const auto row = ms_.find(name);
+            if (row == ms_.end()) continue;
+            for (const auto& [pattern, t] : row->second) {
+                const auto floor = bare->second.find(pattern);
+                if (floor == bare->second.end() || floor->second.real <= 0 ||
+                    floor->second.cpu <= 0)
+                    continue;
+                const 時間& f = floor->second;
+                const std::string label = std::string(name) + '/' + std::to_string(pattern);
+                std::printf("%-20s%12.2f%12.2f%8.2f%12.2f%12.2f%8.2f\n", label.c_str(), t.real,
+                            f.real, t.real / f.real, t.cpu, f.cpu, t.cpu / f.cpu);
+            }
         }
     }
 

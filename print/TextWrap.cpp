@@ -1,6 +1,7 @@
 #include "TextWrap.h"
 
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QTextLayout>
 #include <cmath>
@@ -60,11 +61,9 @@ std::optional<QSizeF> 枠(const QString& item) {
     return std::nullopt;
 }
 
-QStringList 行分け(const QString& text, const QString& font, double size, double width) {
-    QString all = text;
-    all.replace(QStringLiteral("\r\n"), 改行記号());
-    const QStringList stored = all.split(改行記号());
-    if (width <= 0) return stored;
+namespace {
+
+QStringList 折り返す(const QStringList& stored, const QString& font, double size, double width) {
     const double reach = width + 許容;
     // A character of the forms' texts is about one em wide, so the length
     // tells a line that surely breaks from one that may fit.
@@ -116,6 +115,43 @@ QStringList 行分け(const QString& text, const QString& font, double size, dou
     }
     return lines;
 }
+
+// A text wrapped once is wrapped again as it was: the check before a run and
+// the run itself, the preview and the paper, a box repainted as the teacher
+// types, and the texts of the common input in every pupil's record.
+struct 控え鍵 {
+    QString text, font;
+    double size, width;
+    bool operator==(const 控え鍵&) const = default;
+};
+size_t qHash(const 控え鍵& k, size_t seed = 0) {
+    return qHashMulti(seed, k.text, k.font, k.size, k.width);
+}
+QHash<控え鍵, QStringList>& 控え() {
+    static QHash<控え鍵, QStringList> memo;
+    return memo;
+}
+// Enough for the texts of a class in every pattern; past it the memo starts
+// again rather than grow with a school's worth of texts.
+constexpr qsizetype 控え上限 = 4096;
+
+}  // namespace
+
+QStringList 行分け(const QString& text, const QString& font, double size, double width) {
+    QString all = text;
+    all.replace(QStringLiteral("\r\n"), 改行記号());
+    QStringList stored = all.split(改行記号());
+    if (width <= 0) return stored;
+    控え鍵 key{text, font, size, width};
+    auto& memo = 控え();
+    if (const auto it = memo.constFind(key); it != memo.cend()) return *it;
+    QStringList lines = 折り返す(stored, font, size, width);
+    if (memo.size() >= 控え上限) memo.clear();
+    memo.insert(std::move(key), lines);
+    return lines;
+}
+
+void 控え消去() { 控え().clear(); }
 
 int 行数上限(double outerHeight, const QString& font, double size) {
     const double h = PrintSurface::行の高さ(font, size);

@@ -97,9 +97,9 @@ QStringList 素直な行分け(const QString& text, const QString& font, double 
 }  // namespace
 
 // The rule takes short cuts (it lays out first a line that is surely too
-// long, and skips the measure where the parts settle it): every text of a
-// class, and lines of every length round the limits, break as the plain rule
-// breaks them, in each font the forms use.
+// long, skips the measure where the parts settle it, and keeps what it gave
+// for a text): every text of a class, and lines of every length round the
+// limits, break as the plain rule breaks them, in each font the forms use.
 TEST(WrapRule, TheShortCutsBreakEveryLineAsThePlainRule) {
     QStringList texts;
     const QByteArray content = readBytes(fixture("class-35.csv"));
@@ -121,11 +121,13 @@ TEST(WrapRule, TheShortCutsBreakEveryLineAsThePlainRule) {
             for (double box : {1395.0, 2115.0, 4755.0}) {
                 const QString name = QString::fromUtf16(font);
                 const double width = 折返し::行幅(box);
-                for (const QString& text : texts)
-                    ASSERT_EQ(折返し::行分け(text, name, size, width),
-                              素直な行分け(text, name, size, width))
-                        << name.toStdString() << " " << size << " " << width << " "
-                        << text.toStdString();
+                // The second time round, the rule gives what it kept.
+                for (int round = 0; round < 2; ++round)
+                    for (const QString& text : texts)
+                        ASSERT_EQ(折返し::行分け(text, name, size, width),
+                                  素直な行分け(text, name, size, width))
+                            << name.toStdString() << " " << size << " " << width << " "
+                            << text.toStdString();
             }
 }
 
