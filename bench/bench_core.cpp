@@ -3,6 +3,14 @@
 // atomically): every rewrite pays that copy anyway, so the ratio is what the
 // code adds on top of the disk. The table at the end prints the ratios, and
 // what the backup before the first save of a day adds to a save.
+//
+// Update, Delete and Append are the rewrites alone, without the backup copy
+// (their file has no backups); DeleteWithCopy and UpdateFirstOfDay are the
+// commands as the teacher triggers them, the copy of the file into the
+// backups included. Under a shared machine's load, run the rows together
+// with repetitions: the table takes the fastest of each, e.g.
+//   bench_core --benchmark_filter='(Copy|Update|Delete|Append)/10000'
+//       --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/ptrace.h>
@@ -12,6 +20,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -247,6 +256,27 @@ void Delete(benchmark::State& state) {
     }
 }
 
+void 控え削除(const QString& path);
+
+// The delete as the window makes it: a copy of the class into the backups
+// first, then the rewrite.
+void DeleteWithCopy(benchmark::State& state) {
+    作業 w(input->of(state));
+    バックアップ backups;
+    backups.今 = [] { return QDateTime(QDate(2026, 12, 13), QTime(9, 30)); };
+    const PupilDataFile file(w.path, w.abort, &w.版, &backups);
+    const int a = w.last() / 2;
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.reset();
+        控え削除(w.path);
+        state.ResumeTiming();
+        if (!file.児童データ削除(w.list, a)) 中止("delete failed");
+    }
+    if (バックアップ::一覧(w.path).size() != 1) 中止("the delete made no copy");
+    控え削除(w.path);
+}
+
 void Append(benchmark::State& state) {
     作業 w(input->of(state));
     CIniFile common;
@@ -419,6 +449,7 @@ BENCHMARK(ListAndSort)->Apply(sizes);
 BENCHMARK(LoadLast)->Apply(sizes);
 BENCHMARK(Update)->Apply(sizes);
 BENCHMARK(Delete)->Apply(sizes);
+BENCHMARK(DeleteWithCopy)->Apply(sizes);
 BENCHMARK(Append)->Apply(sizes);
 BENCHMARK(Backup)->Apply(sizes);
 BENCHMARK(UpdateFirstOfDay)->Apply(sizes);
@@ -426,6 +457,16 @@ BENCHMARK(UpdateLaterInDay)->Apply(sizes);
 BENCHMARK(UpdateLaterYear)->Apply(sizes);
 BENCHMARK(ToolStart)->Apply(sizes);
 BENCHMARK(ToolList)->Apply(sizes);
+
+// The load averages of the last 1, 5 and 15 minutes: other work on the
+// machine slows the commands and the copy alike only while it lasts.
+std::string 負荷() {
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly)) return "?";
+    const QList<QByteArray> parts = file.readAll().split(' ');
+    return parts.size() < 3 ? "?" : (parts[0] + ' ' + parts[1] + ' ' + parts[2]).toStdString();
+}
+const std::string 開始負荷 = 負荷();
 
 // Keeps each run's time per iteration for the table of ratios.
 class 比較表 : public benchmark::ConsoleReporter {
@@ -437,9 +478,12 @@ class 比較表 : public benchmark::ConsoleReporter {
                 continue;
             const std::string name = run.run_name.function_name;
             const int size = std::atoi(run.run_name.args.c_str());
-            ms_[name][size] = run.GetAdjustedRealTime() *
+            // Of repetitions, the fastest: the others waited on the machine.
+            const double ms = run.GetAdjustedRealTime() *
                               benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
                               benchmark::GetTimeUnitMultiplier(run.time_unit);
+            auto [at, fresh] = ms_[name].emplace(size, ms);
+            if (!fresh) at->second = std::min(at->second, ms);
             order_.emplace(name, order_.size());
             if (const auto peak = run.counters.find("peak_MB"); peak != run.counters.end())
                 peak_[size] = peak->second;
@@ -449,6 +493,8 @@ class 比較表 : public benchmark::ConsoleReporter {
 
     void 表示() const {
         const auto copy = ms_.find("Copy");
+        std::printf("\nload average %s at the start, %s at the end\n", 開始負荷.c_str(),
+                    負荷().c_str());
         std::printf("\n%-18s", "pupils");
         for (int n : {40, 1000, 10000}) std::printf("%18d", n);
         std::printf("\n%-18s", "file MB");

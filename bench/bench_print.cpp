@@ -1,19 +1,27 @@
 // 40 pupils of each pattern into a PDF file, beside the floor: the same texts
-// at the same positions drawn with bare QPainter calls into a PDF.
+// at the same positions drawn with bare QPainter calls into a PDF. The table
+// at the end gives each pattern's time over the floor's, of repetitions the
+// fastest of each, e.g.
+//   bench_print --benchmark_filter='Layouts|Bare' --benchmark_repetitions=5
+//       --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <string>
 
 #include "CIniFile.h"
 #include "FontNames.h"
 #include "FormImage.h"
 #include "PainterSurface.h"
 #include "PrintRun.h"
+#include "TextWrap.h"
 
 namespace {
 
@@ -70,10 +78,18 @@ void writer(QPdfWriter& w) {
     w.setResolution(1200);
 }
 
-void Layouts(benchmark::State& state) {
+// A run after the check that goes before it (here the recording run): the
+// wrap rule finds the texts it wrapped then. FirstWrap forgets them before
+// each run, as a run of texts never wrapped before.
+void 印刷(benchmark::State& state, bool firstWrap) {
     記録済み run(static_cast<int>(state.range(0)));
     const QString out = run.klass.dir.filePath("out.pdf");
     for (auto _ : state) {
+        if (firstWrap) {
+            state.PauseTiming();
+            折返し::控え消去();
+            state.ResumeTiming();
+        }
         QPdfWriter w(out);
         writer(w);
         PainterSurface surface(&w);
@@ -84,7 +100,10 @@ void Layouts(benchmark::State& state) {
     }
     state.counters["texts"] = static_cast<double>(run.record.記録.size());
 }
+void Layouts(benchmark::State& state) { 印刷(state, false); }
+void LayoutsFirstWrap(benchmark::State& state) { 印刷(state, true); }
 BENCHMARK(Layouts)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(LayoutsFirstWrap)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The floor: the recorded texts drawn straight onto a PDF painter.
 void BareQPainter(benchmark::State& state) {
@@ -167,12 +186,76 @@ BENCHMARK(FormImageUnderneath)
     ->ArgNames({"image", "pupils"})
     ->Unit(benchmark::kMillisecond);
 
+std::string 負荷() {
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly)) return "?";
+    const QList<QByteArray> parts = file.readAll().split(' ');
+    return parts.size() < 3 ? "?" : (parts[0] + ' ' + parts[1] + ' ' + parts[2]).toStdString();
+}
+
+// The fastest time of each pattern and of its floor, for the ratios: the
+// time that passed, and the processor time this process used, which other
+// work on a loaded machine inflates less.
+class 比較表 : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            const std::string name = run.run_name.function_name;
+            if (run.run_type != Run::RT_Iteration || run.error_occurred ||
+                (name != "Layouts" && name != "LayoutsFirstWrap" && name != "BareQPainter"))
+                continue;
+            const double unit = benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
+                                benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const 時間 t{run.GetAdjustedRealTime() * unit, run.GetAdjustedCPUTime() * unit};
+            auto [at, fresh] = ms_[name].emplace(std::atoi(run.run_name.args.c_str()), t);
+            if (!fresh) {
+                at->second.real = std::min(at->second.real, t.real);
+                at->second.cpu = std::min(at->second.cpu, t.cpu);
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void 表示() const {
+        const auto bare = ms_.find("BareQPainter");
+        if (bare == ms_.end()) return;
+        std::printf("\nload average %s at the start, %s at the end\n", 開始負荷_.c_str(),
+                    負荷().c_str());
+        std::printf("%-20s%12s%12s%8s%12s%12s%8s\n", "run/pattern", "ms", "bare ms", "ratio",
+                    "cpu ms", "bare cpu", "ratio");
+        for (const char* name : {"Layouts", "LayoutsFirstWrap"}) {
+            const auto row = ms_.find(name);
+            if (row == ms_.end()) continue;
+            for (const auto& [pattern, t] : row->second) {
+                const auto floor = bare->second.find(pattern);
+                if (floor == bare->second.end() || floor->second.real <= 0 ||
+                    floor->second.cpu <= 0)
+                    continue;
+                const 時間& f = floor->second;
+                const std::string label = std::string(name) + '/' + std::to_string(pattern);
+                std::printf("%-20s%12.2f%12.2f%8.2f%12.2f%12.2f%8.2f\n", label.c_str(), t.real,
+                            f.real, t.real / f.real, t.cpu, f.cpu, t.cpu / f.cpu);
+            }
+        }
+    }
+
+  private:
+    struct 時間 {
+        double real, cpu;  // ms
+    };
+    std::string 開始負荷_ = 負荷();
+    std::map<std::string, std::map<int, 時間>> ms_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    比較表 reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.表示();
+    benchmark::Shutdown();
     return 0;
 }

@@ -103,24 +103,45 @@ QString 項目エスケープ(const QString& text, bool multiLine) {
     return s;
 }
 
-QByteArray 生項目再エスケープ(QByteArrayView raw) {
-    QByteArray out;
-    out.reserve(raw.size());
+namespace {
+
+// Walks the field as 生項目再エスケープ reads it: each piece goes to take with
+// its escape, or with none when it stays as it is.
+template <class F>
+void 再エスケープ走査(QByteArrayView raw, F&& take) {
     for (qsizetype i = 0; i < raw.size(); ++i) {
         const auto b = static_cast<unsigned char>(raw[i]);
         const auto next = i + 1 < raw.size() ? static_cast<unsigned char>(raw[i + 1]) : 0;
         // A lead byte followed by no trail byte ('"' among them) stands alone.
         if (cp932::isLeadByte(b) && next >= 0x40 && next <= 0xFC && next != 0x7F) {
-            if (b == 0x81 && static_cast<unsigned char>(raw[i + 1]) == 0x68)
-                out += "&WquateZen&";
-            else
-                out += raw.sliced(i, 2);
+            take(raw.sliced(i, 2), b == 0x81 && next == 0x68 ? "&WquateZen&" : nullptr);
             ++i;
-        } else if (b == '"') {
-            out += "&Wquate&";
         } else {
-            out += static_cast<char>(b);
+            take(raw.sliced(i, 1), b == '"' ? "&Wquate&" : nullptr);
         }
     }
+}
+
+}  // namespace
+
+void 生項目再エスケープ追加(QByteArray& out, QByteArrayView raw) {
+    再エスケープ走査(raw, [&](QByteArrayView bytes, const char* escape) {
+        if (escape)
+            out += escape;
+        else
+            out += bytes;
+    });
+}
+
+QByteArray 生項目再エスケープ(QByteArrayView raw) {
+    QByteArray out;
+    out.reserve(raw.size());
+    生項目再エスケープ追加(out, raw);
     return out;
+}
+
+bool 再エスケープ不要(QByteArrayView raw) {
+    bool same = true;
+    再エスケープ走査(raw, [&](QByteArrayView, const char* escape) { same = same && !escape; });
+    return same;
 }

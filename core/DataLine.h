@@ -107,3 +107,7 @@ QString 項目エスケープ(const QString& text, bool multiLine);
 // Field 1 written back as read, without decoding it: only '"' and ” (81 68)
 // gain their escapes, so bytes that are not code page 932 stay as they are.
 QByteArray 生項目再エスケープ(QByteArrayView raw);
+// The same, appended to out.
+void 生項目再エスケープ追加(QByteArray& out, QByteArrayView raw);
+// Whether 生項目再エスケープ gives the field back unchanged.
+bool 再エスケープ不要(QByteArrayView raw);

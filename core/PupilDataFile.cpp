@@ -1,6 +1,7 @@
 #include "PupilDataFile.h"
 
 #include <algorithm>
+#include <cstring>
 #include <type_traits>
 
 #include "CIniFile.h"
@@ -238,6 +239,109 @@ class 行照合 {
   private:
     QByteArray bytes_;
     std::optional<鍵照合> text_;
+};
+
+// A rewritten file as pieces in order: runs of the old file's bytes, which go
+// out as they are, and bytes made here. Untouched lines are never copied in
+// memory: the old file's bytes are written from where they were read, so a
+// rewrite costs little more than writing the file once.
+class 書換内容 {
+  public:
+    explicit 書換内容(QByteArrayView old) : old_(old) {}
+
+    // A part of the old file, by its place in it.
+    void 元(QByteArrayView part) {
+        if (part.isEmpty()) return;
+        const qsizetype from = part.data() - old_.data();
+        if (!pieces_.empty() && !pieces_.back().own &&
+            pieces_.back().from + pieces_.back().size == from)
+            pieces_.back().size += part.size();
+        else
+            pieces_.push_back({false, from, part.size()});
+        size_ += part.size();
+    }
+    // Bytes made here go to the end of own_; call 新終わり after adding them.
+    QByteArray& 新() {
+        mark_ = own_.size();
+        return own_;
+    }
+    void 新終わり() {
+        const qsizetype n = own_.size() - mark_;
+        if (n == 0) return;
+        if (!pieces_.empty() && pieces_.back().own &&
+            pieces_.back().from + pieces_.back().size == mark_)
+            pieces_.back().size += n;
+        else
+            pieces_.push_back({true, mark_, n});
+        size_ += n;
+    }
+
+    qsizetype 大きさ() const { return size_; }
+    // Where the new file first leaves the old one's bytes as they lay (a
+    // made piece counts as leaving them even when its bytes agree).
+    qsizetype 同じ所まで() const {
+        qsizetype at = 0;
+        for (const 部分& p : pieces_) {
+            if (p.own || p.from != at) return at;
+            at += p.size;
+        }
+        return at;
+    }
+    bool 変わった() const {
+        if (size_ != old_.size()) return true;
+        qsizetype at = 0;
+        for (const 部分& p : pieces_) {
+            if (p.own || p.from != at) {
+                if (std::memcmp(bytes(p).data(), old_.data() + at, static_cast<size_t>(p.size)))
+                    return true;
+            }
+            at += p.size;
+        }
+        return false;
+    }
+    // Adds the new file's bytes from at on to a hash.
+    void ハッシュ追加(内容ハッシュ& hash, qsizetype at) const {
+        qsizetype pos = 0;
+        for (const 部分& p : pieces_) {
+            const qsizetype end = pos + p.size;
+            if (end > at) hash.追加(bytes(p).sliced(std::max<qsizetype>(at - pos, 0)));
+            pos = end;
+        }
+    }
+    bool 書く(fileio::置換書込み& out) const {
+        // Small pieces (the lines of a file written by hand) go out together.
+        QByteArray batch;
+        constexpr qsizetype 大 = qsizetype(1) << 16;
+        bool ok = true;
+        auto flush = [&] {
+            if (!batch.isEmpty()) ok = ok && out.書く(batch);
+            batch.clear();
+        };
+        for (const 部分& p : pieces_) {
+            if (p.size >= 大) {
+                flush();
+                ok = ok && out.書く(bytes(p));
+            } else {
+                batch += bytes(p);
+                if (batch.size() >= 4 * 大) flush();
+            }
+        }
+        flush();
+        return ok;
+    }
+
+  private:
+    struct 部分 {
+        bool own;
+        qsizetype from, size;
+    };
+    QByteArrayView bytes(const 部分& p) const {
+        return (p.own ? QByteArrayView(own_) : old_).sliced(p.from, p.size);
+    }
+    QByteArrayView old_;
+    QByteArray own_;
+    std::vector<部分> pieces_;
+    qsizetype size_ = 0, mark_ = 0;
 };
 
 }  // namespace
@@ -642,10 +746,10 @@ bool PupilDataFile::児童データ新規登録(const QString& key, const QStrin
 
 bool PupilDataFile::行追加(const QByteArray& keyBytes, const QByteArray& body,
                            const QString& 見出し) const {
-    QByteArray content;
+    std::optional<QByteArray> old;
     QString why, made;
     if (fileio::ファイル存在(path_)) {
-        auto old = 内容読込み(&why);
+        old = 内容読込み(&why);
         if (!old) {
             失敗(見出し, why);
             return false;
@@ -659,21 +763,34 @@ bool PupilDataFile::行追加(const QByteArray& keyBytes, const QByteArray& body
             失敗(見出し, why);
             return false;
         }
-        content = std::move(*old);
-        // A last line without its line end gets one, so the new pupil starts a
-        // line of its own; a CR there is only half of one.
-        if (content.endsWith('\r'))
-            content += '\n';
-        else if (!content.isEmpty() && !content.endsWith('\n'))
-            content += "\r\n";
     }
-    content += '"' + keyBytes + "\"," + body;
-    if (!fileio::ファイル置換(path_, content, &why)) {
+    const QByteArrayView before = old ? QByteArrayView(*old) : QByteArrayView();
+    書換内容 content(before);
+    content.元(before);
+    QByteArray& added = content.新();
+    // A last line without its line end gets one, so the new pupil starts a
+    // line of its own; a CR there is only half of one.
+    if (before.endsWith('\r'))
+        added += '\n';
+    else if (!before.isEmpty() && !before.endsWith('\n'))
+        added += "\r\n";
+    added += '"';
+    added += keyBytes;
+    added += "\",";
+    added += body;
+    content.新終わり();
+    fileio::置換書込み file(path_);
+    content.書く(file);
+    if (!file.確定(&why)) {
         バックアップ::取消し(path_, made);
         失敗(見出し, why);
         return false;
     }
-    版記録(content);
+    if (版_) {
+        内容ハッシュ hash;
+        content.ハッシュ追加(hash, 0);
+        *版_ = データ版{content.大きさ(), hash.値(), true};
+    }
     return true;
 }
 
@@ -740,15 +857,25 @@ bool PupilDataFile::書き換え(const 児童リスト& list, int a, const Pupil
     QString why;
     const auto content = 内容読込み(&why);
     if (!content) return fail(why);
-    if (版_ && 版_->有効 && !版_->同じ内容(*content)) return changedElsewhere();
+    const QByteArrayView old(*content);
+    if (版_ && 版_->有効 && 版_->大きさ != old.size()) return changedElsewhere();
     const 行照合 照合(list[a]);
-    QByteArray out;
-    out.reserve(content->size() + body.size());
+    書換内容 out(old);
     int matched = 0;
-    for (QByteArrayView line : 行分割(*content)) {
+    const char* const end = old.data() + old.size();
+    for (QByteArrayView line : 行分割(old)) {
+        // A line that already ends in CR LF and is written as the program
+        // writes it goes back as its own bytes.
+        const char* const after = line.data() + line.size();
+        const bool crlf = end - after >= 2 && after[0] == '\r' && after[1] == '\n';
         if (空行(line)) {
-            out += line;
-            out += "\r\n";
+            out.元(line);
+            if (crlf) {
+                out.元(QByteArrayView(after, 2));
+            } else {
+                out.新() += "\r\n";
+                out.新終わり();
+            }
             continue;
         }
         行走査 s(line);
@@ -756,33 +883,60 @@ bool PupilDataFile::書き換え(const 児童リスト& list, int a, const Pupil
         const bool match = 照合(raw);
         matched += match;
         if (match && kind == 書換::削除) continue;
-        out += '"';
-        out += 生項目再エスケープ(raw);
-        out += "\",";
+        const QByteArrayView rest = s.残り();
+        if (!match && crlf && line[0] == '"' && raw.data() == line.data() + 1 &&
+            rest.data() == raw.data() + raw.size() + 2 && rest.data()[-2] == '"' &&
+            rest.data()[-1] == ',' && 再エスケープ不要(raw)) {
+            out.元(QByteArrayView(line.data(), after + 2));
+            continue;
+        }
+        QByteArray& made = out.新();
+        made += '"';
+        生項目再エスケープ追加(made, raw);
+        made += "\",";
         if (match) {
-            out += body;
+            made += body;
+            out.新終わり();
         } else {
-            out += s.残り();
-            out += "\r\n";
+            out.新終わり();
+            out.元(rest);
+            out.新() += "\r\n";
+            out.新終わり();
         }
     }
+    // The stamp of the old file, and of the new one from where it first
+    // differs: the bytes before that are hashed once for both.
+    std::optional<内容ハッシュ> 新版;
+    if (版_) {
+        const qsizetype same = out.同じ所まで();
+        内容ハッシュ hash;
+        hash.追加(old.first(same));
+        新版 = hash;
+        if (版_->有効) {
+            hash.追加(old.sliced(same));
+            if (hash.値() != 版_->ハッシュ) return changedElsewhere();
+        }
+        out.ハッシュ追加(*新版, same);
+    }
     if (版_ && matched == 0) return changedElsewhere();
-    if (out != *content) {
+    if (out.変わった()) {
         // Nothing is copied for a write that cannot be made, and a copy made
         // for a write that failed all the same goes again.
         if (!fileio::置換可能(path_, &why)) return fail(why);
         QString made;
         const bool copied =
-            !控え_ || (kind == 書換::削除
-                           ? 控え_->作成(path_, *content, バックアップ::操作::削除, &why, &made)
-                           : 控え_->本日分作成(path_, *content, &why, &made));
+            !控え_ ||
+            (kind == 書換::削除 ? 控え_->作成(path_, old, バックアップ::操作::削除, &why, &made)
+                                : 控え_->本日分作成(path_, old, &why, &made));
         if (!copied) return fail(why);
-        if (!fileio::ファイル置換(path_, out, &why)) {
+        fileio::置換書込み file(path_);
+        out.書く(file);
+        if (!file.確定(&why)) {
             バックアップ::取消し(path_, made);
             return fail(why);
         }
     }
-    版記録(out);
+    if (新版) *版_ = データ版{out.大きさ(), 新版->値(), true};
     if (結果) *結果 = 書込結果::成功;
     return true;
 }

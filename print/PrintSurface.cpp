@@ -38,21 +38,28 @@ void PrintSurface::printLine(const QString& text) {
 
 namespace {
 
-const QFontMetricsF& 寸法(const QString& font, double size) {
-    static QHash<QPair<QString, double>, QFontMetricsF> cache;
+// A font's metrics on the twips device, with its line height: Qt works the
+// height out again on every call, and every printed line asks for it.
+struct 寸法値 {
+    QFontMetricsF metrics;
+    double height;
+};
+
+const 寸法値& 寸法(const QString& font, double size) {
+    static QHash<QPair<QString, double>, 寸法値> cache;
     const auto key = qMakePair(font, size);
     if (auto it = cache.constFind(key); it != cache.cend()) return *it;
     QFont f(実フォント名(font));
     f.setPointSizeF(size > 0 ? size : 10);
-    return *cache.insert(key, QFontMetricsF(f, &折返し::ツイップ面()));
+    QFontMetricsF metrics(f, &折返し::ツイップ面());
+    const double height = metrics.height();
+    return *cache.insert(key, 寸法値{metrics, height});
 }
 
 }  // namespace
 
-double PrintSurface::行の高さ(const QString& font, double size) {
-    return 寸法(font, size).height();
-}
+double PrintSurface::行の高さ(const QString& font, double size) { return 寸法(font, size).height; }
 
 double PrintSurface::文字幅(const QString& font, double size, const QString& text) {
-    return 寸法(font, size).horizontalAdvance(text);
+    return 寸法(font, size).metrics.horizontalAdvance(text);
 }

@@ -1,9 +1,11 @@
 #include "TextWrap.h"
 
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QTextLayout>
 #include <cmath>
+#include <optional>
 
 #include "FontNames.h"
 #include "PrintSurface.h"
@@ -59,27 +61,38 @@ std::optional<QSizeF> 枠(const QString& item) {
     return std::nullopt;
 }
 
-QStringList 行分け(const QString& text, const QString& font, double size, double width) {
-    QString all = text;
-    all.replace(QStringLiteral("\r\n"), 改行記号());
-    const QStringList stored = all.split(改行記号());
-    if (width <= 0) return stored;
-    QFont f(実フォント名(font));
-    f.setPointSizeF(size > 0 ? size : 10);
+namespace {
+
+QStringList 折り返す(const QStringList& stored, const QString& font, double size, double width) {
+    const double reach = width + 許容;
+    // A character of the forms' texts is about one em wide, so the length
+    // tells a line that surely breaks from one that may fit.
+    const double em = (size > 0 ? size : 10) * 20;
+    std::optional<QFont> f;
     QTextOption option;
     option.setUseDesignMetrics(true);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     QStringList lines;
     lines.reserve(stored.size());
     for (const QString& line : stored) {
-        // Most stored lines fit: measured as one line, they need no layout.
-        if (PrintSurface::文字幅(font, size, line) <= width + 許容) {
+        // A line stays whole when it reaches at most width + 許容 measured as
+        // one line, or when its parts laid out at the width do together.
+        // Measuring and laying out each cost a pass of the text shaper, so
+        // the one likely to settle the line goes first.
+        std::optional<double> measured;
+        const auto measure = [&] {
+            if (!measured) measured = PrintSurface::文字幅(font, size, line);
+            return *measured;
+        };
+        if (line.size() * em <= reach && measure() <= reach) {
             lines << line;
             continue;
         }
-        // One layout at the width; a line that only broke for a hair over
-        // it (its parts together within the tolerance) stays whole.
-        QTextLayout layout(line, f, &ツイップ面());
+        if (!f) {
+            f.emplace(実フォント名(font));
+            f->setPointSizeF(size > 0 ? size : 10);
+        }
+        QTextLayout layout(line, *f, &ツイップ面());
         layout.setTextOption(option);
         layout.beginLayout();
         QStringList parts;
@@ -90,13 +103,55 @@ QStringList 行分け(const QString& text, const QString& font, double size, dou
             whole += l.horizontalAdvance();
         }
         layout.endLayout();
-        if (parts.size() <= 1 || whole <= width + 許容)
+        // Parts that together reach well past the limit are a line that
+        // measures past it too: the two measures differ by the hinting of
+        // each character's advance, a pixel of the twips device, far less
+        // than the fortieth of a character allowed for it here.
+        const bool surelyPast = whole - line.size() * em / 40 > reach;
+        if (parts.size() <= 1 || whole <= reach || (!surelyPast && measure() <= reach))
             lines << line;
         else
             lines << parts;
     }
     return lines;
 }
+
+// A text wrapped once is wrapped again as it was: the check before a run and
+// the run itself, the preview and the paper, a box repainted as the teacher
+// types, and the texts of the common input in every pupil's record.
+struct 控え鍵 {
+    QString text, font;
+    double size, width;
+    bool operator==(const 控え鍵&) const = default;
+};
+size_t qHash(const 控え鍵& k, size_t seed = 0) {
+    return qHashMulti(seed, k.text, k.font, k.size, k.width);
+}
+QHash<控え鍵, QStringList>& 控え() {
+    static QHash<控え鍵, QStringList> memo;
+    return memo;
+}
+// Enough for the texts of a class in every pattern; past it the memo starts
+// again rather than grow with a school's worth of texts.
+constexpr qsizetype 控え上限 = 4096;
+
+}  // namespace
+
+QStringList 行分け(const QString& text, const QString& font, double size, double width) {
+    QString all = text;
+    all.replace(QStringLiteral("\r\n"), 改行記号());
+    QStringList stored = all.split(改行記号());
+    if (width <= 0) return stored;
+    控え鍵 key{text, font, size, width};
+    auto& memo = 控え();
+    if (const auto it = memo.constFind(key); it != memo.cend()) return *it;
+    QStringList lines = 折り返す(stored, font, size, width);
+    if (memo.size() >= 控え上限) memo.clear();
+    memo.insert(std::move(key), lines);
+    return lines;
+}
+
+void 控え消去() { 控え().clear(); }
 
 int 行数上限(double outerHeight, const QString& font, double size) {
     const double h = PrintSurface::行の高さ(font, size);

@@ -33,6 +33,9 @@ inline double 行幅(double outerWidth) { return outerWidth - 余白; }
 // else broken at width with the font's design metrics. The text itself is
 // never changed. A width of 0 or less breaks nothing.
 QStringList 行分け(const QString& text, const QString& font, double size, double width);
+// 行分け keeps what it gave for recent texts; this forgets it (for measuring
+// a first wrap).
+void 控え消去();
 
 // A device whose metrics are twips (1440 dots per inch), for measuring text
 // as it lies on paper.

@@ -257,3 +257,64 @@ TEST_F(DataFileBytesTest, AFieldPutBackAfterASaveIsWrittenAsItIsNow) {
     ASSERT_TRUE(f.児童データ更新(list, 1, r));
     EXPECT_EQ(readBytes(path), join(lines));
 }
+
+// Every line that is not in the program's own form is rewritten into it by
+// any write (a delete, a save, an unchanged save), whatever lies before and
+// after it; the lines already in it go back as their bytes, and the stamp the
+// write keeps is of the file as written, so the next write goes through.
+TEST_F(DataFileBytesTest, LinesOutsideTheProgramsFormAreRewrittenAroundUntouchedOnes) {
+    const auto base = baseLines();
+    const QByteArray a = base[0], b = base[1], c = base[2];
+    const qsizetype keyEnd = b.indexOf("\",");
+    const QByteArray key = b.mid(1, keyEnd - 1), rest = b.mid(keyEnd + 2);
+    struct 例 {
+        const char* what;
+        QByteArray in, out;
+        bool last;  // the line ends the file
+    };
+    const 例 cases[] = {
+        {"as the program writes it", b + "\r\n", b + "\r\n", false},
+        {"LF alone", b + "\n", b + "\r\n", false},
+        {"blanks before the key", "  " + b + "\r\n", b + "\r\n", false},
+        {"text after the key's quote", '"' + key + "\"x ," + rest + "\r\n", b + "\r\n", false},
+        {"a key without quotes", key + " ," + rest + "\r\n", b + "\r\n", false},
+        {"a key with \x81\x68", '"' + key + "\x81\x68\"," + rest + "\r\n",
+         '"' + key + "&WquateZen&\"," + rest + "\r\n", false},
+        {"a blank line with LF", " \t\n", " \t\r\n", false},
+        {"no line end at the end", b, b + "\r\n", true},
+        {"a CR alone at the end", b + "\r", b + "\r\n", true},
+    };
+    for (const 例& t : cases) {
+        SCOPED_TRACE(t.what);
+        データ版 版;
+        const PupilDataFile file(path, 報告, &版);
+        const auto around = [&](const QByteArray& first, const QByteArray& line) {
+            return t.last ? first + c + "\r\n" + line : first + line + c + "\r\n";
+        };
+        writeBytes(path, around(a + "\r\n", t.in));
+        list = file.児童リスト読込み().value_or(児童リスト{});
+        const int pupils = static_cast<int>(list.size()) - 1;
+        ASSERT_EQ(pupils, t.in.trimmed().isEmpty() ? 2 : 3);
+        const auto stampIsOfTheFile = [&] {
+            const データ版 now = データ版::内容から(readBytes(path));
+            EXPECT_EQ(版.大きさ, now.大きさ);
+            EXPECT_EQ(版.ハッシュ, now.ハッシュ);
+        };
+        const int last = t.last ? 1 : pupils - 1;  // the pupil of line c
+        PupilRecord r;
+        ASSERT_TRUE(file.児童データ検索(list, last, r));
+        ASSERT_TRUE(file.児童データ更新(list, last, r));
+        EXPECT_EQ(readBytes(path), around(a + "\r\n", t.out));
+        stampIsOfTheFile();
+        ASSERT_TRUE(file.児童データ削除(list, 0));
+        EXPECT_EQ(readBytes(path), around(QByteArray(), t.out));
+        stampIsOfTheFile();
+        r.総合所見[0] = QStringLiteral("書き足した所見");
+        ASSERT_TRUE(file.児童データ更新(list, last, r));
+        const QByteArray now = readBytes(path);
+        EXPECT_EQ(t.last ? now.sliced(now.size() - t.out.size()) : now.first(t.out.size()), t.out);
+        EXPECT_TRUE(now.contains(*cp932::encode(r.総合所見[0])));
+        stampIsOfTheFile();
+        EXPECT_TRUE(報告.件数.empty()) << lastMessage().toStdString();
+    }
+}

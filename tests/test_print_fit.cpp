@@ -3,7 +3,11 @@
 // marks the preview gets.
 #include <gtest/gtest.h>
 
+#include <QTextLayout>
+
 #include "CIniFile.h"
+#include "DataLine.h"
+#include "FontNames.h"
 #include "ItemCaption.h"
 #include "Layouts.h"
 #include "PrintRun.h"
@@ -53,6 +57,78 @@ TEST(WrapRule, LongLinesBreakAtTheWidthAndLinesThatFitStayAsStored) {
     EXPECT_GE(broken.size(), 3);
     EXPECT_EQ(broken.join(QString()), words);
     for (const QString& l : broken) EXPECT_LE(幅(l.trimmed()), w) << l.toStdString();
+}
+
+namespace {
+
+// The wrap rule said plainly: a stored line that measures within width +
+// 許容 stays; else it is laid out at the width, and stays when its parts
+// reach within width + 許容 together.
+QStringList 素直な行分け(const QString& text, const QString& font, double size, double width) {
+    QString all = text;
+    all.replace(QStringLiteral("\r\n"), QStringLiteral("&vbCrLf&"));
+    QFont f(実フォント名(font));
+    f.setPointSizeF(size);
+    QTextOption option;
+    option.setUseDesignMetrics(true);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QStringList lines;
+    for (const QString& line : all.split(QStringLiteral("&vbCrLf&"))) {
+        if (PrintSurface::文字幅(font, size, line) <= width + 折返し::許容) {
+            lines << line;
+            continue;
+        }
+        QTextLayout layout(line, f, &折返し::ツイップ面());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QStringList parts;
+        double whole = 0;
+        for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+            l.setLineWidth(width);
+            parts << line.mid(l.textStart(), l.textLength());
+            whole += l.horizontalAdvance();
+        }
+        layout.endLayout();
+        lines << (parts.size() <= 1 || whole <= width + 折返し::許容 ? QStringList{line} : parts);
+    }
+    return lines;
+}
+
+}  // namespace
+
+// The rule takes short cuts (it lays out first a line that is surely too
+// long, skips the measure where the parts settle it, and keeps what it gave
+// for a text): every text of a class, and lines of every length round the
+// limits, break as the plain rule breaks them, in each font the forms use.
+TEST(WrapRule, TheShortCutsBreakEveryLineAsThePlainRule) {
+    QStringList texts;
+    const QByteArray content = readBytes(fixture("class-35.csv"));
+    for (QByteArrayView line : 行分割(content)) {
+        行走査 s(line);
+        while (const auto raw = s.次())
+            if (raw->size() > 40) texts << 項目文字列(*raw, true);
+    }
+    ASSERT_GT(texts.size(), 100);
+    const QString kana = QStringLiteral("あいうえおかきくけこさしすせそたちつてとなにぬねの");
+    const QString words = QStringLiteral("Tom and Mary walked to the river, ");
+    for (int n = 1; n <= 60; ++n) {
+        texts << kana.repeated(3).left(n);
+        texts << (kana.left(n % 7) + words).repeated(1 + n / 20).left(n * 2);
+    }
+    for (const char16_t* font :
+         {u"ＭＳ ゴシック", u"ＭＳ 明朝", u"ＭＳ Ｐゴシック", u"ＭＳ Ｐ明朝"})
+        for (double size : {9.0, 10.5})
+            for (double box : {1395.0, 2115.0, 4755.0}) {
+                const QString name = QString::fromUtf16(font);
+                const double width = 折返し::行幅(box);
+                // The second time round, the rule gives what it kept.
+                for (int round = 0; round < 2; ++round)
+                    for (const QString& text : texts)
+                        ASSERT_EQ(折返し::行分け(text, name, size, width),
+                                  素直な行分け(text, name, size, width))
+                            << name.toStdString() << " " << size << " " << width << " "
+                            << text.toStdString();
+            }
 }
 
 TEST(WrapRule, BoxesOfTheMultiLineItems) {
