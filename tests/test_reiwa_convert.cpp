@@ -28,9 +28,13 @@ constexpr int k年の項目[] = {25, 27, 34, 37, 41, 47, 50, 56, 59};
 
 // What the converted line must hold, from the 平成 line by the field table
 // alone: Western years, the 平成 viewpoints (the first 36 fields of each
-// grade block) empty, the marker, the current forms' fields empty, the end.
+// grade block) empty, the marker, the current forms' fields empty, the end
+// marker.
 QList<QByteArray> 変換後(const QByteArray& heiseiLine) {
-    QList<QByteArray> f = fieldsOf(heiseiLine).mid(0, 460);
+    // A line of the earlier layout has no remarks: they come empty.
+    QList<QByteArray> f = fieldsOf(heiseiLine);
+    f.removeLast();
+    while (f.size() < 460) f << "";
     const auto western = [](QByteArray& y, int offset) {
         if (!y.isEmpty()) y = QByteArray::number(y.toInt() + offset);
     };
