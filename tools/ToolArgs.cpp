@@ -94,7 +94,8 @@ QString 使い方(const コマンド書式& c) {
     if (c.指定一覧.empty()) return s;
     s += u'\n';
     for (const コマンド書式::指定& o : c.指定一覧)
-        s += QStringLiteral("  --%1 %2\n      %3\n").arg(o.名前, o.値, o.説明);
+        s += QStringLiteral("  --%1%2\n      %3\n")
+                 .arg(o.名前, o.値.isEmpty() ? QString() : u' ' + o.値, o.説明);
     return s;
 }
 
