@@ -185,16 +185,18 @@ frm共通入力設定::frm共通入力設定(共通入力設定の開き方 args
                           QComboBox*& era, std::array<QLineEdit*, 3>& boxes, const QString& tail) {
         frame = 部品::枠(title, fra令和);
         frame->setObjectName(QStringLiteral("fra令和") + title);
+        // Heard apart from the 平成 boxes of the same name.
+        const QString spoken = QStringLiteral("令和の様式の") + title;
         auto* h = new QHBoxLayout(frame);
         era = 部品::選択欄(QStringLiteral("cbo") + name + QStringLiteral("年号"),
-                           title + QStringLiteral(" 年号"), 年号一覧, false, frame);
+                           spoken + QStringLiteral(" 年号"), 年号一覧, false, frame);
         h->addWidget(era);
         static const QString units[3] = {QStringLiteral("年"), QStringLiteral("月"),
                                          QStringLiteral("日")};
         for (int i = 0; i < 3; ++i) {
             boxes[i] =
                 部品::入力欄(部品::配列名(QStringLiteral("txt") + name + QStringLiteral("YMD"), i),
-                             title + u' ' + units[i], frame, 40);
+                             spoken + u' ' + units[i], frame, 40);
             uikit::日付欄(boxes[i]);
             h->addWidget(boxes[i]);
             h->addWidget(new QLabel(units[i], frame));
