@@ -335,6 +335,8 @@ QString バックアップ::操作名(操作 what) {
             return QStringLiteral("復元");
         case 操作::上書き:
             return QStringLiteral("上書き");
+        case 操作::変換:
+            return QStringLiteral("変換");
     }
     return {};
 }
@@ -355,10 +357,11 @@ QString バックアップ::控え拡張子(const QString& dataPath) {
 
 bool バックアップ::控え名か(const QString& name, 項目* parsed, QStringView 拡張子) {
     const auto patternFor = [](QStringView ext) {
-        return QRegularExpression(QStringLiteral("^([0-9]{4}-[0-9]{2}-[0-9]{2})_([0-9]{4})_"
-                                                 "(削除|共通入力反映|追加|切替|保存|復元|上書き)"
-                                                 "(?:_([1-9][0-9]{0,5}))?\\.") +
-                                  ext.toString() + u'$');
+        return QRegularExpression(
+            QStringLiteral("^([0-9]{4}-[0-9]{2}-[0-9]{2})_([0-9]{4})_"
+                           "(削除|共通入力反映|追加|切替|保存|復元|上書き|変換)"
+                           "(?:_([1-9][0-9]{0,5}))?\\.") +
+            ext.toString() + u'$');
     };
     static const QRegularExpression csv = patternFor(u"csv"), ini = patternFor(u"ini");
     const auto m = (拡張子 == u"ini" ? ini : csv).match(name);

@@ -29,6 +29,7 @@ class バックアップ {
         保存,          // the first write of a day
         復元,          // a backup brought back: a copy of what it replaced
         上書き,        // another class file saved over: a copy of the one replaced
+        変換,          // 平成 pupils moved onto the current forms
     };
     static QString 操作名(操作 what);
 

@@ -19,16 +19,23 @@ struct 差替え {
     bool 複数行;
 };
 
-// Field numbers from 1, as a line of the data file counts them.
-std::map<int, 差替え> 差替え表(const 共通入力値& v) {
+// Field numbers from 1, as a line of the data file counts them: the fields
+// a line of the edition takes from the values.
+std::map<int, 差替え> 差替え表(const 共通入力値& v, 記録版 edition) {
+    const bool reiwa = edition == 記録版::令和;
     std::map<int, 差替え> m;
     m.emplace(30, 差替え{0, &v.学校名, false});
     m.emplace(31, 差替え{1, &v.学校所在地, false});
     m.emplace(32, 差替え{2, &v.分校名, false});
     m.emplace(33, 差替え{3, &v.分校所在地, false});
     for (int i = 0; i < 3; ++i) {
-        m.emplace(34 + i, 差替え{4 + i, &v.入学YMD[i], false});
-        m.emplace(59 + i, 差替え{7 + i, &v.卒業YMD[i], false});
+        if (reiwa) {
+            m.emplace(34 + i, 差替え{令和項目始め + i, &v.令和入学YMD[i], false});
+            m.emplace(59 + i, 差替え{令和項目始め + 3 + i, &v.令和卒業YMD[i], false});
+        } else {
+            m.emplace(34 + i, 差替え{4 + i, &v.入学YMD[i], false});
+            m.emplace(59 + i, 差替え{7 + i, &v.卒業YMD[i], false});
+        }
     }
     // Within a grade block the 36 viewpoint marks and the 8 marks come first.
     for (int g = 2; g < 学年数; ++g) {
@@ -36,32 +43,43 @@ std::map<int, 差替え> 差替え表(const 共通入力値& v) {
         m.emplace(base, 差替え{10 + g - 2, &v.学習活動[g - 2], true});
         m.emplace(base + 1, 差替え{14 + g - 2, &v.観点[g - 2], true});
     }
+    if (reiwa) {
+        // After the roster id: 年度, 校長氏名, 学級担任者氏名, six of each.
+        for (int g = 0; g < 学年数; ++g) {
+            m.emplace(令和項目先頭 + 1 + g, 差替え{令和項目始め + 6 + g, &v.年度[g], false});
+            m.emplace(令和項目先頭 + 7 + g, 差替え{令和項目始め + 12 + g, &v.校長氏名[g], false});
+            m.emplace(令和項目先頭 + 13 + g,
+                      差替え{令和項目始め + 18 + g, &v.学級担任者氏名[g], false});
+        }
+    }
     return m;
 }
 
 // The date fields (numbers from 1) that make a pupil keep its own admission
-// date (編入YMD, 転入YMD) and its own graduation date (転学YMD, 退学等YMD).
+// date (編入YMD, 転入YMD) and its own graduation date (転学YMD, 退学等YMD);
+// they stand where they do in either edition.
 constexpr int k入学を保つ[] = {37, 38, 39, 41, 42, 43};
 constexpr int k卒業を保つ[] = {47, 48, 49, 56, 57, 58};
-
-bool 入学日付か(int item) { return item >= 4 && item <= 6; }
-bool 卒業日付か(int item) { return item >= 7 && item <= 9; }
 
 // The common fields of a line as they are written: quoted, code page 932.
 class 行の書換え {
   public:
     bool 用意(const 共通入力値& values, QString* error) {
-        for (const auto& [n, r] : 差替え表(values)) {
-            const auto bytes = cp932::encode(項目エスケープ(*r.値, r.複数行));
-            if (!bytes) {
-                if (error)
-                    *error = QStringLiteral("%1に保存できない文字があります: %2")
-                                 .arg(共通項目キー(r.項目), cp932::未対応文字検査(*r.値)->説明());
-                return false;
+        for (const 記録版 edition : {記録版::平成, 記録版::令和}) {
+            auto& table = 表_[static_cast<size_t>(edition)];
+            for (const auto& [n, r] : 差替え表(values, edition)) {
+                const auto bytes = cp932::encode(項目エスケープ(*r.値, r.複数行));
+                if (!bytes) {
+                    if (error)
+                        *error =
+                            QStringLiteral("%1に保存できない文字があります: %2")
+                                .arg(共通項目キー(r.項目), cp932::未対応文字検査(*r.値)->説明());
+                    return false;
+                }
+                table.fields[n] = 欄{r.項目, *bytes, values.反映[static_cast<size_t>(r.項目)]};
             }
-            fields_[n] = 欄{r.項目, *bytes, values.反映[static_cast<size_t>(r.項目)]};
+            table.last = table.fields.rbegin()->first;
         }
-        last_ = fields_.rbegin()->first;
         return true;
     }
 
@@ -77,12 +95,16 @@ class 行の書換え {
         }
         // The fields up to the last common one, each with the bytes it took
         // in the line (its "," included), so that a kept field goes as it was.
+        // A 平成 line may end before the fields only the current forms have.
         行走査 s(line);
         std::array<QByteArrayView, 最終項目 + 1> raw, used;
-        for (int n = 1; n <= last_; ++n) {
+        const int 平成の最後 = 表_[0].last;
+        int read = 0;
+        for (int n = 1; n <= 最終項目; ++n) {
             const QByteArrayView before = s.残り();
             const auto field = s.次();
             if (!field) {
+                if (n > 平成の最後) break;
                 if (error)
                     *error =
                         QStringLiteral("%1行目は%2番目の項目までありません。").arg(lineNo).arg(n);
@@ -90,6 +112,16 @@ class 行の書換え {
             }
             raw[n] = *field;
             used[n] = before.first(before.size() - s.残り().size());
+            read = n;
+        }
+        const bool reiwa = read >= 版項目 && 項目文字列(raw[版項目], false) == 令和マーク;
+        const 版の表& table = 表_[reiwa ? 1 : 0];
+        if (reiwa && read < table.last) {
+            if (error)
+                *error = QStringLiteral("%1行目は%2番目の項目までありません。")
+                             .arg(lineNo)
+                             .arg(read + 1);
+            return false;
         }
         const auto any = [&](const auto& fields) {
             for (int n : fields)
@@ -97,9 +129,9 @@ class 行の書換え {
             return false;
         };
         const bool ownAdmission = any(k入学を保つ), ownGraduation = any(k卒業を保つ);
-        for (int n = 1; n <= last_; ++n) {
-            const auto it = fields_.find(n);
-            const 欄* f = it == fields_.end() ? nullptr : &it->second;
+        for (int n = 1; n <= read; ++n) {
+            const auto it = table.fields.find(n);
+            const 欄* f = it == table.fields.end() ? nullptr : &it->second;
             const bool own = f && ((入学日付か(f->項目) && ownAdmission) ||
                                    (卒業日付か(f->項目) && ownGraduation));
             const bool differs = f && !own && raw[n] != QByteArrayView(f->値);
@@ -126,14 +158,18 @@ class 行の書換え {
     }
 
   private:
-    static constexpr int 最終項目 = 学年ブロック先頭 + 学年ブロック長 * (学年数 - 1) + 45;
+    // The last field the rewrite may touch: the last class teacher's name.
+    static constexpr int 最終項目 = 令和項目先頭 + 3 * 学年数;
     struct 欄 {
         int 項目;
         QByteArray 値;  // between the quotes
         bool 反映;
     };
-    std::map<int, 欄> fields_;
-    int last_ = 0;
+    struct 版の表 {
+        std::map<int, 欄> fields;
+        int last = 0;
+    };
+    std::array<版の表, 2> 表_;  // 平成, 令和
 };
 
 // A line's ending as the file has it: "\r\n", "\n", or nothing at the end of
@@ -153,7 +189,19 @@ QString 共通項目キー(int i) {
     if (i < 7) return QStringLiteral("入学YMD%1").arg(i - 4);
     if (i < 10) return QStringLiteral("卒業YMD%1").arg(i - 7);
     if (i < 14) return QStringLiteral("学習活動 %1学年").arg(i - 10 + 3);
-    return QStringLiteral("観点 %1学年").arg(i - 14 + 3);
+    if (i < 令和項目始め) return QStringLiteral("観点 %1学年").arg(i - 14 + 3);
+    const int k = i - 令和項目始め;
+    if (k < 3) return QStringLiteral("令和入学YMD%1").arg(k);
+    if (k < 6) return QStringLiteral("令和卒業YMD%1").arg(k - 3);
+    static const char16_t* const yearly[] = {u"年度", u"校長氏名", u"学級担任者氏名"};
+    return QString::fromUtf16(yearly[(k - 6) / 6]) + QStringLiteral(" %1学年").arg((k - 6) % 6 + 1);
+}
+
+bool 令和のみ(int i) { return i >= 令和項目始め; }
+bool 平成のみ(int i) { return i >= 4 && i <= 9; }
+bool 入学日付か(int i) { return (i >= 4 && i <= 6) || (i >= 令和項目始め && i < 令和項目始め + 3); }
+bool 卒業日付か(int i) {
+    return (i >= 7 && i <= 9) || (i >= 令和項目始め + 3 && i < 令和項目始め + 6);
 }
 
 std::optional<共通入力変更> 共通入力変更数(const QString& path, const 共通入力値& values,

@@ -56,8 +56,8 @@ frm共通入力反映確認::frm共通入力反映確認(const std::vector<値>&
                                        : QStringLiteral("%1人を新しい値にする").arg(c.新しい値);
         if (c.本人の日付 > 0)
             count += QStringLiteral("（%1の%2人は本人の日付のまま）")
-                         .arg(value.項目 <= 6 ? QStringLiteral("転入・編入")
-                                              : QStringLiteral("転学・退学等"))
+                         .arg(入学日付か(value.項目) ? QStringLiteral("転入・編入")
+                                                     : QStringLiteral("転学・退学等"))
                          .arg(c.本人の日付);
         auto* said = new QLabel(count, table);
         said->setObjectName(部品::配列名(QStringLiteral("lbl変更"), value.項目));

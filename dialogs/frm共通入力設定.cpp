@@ -10,6 +10,7 @@
 #include "UiKit.h"
 #include "frm共通入力反映確認.h"
 #include "出力設定スイッチ.h"
+#include "和暦.h"
 #include "部品.h"
 
 namespace {
@@ -41,6 +42,39 @@ QString 書込み形(const QString& value) {
     const bool quoted = value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
                         value.back() == value.front();
     return edges || quoted ? u'"' + value + u'"' : value;
+}
+
+const QStringList 年号一覧{QStringLiteral("平成"), QStringLiteral("令和")};
+
+// A stored date (Western year) as the boxes show it: the era of the day and
+// the year within it. A year alone, or a day that does not exist, is shown as
+// stored, which entry takes as a Western year.
+void 日付を表示(QComboBox* era, const std::array<QLineEdit*, 3>& boxes,
+                const std::array<QString, 3>& stored) {
+    QString year = stored[0];
+    QString name = QStringLiteral("令和");
+    if (const auto day = 和暦::保存日付(stored[0], stored[1], stored[2]))
+        if (const auto e = 和暦::日の年号(*day); e && 年号一覧.contains(e->年号)) {
+            name = e->年号;
+            year = 和暦::年の表記(e->年);
+        }
+    era->setCurrentText(name);
+    uikit::欄設定(boxes[0], year);
+    uikit::欄設定(boxes[1], stored[1]);
+    uikit::欄設定(boxes[2], stored[2]);
+}
+
+void 年度を表示(QComboBox* era, QLineEdit* box, const QString& stored) {
+    bool ok = false;
+    const int y = stored.trimmed().toInt(&ok);
+    const auto e = ok ? 和暦::年度の年号(y) : std::nullopt;
+    if (e && 年号一覧.contains(e->年号)) {
+        era->setCurrentText(e->年号);
+        uikit::欄設定(box, 和暦::年の表記(e->年));
+    } else {
+        era->setCurrentText(QStringLiteral("令和"));
+        uikit::欄設定(box, stored);
+    }
 }
 
 }  // namespace
@@ -143,6 +177,76 @@ frm共通入力設定::frm共通入力設定(共通入力設定の開き方 args
     g2->addWidget(txt観点, 2, 1);
     g2->setRowStretch(3, 1);
 
+    // The current forms' values, below: the 平成 part above keeps its look.
+    fra令和 = 部品::枠(QStringLiteral("令和の様式の児童（西暦で保存）"), this);
+    fra令和->setObjectName(QStringLiteral("fra令和"));
+    auto* gr = new QGridLayout(fra令和);
+    auto eraDateRow = [&](QGroupBox*& frame, const QString& title, const QString& name,
+                          QComboBox*& era, std::array<QLineEdit*, 3>& boxes, const QString& tail) {
+        frame = 部品::枠(title, fra令和);
+        frame->setObjectName(QStringLiteral("fra令和") + title);
+        // Heard apart from the 平成 boxes of the same name.
+        const QString spoken = QStringLiteral("令和の様式の") + title;
+        auto* h = new QHBoxLayout(frame);
+        era = 部品::選択欄(QStringLiteral("cbo") + name + QStringLiteral("年号"),
+                           spoken + QStringLiteral(" 年号"), 年号一覧, false, frame);
+        h->addWidget(era);
+        static const QString units[3] = {QStringLiteral("年"), QStringLiteral("月"),
+                                         QStringLiteral("日")};
+        for (int i = 0; i < 3; ++i) {
+            boxes[i] =
+                部品::入力欄(部品::配列名(QStringLiteral("txt") + name + QStringLiteral("YMD"), i),
+                             spoken + u' ' + units[i], frame, 40);
+            uikit::日付欄(boxes[i]);
+            h->addWidget(boxes[i]);
+            h->addWidget(new QLabel(units[i], frame));
+        }
+        if (!tail.isEmpty()) h->addWidget(new QLabel(tail, frame));
+        h->addStretch();
+    };
+    eraDateRow(fra令和入学年月日, QStringLiteral("入学年月日"), QStringLiteral("令和入学"),
+               cbo令和入学年号, txt令和入学YMD, QStringLiteral("第1学年入学"));
+    eraDateRow(fra令和卒業年月日, QStringLiteral("卒業年月日"), QStringLiteral("令和卒業"),
+               cbo令和卒業年号, txt令和卒業YMD, QString());
+    auto* hint = new QLabel(QStringLiteral("年は「元」や西暦（2019）でも入力できます。"), fra令和);
+    gr->addWidget(fra令和入学年月日, 0, 0);
+    gr->addWidget(fra令和卒業年月日, 1, 0);
+    gr->addWidget(hint, 2, 0);
+    gr->setRowStretch(3, 1);
+
+    fra年度 = 部品::枠(QStringLiteral("年度・校長氏名・学級担任者氏名"), fra令和);
+    fra年度->setObjectName(QStringLiteral("fra年度"));
+    auto* gy = new QGridLayout(fra年度);
+    gy->addWidget(部品::見出し(QStringLiteral("学年"), fra年度), 0, 0);
+    gy->addWidget(部品::見出し(QStringLiteral("年度"), fra年度), 0, 1, 1, 3);
+    gy->addWidget(部品::見出し(QStringLiteral("校長氏名"), fra年度), 0, 4);
+    gy->addWidget(部品::見出し(QStringLiteral("学級担任者氏名"), fra年度), 0, 5);
+    for (int y = 0; y < 6; ++y) {
+        const QString grade = QStringLiteral("%1学年").arg(y + 1);
+        gy->addWidget(new QLabel(grade, fra年度), y + 1, 0);
+        cbo年度年号[y] =
+            部品::選択欄(部品::配列名(QStringLiteral("cbo年度年号"), y),
+                         grade + QStringLiteral("の年度 年号"), 年号一覧, false, fra年度);
+        txt年度[y] = 部品::入力欄(部品::配列名(QStringLiteral("txt年度"), y),
+                                  grade + QStringLiteral("の年度"), fra年度, 40);
+        uikit::日付欄(txt年度[y]);
+        txt校長氏名[y] = 部品::入力欄(部品::配列名(QStringLiteral("txt校長氏名"), y),
+                                      grade + QStringLiteral("の校長氏名"), fra年度);
+        txt学級担任者氏名[y] = 部品::入力欄(部品::配列名(QStringLiteral("txt学級担任者氏名"), y),
+                                            grade + QStringLiteral("の学級担任者氏名"), fra年度);
+        for (QLineEdit* box : {txt校長氏名[y], txt学級担任者氏名[y]}) {
+            uikit::一行欄(box);
+            box->setMinimumWidth(160);
+        }
+        gy->addWidget(cbo年度年号[y], y + 1, 1);
+        gy->addWidget(txt年度[y], y + 1, 2);
+        gy->addWidget(new QLabel(QStringLiteral("年度"), fra年度), y + 1, 3);
+        gy->addWidget(txt校長氏名[y], y + 1, 4);
+        gy->addWidget(txt学級担任者氏名[y], y + 1, 5);
+    }
+    gr->addWidget(fra年度, 0, 1, 4, 1);
+    gr->setColumnStretch(1, 1);
+
     chk共通設定オプション =
         new QCheckBox(QStringLiteral("登録済の児童データにも共通設定を反映する"), this);
     chk共通設定オプション->setObjectName(QStringLiteral("chk共通設定オプション"));
@@ -151,7 +255,9 @@ frm共通入力設定::frm共通入力設定(共通入力設定の開き方 args
     chk共通設定オプション->setToolTip(
         QStringLiteral("登録済のすべての児童データの学校名・所在地、分校名・所在地、"
                        "入学・卒業年月日と、3～6学年の学習活動・観点を、この画面の値で"
-                       "上書きします。空欄の項目も空欄で上書きされます。"));
+                       "上書きします。令和の様式の児童には、令和の様式の入学・卒業年月日と"
+                       "年度・校長氏名・学級担任者氏名も書き込みます。"
+                       "空欄の項目も空欄で上書きされます。"));
 
     cmd登録 = new QPushButton(QStringLiteral("登録"), this);
     cmd登録->setObjectName(QStringLiteral("cmd登録"));
@@ -171,6 +277,7 @@ frm共通入力設定::frm共通入力設定(共通入力設定の開き方 args
     top->addWidget(fra様式2);
     auto* v = new QVBoxLayout(this);
     v->addLayout(top);
+    v->addWidget(fra令和);
     v->addLayout(buttons);
 
     // Tab walks the boxes as the form reads: dates, names, then the study texts.
@@ -179,6 +286,10 @@ frm共通入力設定::frm共通入力設定(共通入力設定の開き方 args
     for (int i = 0; i < 3; ++i) order << txt卒業YMD[i] << lbl出力設定[7 + i];
     order << lbl出力設定[0] << txt学校名 << lbl出力設定[1] << txt学校所在地;
     order << lbl出力設定[2] << txt分校名 << lbl出力設定[3] << txt分校所在地;
+    order << cbo令和入学年号 << txt令和入学YMD[0] << txt令和入学YMD[1] << txt令和入学YMD[2];
+    order << cbo令和卒業年号 << txt令和卒業YMD[0] << txt令和卒業YMD[1] << txt令和卒業YMD[2];
+    for (int y = 0; y < 6; ++y)
+        order << cbo年度年号[y] << txt年度[y] << txt校長氏名[y] << txt学級担任者氏名[y];
     order << cbo学年 << lbl出力設定[10] << lbl出力設定[11] << txt学習活動 << txt観点;
     order << chk共通設定オプション << cmd登録 << cmdキャンセル;
     for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
@@ -226,6 +337,25 @@ void frm共通入力設定::Form_Load() {
                                             QStringLiteral("入学年月日の") + units[i]));
         uikit::欄設定(txt卒業YMD[i], 読込み(s1, QStringLiteral("卒業YMD%1").arg(i),
                                             QStringLiteral("卒業年月日の") + units[i]));
+    }
+    std::array<QString, 3> entry, leaving;
+    for (int i = 0; i < 3; ++i) {
+        entry[i] = 読込み(s1, QStringLiteral("令和入学YMD%1").arg(i),
+                          QStringLiteral("令和の入学年月日の") + units[i]);
+        leaving[i] = 読込み(s1, QStringLiteral("令和卒業YMD%1").arg(i),
+                            QStringLiteral("令和の卒業年月日の") + units[i]);
+    }
+    日付を表示(cbo令和入学年号, txt令和入学YMD, entry);
+    日付を表示(cbo令和卒業年号, txt令和卒業YMD, leaving);
+    for (int y = 1; y <= 6; ++y) {
+        const QString grade = QStringLiteral("%1学年の").arg(y);
+        年度を表示(cbo年度年号[y - 1], txt年度[y - 1],
+                   読込み(s1, 年キー(QStringLiteral("年度"), y), grade + QStringLiteral("年度")));
+        uikit::欄設定(txt校長氏名[y - 1], 読込み(s1, 年キー(QStringLiteral("校長氏名"), y),
+                                                 grade + QStringLiteral("校長氏名")));
+        uikit::欄設定(txt学級担任者氏名[y - 1],
+                      読込み(s1, 年キー(QStringLiteral("学級担任者氏名"), y),
+                             grade + QStringLiteral("学級担任者氏名")));
     }
     const QString s2 = QStringLiteral("様式2");
     for (int y = 3; y <= 6; ++y) {
@@ -317,6 +447,25 @@ std::vector<frm共通入力設定::欄> frm共通入力設定::登録欄(const �
                           QStringLiteral("卒業年月日の") + units[i], v.卒業YMD[i], txt卒業YMD[i], 0,
                           false});
     }
+    for (int i = 0; i < 3; ++i) {
+        fields.push_back({s1, QStringLiteral("令和入学YMD%1").arg(i),
+                          QStringLiteral("令和の入学年月日の") + units[i], v.令和入学YMD[i],
+                          txt令和入学YMD[i], 0, false});
+        fields.push_back({s1, QStringLiteral("令和卒業YMD%1").arg(i),
+                          QStringLiteral("令和の卒業年月日の") + units[i], v.令和卒業YMD[i],
+                          txt令和卒業YMD[i], 0, false});
+    }
+    for (int y = 1; y <= 6; ++y) {
+        const QString grade = QStringLiteral("%1学年の").arg(y);
+        fields.push_back({s1, 年キー(QStringLiteral("年度"), y), grade + QStringLiteral("年度"),
+                          v.年度[y - 1], txt年度[y - 1], 0, false});
+        fields.push_back({s1, 年キー(QStringLiteral("校長氏名"), y),
+                          grade + QStringLiteral("校長氏名"), v.校長氏名[y - 1], txt校長氏名[y - 1],
+                          0, false});
+        fields.push_back({s1, 年キー(QStringLiteral("学級担任者氏名"), y),
+                          grade + QStringLiteral("学級担任者氏名"), v.学級担任者氏名[y - 1],
+                          txt学級担任者氏名[y - 1], 0, false});
+    }
     for (int y = 3; y <= 6; ++y) {
         fields.push_back({s2, 年キー(QStringLiteral("学習活動"), y),
                           QStringLiteral("%1学年の学習活動").arg(y), 格納形(v.学習活動[y - 3]),
@@ -388,6 +537,7 @@ void frm共通入力設定::cmd登録_Click() {
     }
     v.学習活動 = 学習活動_;
     v.観点 = 観点_;
+    if (!令和の値(v)) return;
 
     // Every key in one replacement of the file: a failure leaves the old
     // file whole, never a mix of old and new values.
@@ -442,6 +592,53 @@ void frm共通入力設定::cmd登録_Click() {
         return;
     }
     accept();
+}
+
+bool frm共通入力設定::令和の値(共通入力値& v) {
+    const auto refuse = [&](const QString& why, QLineEdit* box) {
+        対話_.注意(QStringLiteral("共通入力設定"),
+                   why + QStringLiteral("\r何も保存していません。"));
+        box->setFocus(Qt::OtherFocusReason);
+        box->selectAll();
+        return false;
+    };
+    const auto date = [&](const QString& name, QComboBox* era,
+                          const std::array<QLineEdit*, 3>& boxes, std::array<QString, 3>& out) {
+        // Stored as the Western year with plain numbers, as a new pupil's
+        // line takes them.
+        const 和暦::入力結果 r = 和暦::日付入力(era->currentText(), boxes[0]->text(),
+                                                boxes[1]->text(), boxes[2]->text());
+        switch (r.状態) {
+            case 和暦::入力結果::空:
+                out = {};
+                return true;
+            case 和暦::入力結果::途中:
+                return refuse(
+                    QStringLiteral("「%1」は年・月・日をすべて入力してください。").arg(name),
+                    boxes[0]);
+            case 和暦::入力結果::誤り:
+                return refuse(QStringLiteral("「%1」: %2").arg(name, r.理由), boxes[0]);
+            case 和暦::入力結果::正しい:
+                out = {QString::number(r.西暦年), QString::number(r.月), QString::number(r.日)};
+                return true;
+        }
+        return false;
+    };
+    if (!date(QStringLiteral("令和の様式の入学年月日"), cbo令和入学年号, txt令和入学YMD,
+              v.令和入学YMD) ||
+        !date(QStringLiteral("令和の様式の卒業年月日"), cbo令和卒業年号, txt令和卒業YMD,
+              v.令和卒業YMD))
+        return false;
+    for (int y = 0; y < 6; ++y) {
+        const 和暦::入力結果 r = 和暦::年度入力(cbo年度年号[y]->currentText(), txt年度[y]->text());
+        const QString name = QStringLiteral("%1学年の年度").arg(y + 1);
+        if (r.状態 == 和暦::入力結果::誤り)
+            return refuse(QStringLiteral("「%1」: %2").arg(name, r.理由), txt年度[y]);
+        v.年度[y] = r.状態 == 和暦::入力結果::正しい ? QString::number(r.西暦年) : QString();
+        v.校長氏名[y] = uikit::欄文字(txt校長氏名[y]);
+        v.学級担任者氏名[y] = uikit::欄文字(txt学級担任者氏名[y]);
+    }
+    return true;
 }
 
 void frm共通入力設定::cmdキャンセル_Click() { reject(); }

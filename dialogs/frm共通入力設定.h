@@ -44,6 +44,14 @@ class frm共通入力設定 : public QDialog {
 
     QGroupBox *fra様式1, *fra入学年月日, *fra卒業年月日, *fra学校名, *fra分校名, *fra様式2;
     std::array<QLineEdit*, 3> txt入学YMD{}, txt卒業YMD{};
+    // The values of the pupils kept on the current forms: dates typed with
+    // their era (or as a Western year) and stored as Western years, and the
+    // school years 1-6 with their principal and class teacher.
+    QGroupBox *fra令和, *fra令和入学年月日, *fra令和卒業年月日, *fra年度;
+    QComboBox *cbo令和入学年号, *cbo令和卒業年号;
+    std::array<QLineEdit*, 3> txt令和入学YMD{}, txt令和卒業YMD{};
+    std::array<QComboBox*, 6> cbo年度年号{};
+    std::array<QLineEdit*, 6> txt年度{}, txt校長氏名{}, txt学級担任者氏名{};
     QLineEdit *txt学校名, *txt学校所在地, *txt分校名, *txt分校所在地;
     QComboBox* cbo学年;
     QTextEdit *txt学習活動, *txt観点;
@@ -74,6 +82,10 @@ class frm共通入力設定 : public QDialog {
         bool 複数行;
     };
     std::vector<欄> 登録欄(const 共通入力値& v) const;
+    // The era dates and school years as the file stores them (Western
+    // years); nothing, after telling the teacher why and moving to the box,
+    // when one is half typed or does not exist.
+    bool 令和の値(共通入力値& v);
     QString 読込み(const QString& section, const QString& key, const QString& name);
     void 表示年保存();
     // The first value that cannot be stored whole, as a sentence; nothing when

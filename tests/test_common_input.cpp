@@ -683,7 +683,13 @@ TEST_F(CommonInputTest, EveryControlIsNamedAndReachedByTab) {
             order.insert(order.end(), {d.txt卒業YMD[i], d.lbl出力設定[7 + i]});
         order.insert(order.end(), {d.lbl出力設定[0], d.txt学校名, d.lbl出力設定[1], d.txt学校所在地,
                                    d.lbl出力設定[2], d.txt分校名, d.lbl出力設定[3], d.txt分校所在地,
-                                   d.cbo学年, d.lbl出力設定[10], d.lbl出力設定[11], d.txt学習活動,
+                                   d.cbo令和入学年号, d.txt令和入学YMD[0], d.txt令和入学YMD[1],
+                                   d.txt令和入学YMD[2], d.cbo令和卒業年号, d.txt令和卒業YMD[0],
+                                   d.txt令和卒業YMD[1], d.txt令和卒業YMD[2]});
+        for (int y = 0; y < 6; ++y)
+            order.insert(order.end(), {d.cbo年度年号[y], d.txt年度[y], d.txt校長氏名[y],
+                                       d.txt学級担任者氏名[y]});
+        order.insert(order.end(), {d.cbo学年, d.lbl出力設定[10], d.lbl出力設定[11], d.txt学習活動,
                                    d.txt観点, d.chk共通設定オプション, d.cmd登録, d.cmdキャンセル});
         order.front()->setFocus(Qt::TabFocusReason);
         std::vector<QWidget*> seen{QApplication::focusWidget()};
@@ -1056,4 +1062,181 @@ TEST_F(CommonInputTest, AValueLongerThanALineBoxHoldsLeftAsItIsIsKept) {
     EXPECT_TRUE(messages().empty());
     EXPECT_TRUE(readBytes(共通パス()).contains(sjis(QStringLiteral("学校名=")) + whole + "\r\n"));
     EXPECT_EQ(value("様式1", "分校所在地"), QStringLiteral("奥沢"));
+}
+
+namespace {
+
+// A line of the current forms by field number: "r<n>" in field n, the
+// edition marker in 461, the end marker last, and own dates (編入, 転入,
+// 転学, 退学等) only where own says.
+QByteArray 令和の行(std::initializer_list<int> own = {}) {
+    QList<QByteArray> f;
+    for (int n = 1; n <= 679; ++n) f << "r" + QByteArray::number(n);
+    f[460] = sjis(QStringLiteral("令和"));
+    f[678] = sjis(QStringLiteral("最終カラム"));
+    for (int i : {37, 38, 39, 41, 42, 43, 47, 48, 49, 56, 57, 58})
+        if (std::find(own.begin(), own.end(), i) == own.end()) f[i - 1] = "";
+    return lineOf(f);
+}
+
+}  // namespace
+
+// A class of both editions: each line takes its own edition's dates, the
+// current forms' lines their school years too, and nothing else moves.
+TEST(CommonInputRewrite, EachEditionTakesItsOwnValues) {
+    const QByteArray heisei = crlfLines(readBytes(fixture("class-35.csv")))[0];
+    ASSERT_EQ(fieldsOf(heisei).size(), 461);
+    共通入力値 v;
+    v.学校名 = QStringLiteral("新校");
+    v.入学YMD = {QStringLiteral("31"), QStringLiteral("4"), QStringLiteral("8")};
+    v.卒業YMD = {QStringLiteral("37"), QStringLiteral("3"), QStringLiteral("19")};
+    v.令和入学YMD = {QStringLiteral("2020"), QStringLiteral("4"), QStringLiteral("7")};
+    v.令和卒業YMD = {QStringLiteral("2026"), QStringLiteral("3"), QStringLiteral("19")};
+    for (int g = 0; g < 6; ++g) {
+        v.年度[g] = QString::number(2020 + g);
+        v.校長氏名[g] = QStringLiteral("校長%1").arg(g + 1);
+        v.学級担任者氏名[g] = QStringLiteral("担任%1").arg(g + 1);
+    }
+    v.学習活動 = {QStringLiteral("調べ学習"), QString(), QString(), QString()};
+    v.観点 = {};
+    const QByteArray content =
+        heisei + "\r\n" + 令和の行() + "\n" + 令和の行({42}) + "\r\n" + 令和の行({57});
+
+    // The 平成 line as before, the 平成 values only.
+    QList<QByteArray> h = fieldsOf(heisei);
+    h[29] = sjis(v.学校名);
+    h[30] = h[31] = h[32] = "";
+    for (int i = 0; i < 3; ++i) {
+        h[33 + i] = sjis(v.入学YMD[i]);
+        h[58 + i] = sjis(v.卒業YMD[i]);
+    }
+    for (int y = 3; y <= 6; ++y) h[学習活動欄(y) - 1] = h[観点欄(y) - 1] = "";
+    h[学習活動欄(3) - 1] = sjis(v.学習活動[0]);
+    // The lines of the current forms: Western dates, fields 463 to 480.
+    const auto reiwa = [&](std::initializer_list<int> own, bool keepsAdmission,
+                           bool keepsGraduation) {
+        QList<QByteArray> f = fieldsOf(令和の行(own));
+        f[29] = sjis(v.学校名);
+        f[30] = f[31] = f[32] = "";
+        for (int i = 0; i < 3; ++i) {
+            if (!keepsAdmission) f[33 + i] = sjis(v.令和入学YMD[i]);
+            if (!keepsGraduation) f[58 + i] = sjis(v.令和卒業YMD[i]);
+        }
+        for (int y = 3; y <= 6; ++y) f[学習活動欄(y) - 1] = f[観点欄(y) - 1] = "";
+        f[学習活動欄(3) - 1] = sjis(v.学習活動[0]);
+        for (int g = 0; g < 6; ++g) {
+            f[462 + g] = sjis(v.年度[g]);
+            f[468 + g] = sjis(v.校長氏名[g]);
+            f[474 + g] = sjis(v.学級担任者氏名[g]);
+        }
+        return lineOf(f);
+    };
+    const QByteArray want = lineOf(h) + "\r\n" + reiwa({}, false, false) + "\n" +
+                            reiwa({42}, true, false) + "\r\n" + reiwa({57}, false, true);
+    QString error;
+    const auto out = 共通入力書換え(content, v, &error);
+    ASSERT_TRUE(out) << error.toStdString();
+    const auto gotLines = out->split('\n'), wantLines = want.split('\n');
+    ASSERT_EQ(gotLines.size(), wantLines.size());
+    for (qsizetype i = 0; i < gotLines.size(); ++i) {
+        const auto g = fieldsOf(gotLines[i].endsWith('\r') ? gotLines[i].chopped(1) : gotLines[i]);
+        const auto w =
+            fieldsOf(wantLines[i].endsWith('\r') ? wantLines[i].chopped(1) : wantLines[i]);
+        ASSERT_EQ(g.size(), w.size()) << "line " << i + 1;
+        for (qsizetype n = 0; n < w.size(); ++n)
+            EXPECT_EQ(g[n], w[n]) << "line " << i + 1 << " field " << n + 1;
+    }
+    EXPECT_EQ(*out, want);
+
+    // The preview counts each value on the lines of its edition only.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("児童データ.csv"));
+    writeBytes(path, content);
+    const auto changes = 共通入力変更数(path, v, &error);
+    ASSERT_TRUE(changes) << error.toStdString();
+    const struct {
+        const char* key;
+        int 新しい値, 本人の日付;
+    } counts[] = {{"学校名", 4, 0},         {"入学YMD0", 1, 0},
+                  {"卒業YMD2", 1, 0},       {"令和入学YMD0", 2, 1},
+                  {"令和卒業YMD1", 2, 1},   {"年度 1学年", 3, 0},
+                  {"校長氏名 6学年", 3, 0}, {"学級担任者氏名 4学年", 3, 0}};
+    for (const auto& k : counts) {
+        SCOPED_TRACE(k.key);
+        int i = 0;
+        while (i < 共通項目数 && 共通項目キー(i) != QString::fromUtf8(k.key)) ++i;
+        ASSERT_LT(i, 共通項目数);
+        EXPECT_EQ((*changes)[i].新しい値, k.新しい値);
+        EXPECT_EQ((*changes)[i].本人の日付, k.本人の日付);
+    }
+
+    // A line of the current forms that ends before its school years is refused.
+    QList<QByteArray> cut = fieldsOf(令和の行());
+    cut = cut.mid(0, 470);
+    EXPECT_FALSE(共通入力書換え(heisei + "\r\n" + lineOf(cut) + "\r\n", v, &error));
+    EXPECT_EQ(error, QStringLiteral("2行目は471番目の項目までありません。"));
+}
+
+// The current forms' dates are typed with their era, or as a Western year,
+// and stored as Western years; a day its era does not have is refused with
+// the reason and nothing is stored.
+TEST_F(CommonInputTest, CurrentFormsDatesAreStoredAsWesternYears) {
+    start();
+    const struct {
+        const char* name;
+        int era;  // 0 平成, 1 令和
+        const char *year, *month, *day;
+        const char* stored;  // nothing when refused
+        const char* said;
+    } cases[] = {
+        {"元年", 1, "元", "5", "1", "2019", nullptr},
+        {"Western year, era ignored", 0, "2019", "5", "7", "2019", nullptr},
+        {"平成31年", 0, "31", "4", "8", "2019", nullptr},
+        {"令和元年4月 does not exist", 1, "元", "4", "1", nullptr, "令和元年4月1日はありません"},
+        {"平成32年 does not exist", 0, "32", "4", "1", nullptr, "平成32年はありません"},
+        {"half typed", 1, "3", "", "1", nullptr, "年・月・日をすべて入力してください"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        const QByteArray before = readBytes(共通パス());
+        EXPECT_TRUE(open([&](frm共通入力設定& d) {
+            choose(d.cbo令和入学年号, k.era);
+            retype(d.txt令和入学YMD[0], QString::fromUtf8(k.year));
+            retype(d.txt令和入学YMD[1], QString::fromUtf8(k.month));
+            retype(d.txt令和入学YMD[2], QString::fromUtf8(k.day));
+            choose(d.cbo年度年号[0], 1);
+            retype(d.txt年度[0], QStringLiteral("元"));
+            retype(d.txt校長氏名[0], QStringLiteral("水野 一郎"));
+            QTest::mouseClick(d.cmd登録, Qt::LeftButton);
+            if (k.stored) {
+                EXPECT_FALSE(d.isVisible());
+                return;
+            }
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(QApplication::focusWidget(), d.txt令和入学YMD[0]);
+            QTest::mouseClick(d.cmdキャンセル, Qt::LeftButton);
+        }));
+        if (k.stored) {
+            EXPECT_TRUE(messages().empty());
+            EXPECT_EQ(value("様式1", QStringLiteral("令和入学YMD0")), QString::fromUtf8(k.stored));
+            EXPECT_EQ(value("様式1", QStringLiteral("令和入学YMD1")), QString::fromUtf8(k.month));
+            EXPECT_EQ(value("様式1", QStringLiteral("年度 1学年")), QStringLiteral("2019"));
+            EXPECT_EQ(value("様式1", QStringLiteral("校長氏名 1学年")),
+                      QStringLiteral("水野 一郎"));
+        } else {
+            ASSERT_EQ(messages().size(), 1u);
+            EXPECT_TRUE(messages()[0].本文.contains(QString::fromUtf8(k.said)))
+                << messages()[0].本文.toStdString();
+            EXPECT_EQ(readBytes(共通パス()), before);
+            messages().clear();
+        }
+    }
+    // Opened again, a stored date shows in its era.
+    EXPECT_TRUE(open([&](frm共通入力設定& d) {
+        EXPECT_EQ(d.cbo令和入学年号->currentText(), QStringLiteral("平成"));
+        EXPECT_EQ(d.txt令和入学YMD[0]->text(), QStringLiteral("31"));
+        EXPECT_EQ(d.cbo年度年号[0]->currentText(), QStringLiteral("令和"));
+        EXPECT_EQ(d.txt年度[0]->text(), QStringLiteral("元"));
+        QTest::mouseClick(d.cmdキャンセル, Qt::LeftButton);
+    }));
 }

@@ -67,6 +67,12 @@ const std::vector<コマンド書式>& コマンド一覧() {
          S("FILE BACKUP"),
          S("バックアップを復元（今の内容もバックアップ）"),
          {}},
+        {S("convert"),
+         {S("FILE")},
+         S("FILE [--key KEY ...] [--empty-bad-dates]"),
+         S("平成の様式の児童を令和の様式に変換（先にバックアップ）"),
+         {{S("key"), S("KEY"), S("変換する児童のキー（何度でも。既定は平成の様式の全員）"), true},
+          {S("empty-bad-dates"), {}, S("平成にない日付（平成32年など）を空欄にして変換する")}}},
     };
     return all;
 }
@@ -88,7 +94,8 @@ QString 使い方(const コマンド書式& c) {
     if (c.指定一覧.empty()) return s;
     s += u'\n';
     for (const コマンド書式::指定& o : c.指定一覧)
-        s += QStringLiteral("  --%1 %2\n      %3\n").arg(o.名前, o.値, o.説明);
+        s += QStringLiteral("  --%1%2\n      %3\n")
+                 .arg(o.名前, o.値.isEmpty() ? QString() : u' ' + o.値, o.説明);
     return s;
 }
 

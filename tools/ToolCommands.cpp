@@ -18,6 +18,7 @@
 #include "RecordJson.h"
 #include "ToolArgs.h"
 #include "ToolCheck.h"
+#include "ToolConvert.h"
 #include "ToolPrint.h"
 #include "バックアップ.h"
 #include "文字コード検査.h"
@@ -83,9 +84,8 @@ struct 行 {
 // match nothing.
 std::optional<QByteArray> 読込み(const 読むファイル& file, QTextStream& err) {
     QString why = file.エラー;
-    auto content = why.isEmpty()
-                       ? fileio::ファイル読込み(file.パス, fileio::読込上限::データ, &why)
-                       : std::nullopt;
+    auto content = why.isEmpty() ? fileio::ファイル読込み(file.パス, fileio::読込上限::データ, &why)
+                                 : std::nullopt;
     if (content) {
         if (const QString encoding = 文字コード::判定(*content); !encoding.isEmpty()) {
             content.reset();
@@ -383,9 +383,19 @@ int コマンド実行(const QStringList& args, const 実行& x) {
     }
     using 命令 = int (*)(const QCommandLineParser&, const 実行&);
     static const std::pair<const char16_t*, 命令> commands[] = {
-        {u"list", list},        {u"show", show},       {u"check", check},
-        {u"export", exportAll}, {u"print", print},     {u"calibration", calibration},
-        {u"backups", backups},  {u"restore", restore},
+        {u"list", list},
+        {u"show", show},
+        {u"check", check},
+        {u"export", exportAll},
+        {u"print", print},
+        {u"calibration", calibration},
+        {u"backups", backups},
+        {u"restore", restore},
+        {u"convert",
+         [](const QCommandLineParser& p, const 実行& x) {
+             if (名前を付け直す(p.positionalArguments().value(0), x)) return 1;
+             return 令和変換コマンド(p, x.out, x.err);
+         }},
     };
     for (const auto& [name, run] : commands) {
         if (rest[0] != name) continue;
