@@ -62,8 +62,10 @@ std::vector<std::vector<QByteArray>> 雛形() {
         行走査 s(line);
         std::vector<QByteArray> f;
         while (const auto raw = s.次()) f.push_back(raw->toByteArray());
-        if (f.size() != static_cast<size_t>(項目数)) 中止("unexpected line in class-35.csv");
-        f.pop_back();  // 最終カラム
+        if (f.size() != static_cast<size_t>(項目数) && f.size() != static_cast<size_t>(旧項目数))
+            中止("unexpected line in class-35.csv");
+        f.pop_back();          // 最終カラム
+        f.resize(項目数 - 1);  // the older layout's line gains its two remarks
         for (int g = 0; g < 学年数; ++g)
             for (int j = 0; j < 観点数; ++j)
                 f[学年ブロック先頭 - 1 + 学年ブロック長 * g + j].clear();
