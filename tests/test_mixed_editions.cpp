@@ -74,11 +74,17 @@ TEST_F(MixedClass, UpdatesRewriteOnlyTheirLineInItsEdition) {
     ASSERT_EQ(after.size(), 4u);
     EXPECT_EQ(after[2], before[2]);
     EXPECT_EQ(after[3], before[3]);
-    for (int a : {0, 1}) {
-        EXPECT_NE(after[a], before[a]);
-        // Only the fields changed differ.
+    // Only the fields changed differ: 総合所見 of grade 1 (field 124) on the
+    // 平成 line, 観点別学習状況 国語 知識・技能 and 道徳 of grade 2 (514, 545) on
+    // the 令和 line.
+    const std::pair<int, std::vector<int>> changed[] = {{0, {124}}, {1, {514, 545}}};
+    for (const auto& [a, fields] : changed) {
         const QList<QByteArray> was = before[a].split(','), now = after[a].split(',');
-        EXPECT_EQ(was.size(), now.size());
+        ASSERT_EQ(was.size(), now.size());
+        std::vector<int> differ;
+        for (int i = 0; i < was.size(); ++i)
+            if (was[i] != now[i]) differ.push_back(i + 1);
+        EXPECT_EQ(differ, fields) << a;
     }
     EXPECT_TRUE(after[1].contains(*cp932::encode(u"\"一行目&vbCrLf&二行目\"")));
     PupilRecord again;
