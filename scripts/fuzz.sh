@@ -20,7 +20,8 @@ artifacts="build-fuzz/artifacts/$target"
 mkdir -p "$corpus" "$artifacts"
 if [ -z "$(ls -A "$corpus")" ]; then
     find "$fixtures" -type f -exec cp {} "$corpus/" \;
-    for f in "$fixtures"/*.csv "$fixtures"/edge/*.csv; do
+    cp tests/fixtures/*.csv "$corpus/"
+    for f in "$fixtures"/*.csv "$fixtures"/edge/*.csv tests/fixtures/*.csv; do
         split -l 1 -d -a 3 "$f" "$corpus/line-$(basename "$f" .csv)-"
     done
     cp tests/fuzz/regressions/"$target"/* "$corpus/" 2>/dev/null || true

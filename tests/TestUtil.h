@@ -26,6 +26,13 @@ inline QString fixture(const QString& name) {
     return QStringLiteral(MIZOREA_FIXTURES) + u'/' + name;
 }
 
+#ifdef MIZOREA_TEST_DATA
+// The project's own small files under tests/fixtures, read-only as well.
+inline QString testData(const QString& name) {
+    return QStringLiteral(MIZOREA_TEST_DATA) + u'/' + name;
+}
+#endif
+
 inline QByteArray readBytes(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return {};

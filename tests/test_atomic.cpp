@@ -21,9 +21,10 @@
 namespace {
 
 // The file the probe's change leaves when it runs to the end.
-QByteArray expectedAfter(const QString& op) {
+QByteArray expectedAfter(const QString& op, const QByteArray& content) {
     QTemporaryDir dir;
-    const QString path = copyFixture(dir, "class-35.csv");
+    const QString path = dir.filePath("class-35.csv");
+    writeBytes(path, content);
     記録報告 報告;
     PupilDataFile f(path, 報告);
     auto list = *f.児童リスト読込み();
@@ -39,6 +40,19 @@ QByteArray expectedAfter(const QString& op) {
     return readBytes(path);
 }
 
+// The class with the probe's pupil in a line of the current forms: the
+// mixed class's 令和 pupil under that pupil's key.
+QByteArray withReiwaTarget() {
+    auto lines = crlfLines(readBytes(fixture("class-35.csv")));
+    const auto mixed = crlfLines(readBytes(testData("mixed-class.csv")));
+    QByteArray& target = lines.at(書込み試験::対象);
+    const QByteArray key = target.left(target.indexOf("\","));
+    target = key + mixed.at(1).mid(mixed.at(1).indexOf("\","));
+    QByteArray out;
+    for (const QByteArray& l : lines) out += l + "\r\n";
+    return out;
+}
+
 QStringList filesIn(const QTemporaryDir& dir) {
     return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
 }
@@ -48,59 +62,61 @@ QStringList filesIn(const QTemporaryDir& dir) {
 // Kills a writing process at random moments: every time, the data file reads
 // back as exactly the old or exactly the new version.
 TEST(AtomicWrites, AKilledWriterLeavesTheOldOrTheNewFileWhole) {
-    const QByteArray old = readBytes(fixture("class-35.csv"));
     std::mt19937 random(20261212);
     int sawOld = 0, sawNew = 0;
-    for (const QString op : {"update", "delete", "append"}) {
-        const QByteArray after = expectedAfter(op);
-        ASSERT_NE(after, old);
+    for (const QByteArray& old : {readBytes(fixture("class-35.csv")), withReiwaTarget()})
+        for (const QString op : {"update", "delete", "append"}) {
+            SCOPED_TRACE(old.size());
+            const QByteArray after = expectedAfter(op, old);
+            ASSERT_NE(after, old);
 
-        // One full run: the change succeeds and leaves no temp file behind.
-        QTemporaryDir dir;
-        const QString path = copyFixture(dir, "class-35.csv");
-        QProcess run;
-        run.start(QStringLiteral(MIZOREA_WRITE_PROBE), {op, path});
-        ASSERT_TRUE(run.waitForFinished(20000));
-        ASSERT_EQ(run.exitCode(), 0) << op.toStdString();
-        EXPECT_EQ(readBytes(path), after);
-        EXPECT_EQ(filesIn(dir), QStringList{"class-35.csv"});
-        const QByteArray out = run.readAllStandardOutput();
-        const long long took = out.mid(out.indexOf("done ") + 5).trimmed().toLongLong();
-        const long long window = std::max(took, 300LL) * 3 / 2;
-
-        for (int i = 0; i < 70; ++i) {
+            // One full run: the change succeeds and leaves no temp file behind.
+            QTemporaryDir dir;
+            const QString path = dir.filePath("class-35.csv");
             writeBytes(path, old);
-            QProcess p;
-            p.start(QStringLiteral(MIZOREA_WRITE_PROBE), {op, path});
-            ASSERT_TRUE(p.waitForReadyRead(20000));
-            const long long delay = std::uniform_int_distribution<long long>(0, window)(random);
-            usleep(static_cast<useconds_t>(delay));
-            ::kill(static_cast<pid_t>(p.processId()), SIGKILL);
-            p.waitForFinished(20000);
-            const QByteArray now = readBytes(path);
-            if (now == old)
-                ++sawOld;
-            else if (now == after)
-                ++sawNew;
-            else
-                FAIL() << op.toStdString() << ": torn file after a kill at " << delay << " us";
-        }
+            QProcess run;
+            run.start(QStringLiteral(MIZOREA_WRITE_PROBE), {op, path});
+            ASSERT_TRUE(run.waitForFinished(20000));
+            ASSERT_EQ(run.exitCode(), 0) << op.toStdString();
+            EXPECT_EQ(readBytes(path), after);
+            EXPECT_EQ(filesIn(dir), QStringList{"class-35.csv"});
+            const QByteArray out = run.readAllStandardOutput();
+            const long long took = out.mid(out.indexOf("done ") + 5).trimmed().toLongLong();
+            const long long window = std::max(took, 300LL) * 3 / 2;
 
-        // The kills inside a write left its temp files; the next start,
-        // holding the file's lock, removes them and nothing else.
-        writeBytes(dir.filePath(".class-35.csv.mizorea-Ab12Cd"), old.left(1000));
-        const QByteArray now = readBytes(path);
-        {
-            QTemporaryDir app, config;
-            AppSettings(config.path()).保存("FileData", path);
-            アプリ文脈 c(app.path(), config.path());
-            起動ロック lock;
-            記録報告 報告;
-            ASSERT_EQ(起動処理(c, lock, 報告), 起動結果::成功);
+            for (int i = 0; i < 70; ++i) {
+                writeBytes(path, old);
+                QProcess p;
+                p.start(QStringLiteral(MIZOREA_WRITE_PROBE), {op, path});
+                ASSERT_TRUE(p.waitForReadyRead(20000));
+                const long long delay = std::uniform_int_distribution<long long>(0, window)(random);
+                usleep(static_cast<useconds_t>(delay));
+                ::kill(static_cast<pid_t>(p.processId()), SIGKILL);
+                p.waitForFinished(20000);
+                const QByteArray now = readBytes(path);
+                if (now == old)
+                    ++sawOld;
+                else if (now == after)
+                    ++sawNew;
+                else
+                    FAIL() << op.toStdString() << ": torn file after a kill at " << delay << " us";
+            }
+
+            // The kills inside a write left its temp files; the next start,
+            // holding the file's lock, removes them and nothing else.
+            writeBytes(dir.filePath(".class-35.csv.mizorea-Ab12Cd"), old.left(1000));
+            const QByteArray now = readBytes(path);
+            {
+                QTemporaryDir app, config;
+                AppSettings(config.path()).保存("FileData", path);
+                アプリ文脈 c(app.path(), config.path());
+                起動ロック lock;
+                記録報告 報告;
+                ASSERT_EQ(起動処理(c, lock, 報告), 起動結果::成功);
+            }
+            EXPECT_EQ(filesIn(dir), QStringList{"class-35.csv"});
+            EXPECT_EQ(readBytes(path), now);
         }
-        EXPECT_EQ(filesIn(dir), QStringList{"class-35.csv"});
-        EXPECT_EQ(readBytes(path), now);
-    }
     // Both outcomes were seen, so the kills did land inside the writes' span.
     EXPECT_GT(sawOld, 0);
     EXPECT_GT(sawNew, 0);

@@ -10,6 +10,7 @@
 #include <QStringDecoder>
 #include <csignal>
 #include <functional>
+#include <optional>
 
 #include "AppContext.h"
 #include "CIniFile.h"
@@ -62,7 +63,22 @@ struct Case {
     QByteArray 内容;
     結果 list, load, update, remove, append;
     const char* check;  // what mizorea-tool check must say ("" for no problem)
+    std::optional<記録版> 版 = std::nullopt;  // what the list takes line 2 for
 };
+
+// Line 2 of the base as a line of the current forms (the pupil of the mixed
+// class under line 2's key), changed by the function.
+QByteArray reiwaLine2(const std::function<QByteArray(QByteArray)>& change = {}) {
+    const auto mixed = crlfLines(readBytes(testData("mixed-class.csv")));
+    const QByteArray line = setField(mixed.at(1), 1, key2());
+    return withLine2([&](QByteArray) { return change ? change(line) : line; });
+}
+
+QByteArray insertField(const QByteArray& line, int field, const QByteArray& value) {
+    QList<QByteArray> parts = line.split(',');
+    parts.insert(field - 1, '"' + value + '"');
+    return parts.join(',');
+}
 
 std::vector<Case> cases() {
     const auto base = baseLines();
@@ -108,6 +124,31 @@ std::vector<Case> cases() {
         // Read as the number it begins with (0) and written back as it was.
         {"出欠 abc", withLine2([](QByteArray l) { return setField(l, 63 + 66 * 3 + 62, "abc"); }),
          読める, 読める, 読める, 読める, 読める, "が数値ではありません: 「abc」"},
+        {"令和の行", reiwaLine2(), 読める, 読める, 読める, 読める, 読める, "", 記録版::令和},
+        {"令和の行 途中で切れた", reiwaLine2([](QByteArray l) {
+             return l.left(l.indexOf(",\"\",\"\",", l.size() * 3 / 4));
+         }),
+         読める, 拒否, 対象外, 読める, 読める, "最終カラム」がありません", 記録版::令和},
+        {"令和の行 678 項目", reiwaLine2([](QByteArray l) { return dropField(l, 600); }), 読める,
+         読める, 読める, 読める, 読める, "項目数が 678", 記録版::令和},
+        {"令和の行 680 項目", reiwaLine2([](QByteArray l) { return insertField(l, 679, "x"); }),
+         読める, 拒否, 対象外, 読める, 読める, "項目数が 680", 記録版::令和},
+        // One field too many before it puts the marker at 462: a 平成 line
+        // of 680 fields, which no reader takes for a 令和 one.
+        {"令和の印が462番目", reiwaLine2([](QByteArray l) { return insertField(l, 300, ""); }),
+         読める, 拒否, 対象外, 読める, 読める, "項目数が 680", 記録版::平成},
+        // Where a 平成 line ends in 最終カラム.
+        {"令和の印だけで終わる行", withLine2([&](QByteArray l) {
+             return l.chopped(marker.size()) + '"' + *cp932::encode(u"令和") + '"';
+         }),
+         読める, 拒否, 対象外, 読める, 読める, "最終カラム」がありません"},
+        {"平成の行 退学等_備考が「令和」",
+         withLine2([](QByteArray l) { return setField(l, 460, *cp932::encode(u"令和")); }), 読める,
+         読める, 読める, 読める, 読める, "", 記録版::平成},
+        {"令和の行 2月30日",
+         reiwaLine2([](QByteArray l) { return setField(setField(l, 35, "2"), 36, "30"); }), 読める,
+         読める, 読める, 読める, 読める, "34〜36番目の項目 入学YMD の日付がありません",
+         記録版::令和},
     };
 }
 
@@ -197,6 +238,11 @@ TEST(BadInputs, EveryEntryPointReadsOrRefusesAndLosesNothing) {
 
         Outcome o = run.list(c.内容);
         EXPECT_EQ(name(o.r), name(c.list)) << o.message.toStdString();
+        if (c.版 && o.r == 読める) {
+            const auto list = PupilDataFile(run.path, run.報告).児童リスト読込み();
+            ASSERT_TRUE(list && list->size() > 2);
+            EXPECT_EQ(list->at(1).版, *c.版);
+        }
         if (o.r == 拒否) {
             EXPECT_FALSE(o.message.isEmpty());
         }

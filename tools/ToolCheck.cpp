@@ -1,6 +1,7 @@
 #include "ToolCheck.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <map>
 #include <type_traits>
 #include <vector>
@@ -9,48 +10,136 @@
 #include "DataLine.h"
 #include "NumberText.h"
 #include "PupilRecordLayout.h"
+#include "RecordDates.h"
 
 namespace {
 
 struct 項目説明 {
     QString 名前;
     bool 数値 = false;  // read as a number by the list or the record
+    項目情報 情報;      // where the walkers name the field
 };
 
 const char16_t* const kAttendance[] = {u"授業日数", u"出席停止・忌引等の日数", u"欠席日数"};
 
-// Every field of a line by its number, 1 to 461, from the one layout that
-// reading and writing walk.
-const std::vector<項目説明>& 項目表() {
-    static const std::vector<項目説明> table = [] {
+// Every field of a line of the edition by its number, from the one layout
+// that reading and writing walk: 1 to 461 for a 平成 line, 1 to 679 for a
+// line of the current forms.
+const std::vector<項目説明>& 項目表(記録版 v = 記録版::平成) {
+    auto make = [](記録版 v) {
         std::vector<項目説明> t(2);
-        t[1] = {QStringLiteral("児童キー")};
+        t[1] = {QStringLiteral("児童キー"), false, 項目情報{u"児童キー"}};
         auto add = [&](const 項目情報& info, const auto& target) {
             QString name = info.名前.toString();
             if (info.名前 == u"出欠の記録")
                 name += u' ' + QString::fromUtf16(kAttendance[info.添字]);
+            else if (info.名前 == u"観点別学習状況")
+                name += QStringLiteral(" %1 %2").arg(
+                    QString::fromUtf16(令和教科名[info.添字 / 令和観点数]),
+                    QString::fromUtf16(令和観点名[info.添字 % 令和観点数]));
             else if (info.添字 >= 0)
                 name += QStringLiteral(" %1").arg(info.添字 + 1);
             if (info.学年 >= 0) name += QStringLiteral("（%1学年）").arg(info.学年 + 1);
             const bool number =
                 std::is_same_v<std::decay_t<decltype(target)>, double> || info.名前 == u"整理番号";
-            t.push_back({name, number});
+            t.push_back({name, number, info});
         };
         PupilListEntry e;
         PupilRecord r;
         見出し項目巡回(e, add);
         本体項目巡回(r, add);
+        if (v == 記録版::令和) {
+            t.push_back({QStringLiteral("版"), false, 項目情報{u"版"}});
+            令和項目巡回(r, add);
+        }
         t.push_back({終端マーク.toString()});
         return t;
-    }();
-    return table;
+    };
+    static const std::vector<項目説明> 平成 = make(記録版::平成);
+    static const std::vector<項目説明> 令和 = make(記録版::令和);
+    return v == 記録版::令和 ? 令和 : 平成;
 }
 
-QString 項目(int n) {
-    const auto& t = 項目表();
+QString 項目(int n, 記録版 v = 記録版::平成) {
+    const auto& t = 項目表(v);
     const QString name = n < static_cast<int>(t.size()) ? t[n].名前 : QString();
     return name.isEmpty() ? QStringLiteral("%1番目の項目").arg(n)
                           : QStringLiteral("%1番目の項目 %2").arg(n).arg(name);
+}
+
+// The dates of 学籍項目巡回 kept as year, month and day.
+bool 年月日項目(QStringView name) {
+    static constexpr QStringView names[] = {u"入学YMD",   u"編入YMD",   u"転入YMD", u"転学YMD",
+                                            u"転学先YMD", u"退学等YMD", u"卒業YMD"};
+    for (QStringView n : names)
+        if (n == name) return true;
+    return false;
+}
+
+// What the fields of a line whose fields all stand in their places hold:
+// a date that does not exist is a problem (what the window shows and prints
+// of it is no day), a viewpoint or mark no box offers and an item of a grade
+// that has no such item are notes (the program keeps and shows them).
+void 値の検査(記録版 v, const std::vector<QString>& text, QStringList& problems,
+              QStringList& notes) {
+    const auto& table = 項目表(v);
+    const int count = std::min(static_cast<int>(text.size()), static_cast<int>(table.size()));
+    const bool 令和 = v == 記録版::令和;
+    // Bytes that do not decode, or a NUL, are reported for the field already.
+    auto damaged = [&](int first, int last) {
+        for (int i = first; i <= last; ++i)
+            if (text[i].contains(QChar(0xFFFD)) || text[i].contains(QChar(0))) return true;
+        return false;
+    };
+    auto dateProblem = [&](int first, int last, const QString& name, const 日付の読み& d) {
+        if (d.理由.isEmpty() || damaged(first, last)) return;
+        problems << QStringLiteral("%1〜%2番目の項目 %3 の日付がありません: %4")
+                        .arg(first)
+                        .arg(last)
+                        .arg(name, d.理由);
+    };
+    const QString 平成 = QStringLiteral("平成");
+    for (int n = 1; n < count; ++n) {
+        const 項目情報& info = table[n].情報;
+        const QString& t = text[n];
+        if (info.名前 == u"児童_生年月日" && info.添字 == 2) {
+            dateProblem(n - 2, n, QStringLiteral("児童_生年月日"),
+                        日付を読む(v, text[n - 3], 日付粒度::日, text[n - 2], text[n - 1], t));
+        } else if (info.添字 == 2 && 年月日項目(info.名前)) {
+            dateProblem(n - 2, n, info.名前.toString(),
+                        日付を読む(v, 平成, 日付粒度::日, text[n - 2], text[n - 1], t));
+        } else if (info.名前 == u"入学前の経歴_MM_S" || info.名前 == u"入学前の経歴_MM_E") {
+            dateProblem(n - 1, n, table[n - 1].名前 + u'・' + table[n].名前,
+                        日付を読む(v, 平成, 日付粒度::年月, text[n - 1], t));
+        } else if (info.名前 == u"年度") {
+            const 日付の読み d = 日付を読む(v, {}, 日付粒度::年度, t);
+            if (!d.理由.isEmpty() && !damaged(n, n))
+                problems << QStringLiteral("%1 の年度がありません: %2").arg(項目(n, v), d.理由);
+        }
+        if (t.isEmpty()) continue;
+        const bool 観点 = info.名前 == u"観点別" || info.名前 == u"観点別学習状況";
+        const bool 評定 = info.名前 == u"評定" || info.名前 == u"外国語評定";
+        if (観点 && t != u"A" && t != u"B" && t != u"C")
+            notes
+                << QStringLiteral("%1 が A・B・C のどれでもありません: 「%2」").arg(項目(n, v), t);
+        if (評定 && t != u"3" && t != u"2" && t != u"1")
+            notes
+                << QStringLiteral("%1 が 3・2・1 のどれでもありません: 「%2」").arg(項目(n, v), t);
+        if (!令和) continue;
+        const int g = info.学年;
+        if (info.名前 == u"観点別")
+            notes << QStringLiteral(
+                         "%1 は令和の行では使わない平成の観点です（空のはずです）: 「%2」")
+                         .arg(項目(n, v), t);
+        else if ((info.名前 == u"観点別学習状況" && !令和教科あり(g, info.添字 / 令和観点数)) ||
+                 (info.名前 == u"評定" && !評定あり(g, info.添字)) ||
+                 (info.名前 == u"外国語評定" && !外国語評定あり(g)) ||
+                 (info.名前 == u"外国語活動" && !外国語活動あり(g)))
+            notes << QStringLiteral("%1 は%2学年にはない項目です（空のはずです）: 「%3」")
+                         .arg(項目(n, v))
+                         .arg(g + 1)
+                         .arg(t);
+    }
 }
 
 QString 十六進(QByteArrayView bytes) {
@@ -75,8 +164,9 @@ constexpr int 最多表示 = 20;
 
 // Every sequence of the field's bytes that code page 932 cannot decode, each
 // a problem of its own.
-void 読めないバイト列(QByteArrayView line, qsizetype begin, qsizetype end, int n,
+void 読めないバイト列(QByteArrayView line, qsizetype begin, qsizetype end, int n, 記録版 v,
                       QStringList& problems) {
+    auto 項目 = [v](int n) { return ::項目(n, v); };
     const QByteArrayView span = line.sliced(begin, end - begin);
     // Decoding gives one U+FFFD for each sequence, and code page 932 has no
     // such character of its own.
@@ -118,7 +208,14 @@ QStringList 行の問題(QByteArrayView line, QStringList& notes) {
         fields.push_back({start, *raw});
     }
     QStringList problems;
-    const auto& table = 項目表();
+    // The edition marker stands where a 平成 line ends; a line that has it
+    // is named and counted by the layout of the current forms.
+    const 記録版 v = fields.size() > static_cast<size_t>(版項目) &&
+                             項目文字列(fields[版項目 - 1].生, false) == 令和マーク
+                         ? 記録版::令和
+                         : 記録版::平成;
+    const auto& table = 項目表(v);
+    auto 項目 = [v](int n) { return ::項目(n, v); };
     // After a lost closing quote every field stands one place off: what the
     // fields then hold, and how many there are, says nothing more.
     bool shifted = false;
@@ -140,7 +237,7 @@ QStringList 行の問題(QByteArrayView line, QStringList& notes) {
                 shifted = true;
             }
         }
-        読めないバイト列(line, begin, end, n, problems);
+        読めないバイト列(line, begin, end, n, v, problems);
         if (const qsizetype nul = span.indexOf('\0'); nul >= 0)
             problems << QStringLiteral(
                             "%1 に NUL バイトが %2 個あります（最初は行頭から%3バイト目。"
@@ -162,18 +259,34 @@ QStringList 行の問題(QByteArrayView line, QStringList& notes) {
     }
     if (shifted) return problems;
     const int count = static_cast<int>(fields.size());
+    const int whole = 版の項目数(v);
     const QString last = count > 0 ? 項目文字列(fields.back().生, false) : QString();
-    if (last != 終端マーク)
+    if (last != 終端マーク) {
         problems << QStringLiteral(
                         "行末に「最終カラム」がありません（項目数 %1、%2 "
                         "項目で「最終カラム」で終わるはずです）。")
                         .arg(count)
-                        .arg(項目数);
-    else if (count != 項目数 && count != 旧項目数)
-        problems << QStringLiteral("項目数が %1 です（%2、または古い形式の %3 のはずです）。")
+                        .arg(whole);
+    } else if (v == 記録版::令和 && count != whole) {
+        problems << QStringLiteral(
+                        "項目数が %1 です（461番目の項目が「令和」の行は %2 "
+                        "項目のはずです）。")
+                        .arg(count)
+                        .arg(whole);
+    } else if (v == 記録版::平成 && count != 項目数 && count != 旧項目数) {
+        QString p = QStringLiteral("項目数が %1 です（%2、または古い形式の %3 のはずです）。")
                         .arg(count)
                         .arg(項目数)
                         .arg(旧項目数);
+        if (count == 令和項目数)
+            p += QStringLiteral("令和の行なら 461番目の項目が「令和」のはずですが、「%1」です。")
+                     .arg(項目文字列(fields[版項目 - 1].生, false));
+        problems << p;
+    } else {
+        std::vector<QString> text(1);
+        for (const 項目位置& f : fields) text.push_back(項目文字列(f.生, false));
+        値の検査(v, text, problems, notes);
+    }
     return problems;
 }
 

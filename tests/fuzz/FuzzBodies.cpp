@@ -93,8 +93,13 @@ void 記録(const uint8_t* data, size_t size) {
         written.chop(2);
         PupilRecord back;
         require(PupilDataFile::行読込み(written, back, &why), "a written line reads back");
+        require(back.版 == r.版, "a written line reads back in another edition");
         const auto again = PupilDataFile::行本体作成(back.見出し, back);
         require(again && *again == *body, "a written line reads back the same");
+        // The list and the record take a line for the same edition.
+        const auto list = PupilDataFile::児童リスト解析(line, &why);
+        require(!list || list->size() != 2 || list->front().版 == r.版,
+                "the list and the record disagree on the edition");
     }
 }
 
