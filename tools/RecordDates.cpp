@@ -80,3 +80,12 @@ QString 西暦表記(日付粒度 g, int y, int m, int d) {
     }
     return r;
 }
+
+// The dates of 学籍項目巡回 kept as year, month and day.
+bool 年月日項目(QStringView name) {
+    static constexpr QStringView names[] = {u"入学YMD",   u"編入YMD",   u"転入YMD", u"転学YMD",
+                                            u"転学先YMD", u"退学等YMD", u"卒業YMD"};
+    for (QStringView n : names)
+        if (n == name) return true;
+    return false;
+}

@@ -23,3 +23,6 @@ struct 日付の読み {
 // and 年号 is not used.
 日付の読み 日付を読む(記録版 版, QStringView 年号, 日付粒度 粒度, QStringView 年,
                       QStringView 月 = {}, QStringView 日 = {});
+
+// Whether a field of 学籍項目巡回 is a date kept as year, month and day.
+bool 年月日項目(QStringView name);

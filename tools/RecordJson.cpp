@@ -38,15 +38,6 @@ json 日付(const 日付の読み& d, 日付粒度 g) {
     return o;
 }
 
-// The dates of 学籍項目巡回 kept as year, month and day.
-bool 年月日項目(QStringView name) {
-    static constexpr QStringView names[] = {u"入学YMD",   u"編入YMD",   u"転入YMD", u"転学YMD",
-                                            u"転学先YMD", u"退学等YMD", u"卒業YMD"};
-    for (QStringView n : names)
-        if (n == name) return true;
-    return false;
-}
-
 }  // namespace
 
 QByteArray 記録JSON(const PupilRecord& r, const QString& 年号, bool indented) {

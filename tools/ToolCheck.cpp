@@ -67,15 +67,6 @@ QString 項目(int n, 記録版 v = 記録版::平成) {
                           : QStringLiteral("%1番目の項目 %2").arg(n).arg(name);
 }
 
-// The dates of 学籍項目巡回 kept as year, month and day.
-bool 年月日項目(QStringView name) {
-    static constexpr QStringView names[] = {u"入学YMD",   u"編入YMD",   u"転入YMD", u"転学YMD",
-                                            u"転学先YMD", u"退学等YMD", u"卒業YMD"};
-    for (QStringView n : names)
-        if (n == name) return true;
-    return false;
-}
-
 // What the fields of a line whose fields all stand in their places hold:
 // a date that does not exist is a problem (what the window shows and prints
 // of it is no day), a viewpoint or mark no box offers and an item of a grade
