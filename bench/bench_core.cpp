@@ -28,6 +28,7 @@
 #include <random>
 #include <string>
 
+#include "BenchCommon.h"
 #include "CIniFile.h"
 #include "Cp932.h"
 #include "DataLine.h"
@@ -37,36 +38,14 @@
 
 namespace {
 
-[[noreturn]] void 中止(const std::string& why) {
-    std::fprintf(stderr, "bench_core: %s\n", why.c_str());
-    std::fflush(stderr);
-    std::abort();
-}
+using bench::中止;
+using bench::失敗で中止;
+using bench::書込み;
+using bench::読込み;
 
 QString fixture(const char* name) {
     return QStringLiteral(MIZOREA_FIXTURES) + u'/' + QString::fromUtf8(name);
 }
-
-QByteArray 読込み(const QString& path) {
-    QString why;
-    auto content = fileio::ファイル読込み(path, &why);
-    if (!content) 中止(path.toStdString() + ": " + why.toStdString());
-    return *content;
-}
-
-void 書込み(const QString& path, QByteArrayView content) {
-    QString why;
-    if (!fileio::ファイル置換(path, content, &why))
-        中止(path.toStdString() + ": " + why.toStdString());
-}
-
-// A routine that fails must stop the run: a failure is fast, and its time
-// would read as a good figure.
-struct 失敗で中止 final : 報告先 {
-    void 警告(const QString& 題, const QString& 本文) override {
-        中止((題 + u' ' + 本文).toStdString());
-    }
-};
 
 QByteArray 引用(QByteArrayView raw) { return '"' + raw.toByteArray() + '"'; }
 
@@ -200,27 +179,10 @@ struct 作業 {
 };
 
 void Copy(benchmark::State& state) {
-    const 学級& c = input->of(state);
-    const QString target = input->dir.filePath(QStringLiteral("copy.csv"));
-    for (auto _ : state) {
-        QString why;
-        auto content = fileio::ファイル読込み(c.path, &why);
-        if (!content || !fileio::ファイル置換(target, *content, &why)) 中止(why.toStdString());
-    }
+    bench::複写計測(state, input->of(state).path, input->dir.filePath(QStringLiteral("copy.csv")));
 }
 
-void ListAndSort(benchmark::State& state) {
-    const 学級& c = input->of(state);
-    失敗で中止 abort;
-    データ版 版;
-    const PupilDataFile f(c.path, abort, &版);
-    for (auto _ : state) {
-        auto list = f.児童リスト読込み();
-        if (!list) 中止("the list did not read");
-        整理番号順ソート(*list, 3, 0, 0);
-        benchmark::DoNotOptimize(list);
-    }
-}
+void ListAndSort(benchmark::State& state) { bench::一覧計測(state, input->of(state).path); }
 
 // The last line: the search scans the whole file.
 void LoadLast(benchmark::State& state) {

@@ -13,6 +13,7 @@
 #include <random>
 #include <string>
 
+#include "BenchCommon.h"
 #include "Cp932.h"
 #include "DataLine.h"
 #include "FileIo.h"
@@ -21,30 +22,10 @@
 
 namespace {
 
-[[noreturn]] void 中止(const std::string& why) {
-    std::fprintf(stderr, "bench_reiwa: %s\n", why.c_str());
-    std::fflush(stderr);
-    std::abort();
-}
-
-QByteArray 読込み(const QString& path) {
-    QString why;
-    auto content = fileio::ファイル読込み(path, &why);
-    if (!content) 中止(path.toStdString() + ": " + why.toStdString());
-    return *content;
-}
-
-void 書込み(const QString& path, QByteArrayView content) {
-    QString why;
-    if (!fileio::ファイル置換(path, content, &why))
-        中止(path.toStdString() + ": " + why.toStdString());
-}
-
-struct 失敗で中止 final : 報告先 {
-    void 警告(const QString& 題, const QString& 本文) override {
-        中止((題 + u' ' + 本文).toStdString());
-    }
-};
+using bench::中止;
+using bench::失敗で中止;
+using bench::書込み;
+using bench::読込み;
 
 QByteArray sjis(const QString& text) {
     auto bytes = cp932::encode(text);
@@ -152,27 +133,10 @@ struct 入力 {
 入力* input = nullptr;
 
 void Copy(benchmark::State& state) {
-    const 学級& c = input->of(state);
-    const QString target = input->dir.filePath(QStringLiteral("copy.csv"));
-    for (auto _ : state) {
-        QString why;
-        auto content = fileio::ファイル読込み(c.path, &why);
-        if (!content || !fileio::ファイル置換(target, *content, &why)) 中止(why.toStdString());
-    }
+    bench::複写計測(state, input->of(state).path, input->dir.filePath(QStringLiteral("copy.csv")));
 }
 
-void ListAndSort(benchmark::State& state) {
-    const 学級& c = input->of(state);
-    失敗で中止 abort;
-    データ版 版;
-    const PupilDataFile f(c.path, abort, &版);
-    for (auto _ : state) {
-        auto list = f.児童リスト読込み();
-        if (!list) 中止("the list did not read");
-        整理番号順ソート(*list, 3, 0, 0);
-        benchmark::DoNotOptimize(list);
-    }
-}
+void ListAndSort(benchmark::State& state) { bench::一覧計測(state, input->of(state).path); }
 
 // Load, change one 令和 text, write the file back.
 void Update(benchmark::State& state) {
