@@ -1,6 +1,7 @@
 #include "AlignmentPage.h"
 
 #include <QHash>
+#include <algorithm>
 
 #include "ItemCaption.h"
 #include "TextWrap.h"
@@ -29,9 +30,29 @@ QString 見本文字(const QString& item, bool cell) {
     c.空の枠 = before;
     page.文字列 = std::move(record.記録);
     page.枠一覧.reserve(page.文字列.size() + empties.size());
-    // An item placed more than once is a grid or a row of grades.
+    // An item placed more than once is a grid or a row of grades. A single
+    // grade places one cell of a row: the count is taken with every grade,
+    // so that a cell's sample (and box) stays the same whichever grade the
+    // view shows.
     QHash<QString, int> placed;
     for (const 記録面::文字列& t : page.文字列) ++placed[t.項目];
+    if (c.PrintGrade != 6) {
+        印刷文脈 every = c;
+        every.PrintGrade = 6;
+        every.収まらない = nullptr;
+        every.設定の誤り = nullptr;
+        every.空の枠 = nullptr;
+        記録面 all;
+        try {
+            様式印刷(pattern, every, all);
+        } catch (const 印刷エラー&) {
+            // The texts placed before the stop are counted all the same.
+        }
+        QHash<QString, int> everyGrade;
+        for (const 記録面::文字列& t : all.記録) ++everyGrade[t.項目];
+        for (auto it = everyGrade.cbegin(); it != everyGrade.cend(); ++it)
+            placed[it.key()] = std::max(placed.value(it.key()), it.value());
+    }
     const QRectF printable(QPointF(0, 0), area);
     for (const 記録面::文字列& t : page.文字列) {
         const double h = PrintSurface::行の高さ(t.フォント, t.サイズ);

@@ -315,6 +315,23 @@ TEST_F(AlignmentViewTest, AnItemEmptyForThePupilHasASampleBoxToAlign) {
             EXPECT_NE(std::find(run.begin(), run.end(), cells[i]), run.end());
         }
     });
+    // A row of grades shows one cell when one grade is chosen: the cell
+    // keeps the sample and box it has among all six.
+    const QString klass = QStringLiteral("児童の学級");
+    view(1, [&](frm位置合わせ& d) {
+        QStringList texts;
+        std::vector<QSizeF> sizes;
+        for (int grade : {6, 0, 3}) {
+            d.cbo学年->setCurrentIndex(grade);
+            for (const auto& t : d.頁().見本)
+                if (t.項目 == klass) texts << t.内容;
+            const auto found = boxes(d, klass);
+            ASSERT_EQ(found.size(), grade == 6 ? size_t{学年数} : 1u);
+            for (const auto& b : found) sizes.push_back(b.範囲.size());
+        }
+        EXPECT_EQ(texts, QStringList(学年数 + 2, QStringLiteral("学")));
+        for (const QSizeF& size : sizes) EXPECT_EQ(size, sizes.front());
+    });
 }
 
 TEST_F(AlignmentViewTest, ThePrintDialogOpensTheViewOnItsChosenPupilPatternAndGrade) {

@@ -163,6 +163,10 @@ TEST_F(FileCommandTest, AppendingBringsNoPupilInTwice) {
     // whom the first file has too.
     const std::vector<QByteArray> t = crlfLines(twice);
     ASSERT_EQ(t.size(), 3u);
+    // 新井 大翔's line with its name left blank: named by the key.
+    QByteArray nameless = t[1];
+    ASSERT_EQ(nameless.count(*cp932::encode(u",\"新井 大翔\",")), 1);
+    nameless.replace(*cp932::encode(u",\"新井 大翔\","), ",\"\",");
     const struct {
         const char* what;
         bool threeFirst;  // the class has the pupils of old-layout already
@@ -174,6 +178,10 @@ TEST_F(FileCommandTest, AppendingBringsNoPupilInTwice) {
         {"every pupil in the class already", true, three, "",
          "追加するファイルの3人は、みなすでにこのクラスにいます（児童キーが同じです）。\r"
          "新井 大翔、井川 さくら、宇佐美 光\r新しい児童がいないので、何も追加していません。",
+         ""},
+        {"a pupil without a name", true, nameless + "\r\n", "",
+         "追加するファイルの1人は、みなすでにこのクラスにいます（児童キーが同じです）。\r"
+         "20080403161210新井 大翔\r新しい児童がいないので、何も追加していません。",
          ""},
         {"a pupil twice in the file", false, twice,
          "追加するファイルの中で、1人が二度以上出てきます（児童キーが同じです）。\r遠藤 結愛\r"

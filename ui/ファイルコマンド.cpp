@@ -420,6 +420,12 @@ std::optional<QByteArray> 行のキー(QByteArrayView line) {
     return key ? std::optional(key->toByteArray()) : std::nullopt;
 }
 
+// A pupil as the messages name one: by the name, or by the key when the
+// line has no name (a blank would name no one).
+QString 呼び名(const PupilListEntry& e) {
+    return e.児童_氏名.trimmed().isEmpty() ? e.児童キー : e.児童_氏名;
+}
+
 重なり 重なり調べ(const QByteArray& current, const 児童リスト& addedList) {
     重なり o;
     for (QByteArrayView line : 行分割(current))
@@ -431,10 +437,10 @@ std::optional<QByteArray> 行のキー(QByteArrayView line) {
         const bool again = seen.contains(e.キー生);
         seen.insert(e.キー生);
         if (o.既存.contains(e.キー生)) {
-            if (!again) o.既存の児童 << e.児童_氏名;
+            if (!again) o.既存の児童 << 呼び名(e);
         } else if (again) {
             ++o.重複行;
-            if (!named.contains(e.キー生)) o.重複の児童 << e.児童_氏名;
+            if (!named.contains(e.キー生)) o.重複の児童 << 呼び名(e);
             named.insert(e.キー生);
         } else {
             ++o.新しい児童;
