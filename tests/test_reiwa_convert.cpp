@@ -100,6 +100,7 @@ TEST_F(ReiwaConvert, AClassIsConvertedFieldByFieldAfterOneCopy) {
     EXPECT_TRUE(copies[0].名前.endsWith(QStringLiteral("_変換.csv")));
     EXPECT_EQ(readBytes(copies[0].パス), before);
     EXPECT_TRUE(r.out.contains(copies[0].名前)) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("観点別学習状況"))) << r.out.toStdString();
 
     // Then every 平成 pupil; the one converted already stays as it is, and
     // the file reads back as a class of the current forms.
@@ -140,6 +141,7 @@ TEST_F(ReiwaConvert, ADateNoHeiseiDayHasIsListedAndNothingWritten) {
     EXPECT_TRUE(r.err.contains(
         name + QStringLiteral("（キー %1）の卒業年月日「平成32年3月19日」").arg(keyOf(4))))
         << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("--empty-bad-dates"))) << r.err.toStdString();
     EXPECT_EQ(readBytes(path), content);
     EXPECT_TRUE(バックアップ::一覧(path).empty());
 

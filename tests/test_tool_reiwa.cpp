@@ -60,7 +60,8 @@ TEST(ToolReiwa, ShowGivesTheEditionEveryItemAndEachDateInItsEra) {
     EXPECT_EQ(r["道徳"].toArray()[0].toString(), "友達の気持ちを考えて\r\n行動しようとしていた。");
     // The 平成 items stay, their viewpoints empty.
     EXPECT_EQ(r["観点別"].toArray()[0].toArray()[0].toString(), "");
-    EXPECT_EQ(r["総合所見"].toArray()[0].toString(), "友達と仲良く遊ぶ。\r\n係の仕事に進んで取り組む。");
+    EXPECT_EQ(r["総合所見"].toArray()[0].toString(),
+              "友達と仲良く遊ぶ。\r\n係の仕事に進んで取り組む。");
 
     // A 平成 pupil of the same class: its years are 平成 years.
     const QJsonObject h = show(file, "20080403160210小松 大和");
@@ -120,10 +121,9 @@ TEST(ToolReiwa, StoredDatesReadInTheirEra) {
     for (const Case& c : cases) {
         const 日付の読み r = 日付を読む(c.版, QStringView(c.era), c.g, QStringView(c.y),
                                         QStringView(c.m), QStringView(c.d));
-        const std::string what = QString::fromUtf16(c.era).toStdString() +
-                                 QString::fromUtf16(c.y).toStdString() + "/" +
-                                 QString::fromUtf16(c.m).toStdString() + "/" +
-                                 QString::fromUtf16(c.d).toStdString();
+        const std::string what =
+            QString::fromUtf16(c.era).toStdString() + QString::fromUtf16(c.y).toStdString() + "/" +
+            QString::fromUtf16(c.m).toStdString() + "/" + QString::fromUtf16(c.d).toStdString();
         EXPECT_EQ(r.年号, c.年号) << what;
         EXPECT_EQ(r.年, c.年) << what;
         EXPECT_EQ(r.西暦, QString::fromUtf8(c.西暦 ? c.西暦 : "")) << what;
@@ -154,7 +154,8 @@ TEST(ToolReiwa, CheckNamesTheFindingsOfBothEditions) {
     const Case cases[] = {
         {1, [](QByteArray l) { return setField(setField(l, 35, "2"), 36, "30"); }, 1,
          "2行目: 34〜36番目の項目 入学YMD の日付がありません: 2月30日はありません。"},
-        {0, set(34, u"32"), 1, "1行目: 34〜36番目の項目 入学YMD の日付がありません: 平成32年はありません"},
+        {0, set(34, u"32"), 1,
+         "1行目: 34〜36番目の項目 入学YMD の日付がありません: 平成32年はありません"},
         {0, [](QByteArray l) { return setField(setField(l, 27, "31"), 28, "5"); }, 1,
          "1行目: 27〜28番目の項目 入学前の経歴_YY_E・入学前の経歴_MM_E の日付がありません: "
          "平成31年5月はありません"},
@@ -169,10 +170,13 @@ TEST(ToolReiwa, CheckNamesTheFindingsOfBothEditions) {
          "2行目: （注意）511番目の項目 外国語評定（1学年） は1学年にはない項目です"},
         {1, set(481 + 33 * 4 + 32, u"楽しんだ"), 0, "外国語活動（5学年） は5学年にはない項目です"},
         {1, set(481 + 3 * 4 + 33 * 2, u"B"), 0, "観点別学習状況 生活 知識・技能（3学年） は3学年"},
-        {1, set(63, u"B"), 0, "2行目: （注意）63番目の項目 観点別 1（1学年） は令和の行では使わない"},
+        {1, set(63, u"B"), 0,
+         "2行目: （注意）63番目の項目 観点別 1（1学年） は令和の行では使わない"},
         {1, set(63 + 36, u"2"), 0, "99番目の項目 評定 1（1学年） は1学年にはない項目です"},
-        {3,
-         [&](QByteArray l) { return l.chopped(marker.size()) + "\"x\"," + marker; }, 1,
+        {1, set(5, u"平成"), 0,
+         "2行目: （注意）5番目の項目 児童_生年月日_年号 が生年月日の年号（令和）と違います: "
+         "「平成」"},
+        {3, [&](QByteArray l) { return l.chopped(marker.size()) + "\"x\"," + marker; }, 1,
          "4行目: 項目数が 680 です（461番目の項目が「令和」の行は 679 項目のはずです）"},
         {3, [&](QByteArray l) { return l.left(l.size() - 200); }, 1,
          "679 項目で「最終カラム」で終わるはずです"},
@@ -186,7 +190,7 @@ TEST(ToolReiwa, CheckNamesTheFindingsOfBothEditions) {
         writeBytes(path, content);
         const ToolResult r = runTool({"check", path});
         EXPECT_EQ(r.status, c.status) << c.expected << "\n" << r.out.toStdString();
-        EXPECT_TRUE(r.out.contains(QString::fromUtf8(c.expected)))
-            << c.expected << "\n" << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(QString::fromUtf8(c.expected))) << c.expected << "\n"
+                                                                   << r.out.toStdString();
     }
 }

@@ -94,8 +94,16 @@ void 値の検査(記録版 v, const std::vector<QString>& text, QStringList& pr
         const 項目情報& info = table[n].情報;
         const QString& t = text[n];
         if (info.名前 == u"児童_生年月日" && info.添字 == 2) {
-            dateProblem(n - 2, n, QStringLiteral("児童_生年月日"),
-                        日付を読む(v, text[n - 3], 日付粒度::日, text[n - 2], text[n - 1], t));
+            const 日付の読み d =
+                日付を読む(v, text[n - 3], 日付粒度::日, text[n - 2], text[n - 1], t);
+            dateProblem(n - 2, n, QStringLiteral("児童_生年月日"), d);
+            // Programs that read the file take the era from field 5; on a
+            // line of the current forms the day decides it, and the program
+            // writes it so at the next save.
+            if (令和 && d.年号 && !d.西暦.isEmpty() && !text[n - 3].isEmpty() &&
+                text[n - 3] != *d.年号 && !damaged(n - 3, n - 3))
+                notes << QStringLiteral("%1 が生年月日の年号（%2）と違います: 「%3」")
+                             .arg(項目(n - 3, v), *d.年号, text[n - 3]);
         } else if (info.添字 == 2 && 年月日項目(info.名前)) {
             dateProblem(n - 2, n, info.名前.toString(),
                         日付を読む(v, 平成, 日付粒度::日, text[n - 2], text[n - 1], t));

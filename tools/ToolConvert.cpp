@@ -24,6 +24,9 @@ int 令和変換コマンド(const QCommandLineParser& p, QTextStream& out, QTex
         for (const 変換できない日付& d : result.不可) err << d.文() << "\n";
         why.replace(u'\r', u' ');
         err << path << ": " << why << "\n";
+        // The window's choice to leave them empty is a flag here.
+        if (!result.不可.empty())
+            err << "空欄にして変換するときは --empty-bad-dates を付けてください。\n";
         return 1;
     }
     for (const 変換できない日付& d : result.不可) out << "空欄にしました: " << d.文() << "\n";
@@ -31,7 +34,12 @@ int 令和変換コマンド(const QCommandLineParser& p, QTextStream& out, QTex
         out << "変換する平成の様式の児童はいません。\n";
         return 0;
     }
-    out << QStringLiteral("%1人を令和の様式に変換しました。変換前の内容: %2")
+    // The 平成 viewpoints are the one thing the converted lines lose: the
+    // teacher is told where they are still kept.
+    out << QStringLiteral(
+               "%1人を令和の様式に変換しました。変換前の内容: %2\n"
+               "平成の様式の観点別学習状況は令和の様式の3つの観点に移せないため変換後の記録には"
+               "なく、変換前の内容にだけ残っています。")
                .arg(result.変換数)
                .arg(result.控え)
         << "\n";
