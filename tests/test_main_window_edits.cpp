@@ -361,3 +361,53 @@ TEST(PrintDialogButtons, NothingToDoWithoutAList) {
             EXPECT_FALSE(b->isEnabled());
     }
 }
+
+// Until the tabs follow the current forms, a pupil of them is shown with
+// "西暦" in front of its dates, and a year typed the 平成 way is refused with
+// the reason, never written into the line as a Western year.
+TEST_F(EditTest, APupilOfTheCurrentFormsTakesWesternYearsOnly) {
+    env = std::make_unique<試験環境>(QStringLiteral("class-35.csv"), QStringLiteral("1"));
+    writeBytes(env->データパス(), readBytes(testData(QStringLiteral("mixed-class.csv"))));
+    w = new frmメイン(*env->c, env->対話先);
+    w->印刷ダイアログ = [] {};
+    w->show();
+    QApplication::processEvents();
+    const QString key = QStringLiteral("20250401090000令和 花子");
+    const int reiwa = lineOf(QStringLiteral("令和 花子"));
+    ASSERT_GE(reiwa, 0);
+    click(reiwa);
+    tab(1);
+    EXPECT_EQ(w->page1->lbl児童_生年月日_年号->text(), QStringLiteral("西暦"));
+    EXPECT_EQ(w->page1->txt入学YMD[0]->text(), QStringLiteral("2025"));
+    const QByteArray before = bytes();
+
+    struct Case {
+        QString year, month, day;
+        QString says;  // "" for a date the line takes
+    } cases[] = {
+        {"8", "3", "20", "「卒業年月日」の年「8」は西暦の年（例: 2026）で入力してください。"},
+        {"2032", "2", "30", "「卒業年月日」の 2032年2月30日 はありません。"},
+        {"2032", "3", "19", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.year.toStdString() + "/" + c.month.toStdString());
+        env->対話先.件数.clear();
+        w->page1->txt卒業YMD[0]->setText(c.year);
+        w->page1->txt卒業YMD[1]->setText(c.month);
+        w->page1->txt卒業YMD[2]->setText(c.day);
+        click(reiwa == 0 ? 1 : 0);
+        if (c.says.isEmpty()) {
+            EXPECT_TRUE(env->対話先.件数.empty());
+            EXPECT_EQ(stored(key).卒業YMD, (年月日{c.year, c.month, c.day}));
+        } else {
+            ASSERT_EQ(env->対話先.件数.size(), 1u);
+            EXPECT_TRUE(env->対話先.件数[0].本文.contains(c.says))
+                << env->対話先.件数[0].本文.toStdString();
+            EXPECT_EQ(bytes(), before);
+            EXPECT_EQ(w->lst児童->currentRow(), reiwa);  // the teacher stays to mend it
+        }
+    }
+    // A 平成 pupil keeps its 平成 captions and its years within 平成.
+    click(lineOf(QStringLiteral("小松")));
+    EXPECT_EQ(w->page1->lbl児童_生年月日_年号->text(), QStringLiteral("平成"));
+}

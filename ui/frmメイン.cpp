@@ -24,6 +24,7 @@
 #include "バックアップ.h"
 #include "バックアップコマンド.h"
 #include "ファイルコマンド.h"
+#include "令和日付検査.h"
 #include "位置合わせコマンド.h"
 #include "児童リスト列幅.h"
 #include "共通入力コマンド.h"
@@ -678,6 +679,13 @@ bool frmメイン::WritePupilBack(int position) {
     if (const auto bad = PupilDataFile::保存不可文字検査(c_.リスト[position], c_.児童)) {
         対話_.警告(QStringLiteral("警告"),
                    QStringLiteral("児童データ更新に失敗しました。\r") + 保存不可の説明(*bad));
+        if (QWidget* w = 欄(bad->項目); w && w->isVisible()) w->setFocus();
+        return false;
+    }
+    // So is a date a line of the current forms cannot keep as a Western date.
+    if (const auto bad = 令和日付検査(読込時_, c_.児童)) {
+        対話_.警告(QStringLiteral("警告"),
+                   QStringLiteral("児童データ更新に失敗しました。\r") + bad->文);
         if (QWidget* w = 欄(bad->項目); w && w->isVisible()) w->setFocus();
         return false;
     }

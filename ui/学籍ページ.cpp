@@ -316,6 +316,8 @@ QWidget* 学年欄(QLineEdit*& target, const QString& name, const QString& acces
     txt分校所在地->setAccessibleName(QStringLiteral("分校 所在地"));
     right->addStretch();
     詰める(this);
+    for (QLabel* label : findChildren<QLabel*>())
+        if (label->text().endsWith(QStringLiteral("平成"))) 年号ラベル_.push_back(label);
 }
 
 template <class R, class F>
@@ -364,6 +366,9 @@ void 学籍ページ::フォント設定(CIniFile& print, double defaultSize) {
 
 void 学籍ページ::表示(const PupilRecord& r) {
     const PupilListEntry& h = r.見出し;
+    const QString era = r.版 == 記録版::令和 ? QStringLiteral("西暦") : QStringLiteral("平成");
+    for (QLabel* label : 年号ラベル_)
+        label->setText(label->text().startsWith(u'～') ? QStringLiteral("～ ") + era : era);
     cbo児童_性別->setCurrentIndex(性別コード(h.児童_性別));
     txt児童_ふりがな->setText(h.児童_ふりがな);
     txt児童_氏名->setText(h.児童_氏名);
@@ -385,7 +390,9 @@ void 学籍ページ::取込み(PupilRecord& r, PupilListEntry& e) {
         h->児童_性別 = gender;
         h->児童_ふりがな = txt児童_ふりがな->text();
         h->児童_氏名 = txt児童_氏名->text();
-        h->児童_生年月日_年号 = lbl児童_生年月日_年号->text();
+        // A record of the current forms names the era its birth date falls
+        // in when it is written; the caption says only that years are Western.
+        if (r.版 == 記録版::平成) h->児童_生年月日_年号 = lbl児童_生年月日_年号->text();
         for (int i = 0; i < 3; ++i) h->児童_生年月日[i] = txt児童_生年月日[i]->text();
         h->児童_現住所 = txt児童_現住所->text();
     }

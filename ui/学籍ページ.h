@@ -6,6 +6,7 @@
 #include <QTextEdit>
 #include <QWidget>
 #include <array>
+#include <vector>
 
 #include "PupilRecord.h"
 #include "PupilRecordLayout.h"
@@ -40,6 +41,10 @@ class 学籍ページ : public QWidget {
     QWidget* 欄(const 項目情報& field) const;
 
   private:
+    // The era captions in front of the dates: "平成" for a 平成 record, whose
+    // years are 平成 years; "西暦" for one of the current forms, which keeps
+    // Western years.
+    std::vector<QLabel*> 年号ラベル_;
     // Every single-line box of the page with the field it shows, in file order.
     template <class R, class F>
     void 対応(R& r, F&& f) const;
