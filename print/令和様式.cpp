@@ -230,10 +230,10 @@ void 区分表(作図& d, const QString& prefix, double top) {
         d.縦(xb, y, y + height);
         d.横(xa, 右端, y + height);
     };
-    auto 小 = [&](const QString& caption, double top, double height) {
+    auto 小 = [&](const QString& caption, double top, double height, double right = 右端) {
         d.字(QRectF(xb, top, 小見出し, height), caption);
         d.縦(xv, top, top + height);
-        d.横(xb, 右端, top + height);
+        d.横(xb, right, top + height);
     };
     const QString p = QStringLiteral("令和 ");
 
@@ -241,7 +241,7 @@ void 区分表(作図& d, const QString& prefix, double top) {
     {
         const double top = y, h = 行 + 名前行 + 行 + 住所行;
         ブロック(QStringLiteral("児童"), h);
-        小(QStringLiteral("ふりがな"), y, 行);
+        小(QStringLiteral("ふりがな"), y, 行, 右端 - 1500);
         d.一行(p + QStringLiteral("児童 ふりがな"), QRectF(xv, y, 値幅 - 1500, 行),
                [](const PupilRecord& r) { return r.見出し.児童_ふりがな; }, 8);
         y += 行;
@@ -309,7 +309,7 @@ void 区分表(作図& d, const QString& prefix, double top) {
     // 入学・編入学
     {
         const double 事由 = 行の箱(2, 9);
-        ブロック(QStringLiteral("入学・編入学"), 2 * 行 + 事由, false);
+        ブロック(QStringLiteral("入学・\n編入学"), 2 * 行 + 事由, false);
         小(QStringLiteral("入学"), y, 行);
         d.日付(p + QStringLiteral("入学"), QRectF(xv, y, 日付幅, 行),
                [](const PupilRecord& r) { return 日付文(r.入学YMD); });
@@ -355,7 +355,7 @@ void 区分表(作図& d, const QString& prefix, double top) {
     // 転学・退学等
     {
         const double 事由 = 行の箱(2, 9);
-        ブロック(QStringLiteral("転学・退学等"), 4 * 行 + 事由, false);
+        ブロック(QStringLiteral("転学・\n退学等"), 4 * 行 + 事由, false);
         constexpr double 副 = 1700;
         const double x2 = xv + 副 + 日付幅;
         小(QStringLiteral("転学"), y, 行);
@@ -480,8 +480,8 @@ void 区分表(作図& d, const QString& prefix, double top) {
 // The head of both sides of 様式2: title, name and school, classes.
 void 様式2の頭(作図& d, const QString& title, const QString& side, bool school) {
     d.字(QRectF(左端, 上端, 6000, 320), title, 10, 揃え::左);
-    constexpr double 見出し幅 = 1000, 行高 = 300;
-    const double top = 上端 + 360, 値幅 = 4400;
+    constexpr double 見出し幅 = 1000, 行高 = 260;
+    const double top = 上端 + 340, 値幅 = 4400;
     const int rows = school ? 2 : 1;
     d.枠線(QRectF(左端, top, 見出し幅 + 値幅, rows * 行高), 太線);
     d.縦(左端 + 見出し幅, top, top + rows * 行高);
