@@ -571,12 +571,28 @@ TEST_F(CupsPrintingReiwa, TheDrawnFormWithItsTexts) {
                 found = true;
         EXPECT_TRUE(found) << "grade " << g + 1;
     }
-    // The frame's ink: the page is drawn, not blank around the texts.
-    const int dpi = 100;
-    const QRectF ink = inkBox(pageImage(made, 1, dpi), dpi);
-    const auto& lines = 様式表(印刷パターン::様式2裏).線;
-    double left = 1e9;
-    for (const auto& l : lines) left = std::min({left, l.x1, l.x2});
-    EXPECT_NEAR(ink.left(), left / 20 + m.left(), 1.5);
+    // The ink of the page: where the program's own PDF for that printer has
+    // it, the ruled frame included.
+    const QString own = dir.filePath("own.pdf");
+    ASSERT_EQ(PDF保存(own, {},
+                      [&](PrintSurface& s) {
+                          印刷文脈 c = context();
+                          印刷実行(s, c, record, file, list, {1}, 印刷パターン::様式2裏,
+                                   印刷方式::様式ごと);
+                      },
+                      m),
+              std::nullopt);
+    const int dpi = 288;
+    const QRectF ownInk = inkBox(pageImage(own, 1, dpi), dpi);
+    const QRectF cupsInk = inkBox(pageImage(made, 1, dpi), dpi);
+    double left = 1e9, right = 0;
+    for (const auto& l : 様式表(印刷パターン::様式2裏).線)
+        left = std::min({left, l.x1, l.x2}), right = std::max({right, l.x1, l.x2});
+    EXPECT_NEAR(ownInk.left(), left / 20 + m.left(), 1);
+    EXPECT_NEAR(ownInk.right(), right / 20 + m.left(), 1);
+    EXPECT_NEAR(cupsInk.left(), ownInk.left(), 0.5);
+    EXPECT_NEAR(cupsInk.top(), ownInk.top(), 0.5);
+    EXPECT_NEAR(cupsInk.right(), ownInk.right(), 0.5);
+    EXPECT_NEAR(cupsInk.bottom(), ownInk.bottom(), 0.5);
     QFile::remove(made);
 }
