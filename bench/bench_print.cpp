@@ -84,8 +84,8 @@ struct Class40令和 {
             r.入学YMD = {QStringLiteral("2026"), QStringLiteral("4"), QStringLiteral("6")};
             r.入学前の経歴_YY_S = QStringLiteral("2022"), r.入学前の経歴_MM_S = QStringLiteral("4");
             r.入学前の経歴_YY_E = QStringLiteral("2026"), r.入学前の経歴_MM_E = QStringLiteral("3");
-            for (auto* d : {&r.編入YMD, &r.転入YMD, &r.転学YMD, &r.転学先YMD, &r.退学等YMD,
-                            &r.卒業YMD})
+            for (auto* d :
+                 {&r.編入YMD, &r.転入YMD, &r.転学YMD, &r.転学先YMD, &r.退学等YMD, &r.卒業YMD})
                 *d = {};
             for (int g = 0; g < 学年数; ++g) {
                 r.観点別[g] = {};
@@ -98,8 +98,9 @@ struct Class40令和 {
                             令和教科あり(g, s) ? QString(QChar(u'A' + (s + v + i) % 3)) : QString();
                 r.外国語評定[g] = 外国語評定あり(g) ? QStringLiteral("2") : QString();
                 r.道徳[g] = r.総合所見[g].section(QStringLiteral("&vbCrLf&"), 0, 1);
-                r.外国語活動[g] = 外国語活動あり(g) ? r.総合所見[g].section(QStringLiteral("&vbCrLf&"), 2, 2)
-                                                  : QString();
+                r.外国語活動[g] = 外国語活動あり(g)
+                                      ? r.総合所見[g].section(QStringLiteral("&vbCrLf&"), 2, 2)
+                                      : QString();
             }
             r.見出し = e;
             if (!to.児童データ追記(e, r)) {
@@ -179,7 +180,8 @@ void ReiwaBareQPainter(benchmark::State& state) {
                 QPen pen(Qt::black, l.太さ * scale);
                 pen.setCapStyle(Qt::FlatCap);
                 p.setPen(pen);
-                p.drawLine(QPointF(l.x1 * scale, l.y1 * scale), QPointF(l.x2 * scale, l.y2 * scale));
+                p.drawLine(QPointF(l.x1 * scale, l.y1 * scale),
+                           QPointF(l.x2 * scale, l.y2 * scale));
             }
             for (; text < record.記録.size() && record.記録[text].ページ == page; ++text) {
                 const auto& t = record.記録[text];

@@ -93,7 +93,8 @@ void 見出し印字(PrintSurface& s, const 見出し& h, double dx, double dy) 
     r.上限 = most(size);
     if (r.行数 <= r.上限) return r;
     r.縮小 = true;
-    if (小さく(size, [&](double s) { return lines(s).size() <= most(s); }, r.サイズ)) {
+    if (小さく(
+            size, [&](double s) { return lines(s).size() <= most(s); }, r.サイズ)) {
         r.行 = lines(r.サイズ);
         return r;
     }
@@ -114,8 +115,8 @@ void 令和様式印刷(印刷パターン pattern, 印刷方式 way, 印刷文�
         // The form itself: no print item owns its lines and captions.
         s.set項目(QString());
         for (const 罫線& l : f.線)
-            s.drawLine(l.x1 + c.XX_Shift, l.y1 + c.YY_Shift, l.x2 + c.XX_Shift,
-                       l.y2 + c.YY_Shift, l.太さ);
+            s.drawLine(l.x1 + c.XX_Shift, l.y1 + c.YY_Shift, l.x2 + c.XX_Shift, l.y2 + c.YY_Shift,
+                       l.太さ);
         for (const 見出し& h : f.見出し一覧) 見出し印字(s, h, c.XX_Shift, c.YY_Shift);
     }
     for (const 項目& item : f.項目一覧) {
@@ -142,27 +143,31 @@ void 令和様式印刷(印刷パターン pattern, 印刷方式 way, 印刷文�
                         c.空の枠->push_back({item.名前, cell, p.フォント名, p.フォントサイズ});
                     continue;
                 }
-                QRectF room = cell.adjusted(内余白, multi ? 縦余白 : 0, -内余白, multi ? -縦余白 : 0);
+                QRectF room =
+                    cell.adjusted(内余白, multi ? 縦余白 : 0, -内余白, multi ? -縦余白 : 0);
                 if (!drawn && item.年号の後) room.setLeft(room.left() + 2 * p.フォントサイズ * 20);
-                const 収め結果 fit = 収める(text, p.フォント名, p.フォントサイズ, room.size(), multi);
+                const 収め結果 fit =
+                    収める(text, p.フォント名, p.フォントサイズ, room.size(), multi);
                 if (c.収まらない && fit.縮小) {
-                    const QString why =
-                        fit.切断 ? QStringLiteral("枠に収まりません。%1ポイントにしても収まらず、"
+                    const QString why = fit.切断
+                                            ? QStringLiteral(
+                                                  "枠に収まりません。%1ポイントにしても収まらず、"
                                                   "枠の終わりで「…」として切れます。")
-                                       .arg(最小サイズ)
-                        : multi ? QStringLiteral("%1行になり、枠（%2行まで）に収まりません。"
-                                                 "%3ポイントに小さくして印刷します。")
-                                      .arg(fit.行数)
-                                      .arg(fit.上限)
-                                      .arg(fit.サイズ)
-                                : QStringLiteral("枠の幅に収まりません。%1ポイントに小さくして"
-                                                 "印刷します。")
-                                      .arg(fit.サイズ);
+                                                  .arg(最小サイズ)
+                                        : multi ? QStringLiteral(
+                                                      "%1行になり、枠（%2行まで）に収まりません。"
+                                                      "%3ポイントに小さくして印刷します。")
+                                                      .arg(fit.行数)
+                                                      .arg(fit.上限)
+                                                      .arg(fit.サイズ)
+                                                : QStringLiteral(
+                                                      "枠の幅に収まりません。%1ポイントに小さくして"
+                                                      "印刷します。")
+                                                      .arg(fit.サイズ);
                     QString first = text;
                     first.replace(QStringLiteral("\r\n"), QStringLiteral("&vbCrLf&"));
                     c.収まらない->push_back({QString(), item.名前, grade,
-                                             first.section(QStringLiteral("&vbCrLf&"), 0, 0),
-                                             why});
+                                             first.section(QStringLiteral("&vbCrLf&"), 0, 0), why});
                     s.収まらない印(cell);
                 }
                 if (c.収まらない && !c.印字域.isEmpty() &&

@@ -17,7 +17,7 @@ constexpr double 左端 = 120, 右端 = 11220, 上端 = 100;
 constexpr double 全幅 = 右端 - 左端;
 
 constexpr double 細線 = 10, 太線 = 24;  // twips
-constexpr double 見出し寸 = 8;         // the size of most captions
+constexpr double 見出し寸 = 8;          // the size of most captions
 
 const QString 明朝 = QStringLiteral("ＭＳ 明朝");
 const QString ゴシック = QStringLiteral("ＭＳ ゴシック");
@@ -48,8 +48,7 @@ QString 文字(double v) { return 数値::数値文字列(v); }
     const int year = y.toInt(&yOk), month = m.toInt(&mOk);
     if (yOk && mOk && month >= 1 && month <= 12)
         if (const auto era = 和暦::年月の年号(year, month))
-            return {era->年号,
-                    QStringLiteral("%1年%2月").arg(和暦::年の表記(era->年)).arg(month)};
+            return {era->年号, QStringLiteral("%1年%2月").arg(和暦::年の表記(era->年)).arg(month)};
     return {QString(), QStringLiteral("%1年%2月").arg(y, m)};
 }
 文 年度文(const QString& y) {
@@ -94,8 +93,8 @@ struct 作図 {
     }
     // One line in a box; a fixed grade when the item is one a grade.
     void 一行(const QString& name, const QRectF& box,
-              std::function<QString(const PupilRecord&)> text, double size = 9,
-              揃え a = 揃え::左, int grade = -1) {
+              std::function<QString(const PupilRecord&)> text, double size = 9, 揃え a = 揃え::左,
+              int grade = -1) {
         項目 i;
         i.名前 = name;
         i.枠 = box;
@@ -141,8 +140,9 @@ struct 作図 {
         追加(std::move(era));
     }
     // A row of six cells, one a grade, stepped by the cell's width.
-    void 学年行(const QString& name, const QRectF& first, std::function<文(const PupilRecord&, int)> text,
-                揃え a = 揃え::中央, double size = 9) {
+    void 学年行(const QString& name, const QRectF& first,
+                std::function<文(const PupilRecord&, int)> text, 揃え a = 揃え::中央,
+                double size = 9) {
         項目 i;
         i.名前 = name;
         i.枠 = first;
@@ -208,8 +208,7 @@ void 区分表(作図& d, const QString& prefix, double top) {
     作図 d;
     d.f.名前 = QStringLiteral("令和様式1");
     d.f.表題 = QStringLiteral("令和の様式１（学籍に関する記録）");
-    d.字(QRectF(左端, 上端, 5000, 320), QStringLiteral("様式１（学籍に関する記録）"), 10,
-         揃え::左);
+    d.字(QRectF(左端, 上端, 5000, 320), QStringLiteral("様式１（学籍に関する記録）"), 10, 揃え::左);
     区分表(d, QStringLiteral("令和 "), 上端);
     d.字(QRectF(左端, 1000, 全幅, 340), QStringLiteral("学　籍　の　記　録"), 12);
 
@@ -242,24 +241,26 @@ void 区分表(作図& d, const QString& prefix, double top) {
         const double top = y, h = 行 + 名前行 + 行 + 住所行;
         ブロック(QStringLiteral("児童"), h);
         小(QStringLiteral("ふりがな"), y, 行, 右端 - 1500);
-        d.一行(p + QStringLiteral("児童 ふりがな"), QRectF(xv, y, 値幅 - 1500, 行),
-               [](const PupilRecord& r) { return r.見出し.児童_ふりがな; }, 8);
+        d.一行(
+            p + QStringLiteral("児童 ふりがな"), QRectF(xv, y, 値幅 - 1500, 行),
+            [](const PupilRecord& r) { return r.見出し.児童_ふりがな; }, 8);
         y += 行;
         小(QStringLiteral("氏名"), y, 名前行);
-        d.一行(p + QStringLiteral("児童 氏名"), QRectF(xv, y, 値幅 - 1500, 名前行),
-               [](const PupilRecord& r) { return r.見出し.児童_氏名; }, 14);
+        d.一行(
+            p + QStringLiteral("児童 氏名"), QRectF(xv, y, 値幅 - 1500, 名前行),
+            [](const PupilRecord& r) { return r.見出し.児童_氏名; }, 14);
         // 性別 beside the name, over both rows.
         const double xs = 右端 - 1500;
         d.縦(xs, top, y + 名前行);
         d.縦(xs + 700, top, y + 名前行);
         d.字(QRectF(xs, top, 700, 行 + 名前行), QStringLiteral("性別"));
-        d.一行(p + QStringLiteral("児童 性別"), QRectF(xs + 700, top, 800, 行 + 名前行),
-               [](const PupilRecord& r) { return r.見出し.児童_性別; }, 11, 揃え::中央);
+        d.一行(
+            p + QStringLiteral("児童 性別"), QRectF(xs + 700, top, 800, 行 + 名前行),
+            [](const PupilRecord& r) { return r.見出し.児童_性別; }, 11, 揃え::中央);
         y += 名前行;
         小(QStringLiteral("生年月日"), y, 行);
-        d.日付(p + QStringLiteral("児童 生年月日"), QRectF(xv, y, 4200, 行), [](const PupilRecord& r) {
-            return 日付文(r.見出し.児童_生年月日);
-        });
+        d.日付(p + QStringLiteral("児童 生年月日"), QRectF(xv, y, 4200, 行),
+               [](const PupilRecord& r) { return 日付文(r.見出し.児童_生年月日); });
         d.字(QRectF(xv + 4200, y, 400, 行), QStringLiteral("生"), 9, 揃え::左);
         y += 行;
         小(QStringLiteral("現住所"), y, 住所行);
@@ -271,12 +272,14 @@ void 区分表(作図& d, const QString& prefix, double top) {
     {
         ブロック(QStringLiteral("保護者"), 行 + 名前行 + 住所行);
         小(QStringLiteral("ふりがな"), y, 行);
-        d.一行(p + QStringLiteral("保護者 ふりがな"), QRectF(xv, y, 値幅, 行),
-               [](const PupilRecord& r) { return r.保護者_ふりがな; }, 8);
+        d.一行(
+            p + QStringLiteral("保護者 ふりがな"), QRectF(xv, y, 値幅, 行),
+            [](const PupilRecord& r) { return r.保護者_ふりがな; }, 8);
         y += 行;
         小(QStringLiteral("氏名"), y, 名前行);
-        d.一行(p + QStringLiteral("保護者 氏名"), QRectF(xv, y, 値幅, 名前行),
-               [](const PupilRecord& r) { return r.保護者_氏名; }, 12);
+        d.一行(
+            p + QStringLiteral("保護者 氏名"), QRectF(xv, y, 値幅, 名前行),
+            [](const PupilRecord& r) { return r.保護者_氏名; }, 12);
         y += 名前行;
         小(QStringLiteral("現住所"), y, 住所行);
         d.一行(p + QStringLiteral("保護者 現住所"), QRectF(xv, y, 値幅, 住所行),
@@ -290,15 +293,13 @@ void 区分表(作図& d, const QString& prefix, double top) {
         d.縦(xv, y, y + h);
         d.横(xa, 右端, y + h);
         constexpr double 期間 = 2800;
-        d.日付(p + QStringLiteral("入学前の経歴 開始"), QRectF(xv, y, 期間, 行),
-               [](const PupilRecord& r) {
-                   return 年月文(r.入学前の経歴_YY_S, r.入学前の経歴_MM_S);
-               });
+        d.日付(
+            p + QStringLiteral("入学前の経歴 開始"), QRectF(xv, y, 期間, 行),
+            [](const PupilRecord& r) { return 年月文(r.入学前の経歴_YY_S, r.入学前の経歴_MM_S); });
         d.字(QRectF(xv + 期間, y, 500, 行), QStringLiteral("から"), 9);
-        d.日付(p + QStringLiteral("入学前の経歴 終了"), QRectF(xv + 期間 + 500, y, 期間, 行),
-               [](const PupilRecord& r) {
-                   return 年月文(r.入学前の経歴_YY_E, r.入学前の経歴_MM_E);
-               });
+        d.日付(
+            p + QStringLiteral("入学前の経歴 終了"), QRectF(xv + 期間 + 500, y, 期間, 行),
+            [](const PupilRecord& r) { return 年月文(r.入学前の経歴_YY_E, r.入学前の経歴_MM_E); });
         d.字(QRectF(xv + 2 * 期間 + 500, y, 500, 行), QStringLiteral("まで"), 9);
         d.横(xv, 右端, y + 行);
         d.複数行(p + QStringLiteral("入学前の経歴"), QRectF(xv, y + 行, 値幅, 行の箱(3, 9)), 3,
@@ -321,8 +322,9 @@ void 区分表(作図& d, const QString& prefix, double top) {
         d.縦(xv + 日付幅, y, y + 行);
         d.字(QRectF(xv + 日付幅, y, 学年見出し, 行), QStringLiteral("編入学の学年"));
         d.縦(xv + 日付幅 + 学年見出し, y, y + 行);
-        d.一行(p + QStringLiteral("編入学 学年"), QRectF(xv + 日付幅 + 学年見出し, y, 1200, 行),
-               [](const PupilRecord& r) { return r.編入_学年; }, 9, 揃え::中央);
+        d.一行(
+            p + QStringLiteral("編入学 学年"), QRectF(xv + 日付幅 + 学年見出し, y, 1200, 行),
+            [](const PupilRecord& r) { return r.編入_学年; }, 9, 揃え::中央);
         d.縦(xv + 日付幅 + 学年見出し + 1200, y, y + 行);
         y += 行;
         小(QStringLiteral("事由等"), y, 事由);
@@ -339,8 +341,9 @@ void 区分表(作図& d, const QString& prefix, double top) {
         d.縦(xv + 日付幅, y, y + 行);
         d.字(QRectF(xv + 日付幅, y, 学年見出し, 行), QStringLiteral("転入学の学年"));
         d.縦(xv + 日付幅 + 学年見出し, y, y + 行);
-        d.一行(p + QStringLiteral("転入学 学年"), QRectF(xv + 日付幅 + 学年見出し, y, 1200, 行),
-               [](const PupilRecord& r) { return r.転入_学年; }, 9, 揃え::中央);
+        d.一行(
+            p + QStringLiteral("転入学 学年"), QRectF(xv + 日付幅 + 学年見出し, y, 1200, 行),
+            [](const PupilRecord& r) { return r.転入_学年; }, 9, 揃え::中央);
         d.縦(xv + 日付幅 + 学年見出し + 1200, y, y + 行);
         y += 行;
         小(QStringLiteral("前の学校名"), y, 行);
@@ -375,8 +378,9 @@ void 区分表(作図& d, const QString& prefix, double top) {
         d.縦(x2, y, y + 行);
         d.字(QRectF(x2, y, 副, 行), QStringLiteral("学年"));
         d.縦(x2 + 副, y, y + 行);
-        d.一行(p + QStringLiteral("転学・退学等 学年"), QRectF(x2 + 副, y, 1200, 行),
-               [](const PupilRecord& r) { return r.転学_学年; }, 9, 揃え::中央);
+        d.一行(
+            p + QStringLiteral("転学・退学等 学年"), QRectF(x2 + 副, y, 1200, 行),
+            [](const PupilRecord& r) { return r.転学_学年; }, 9, 揃え::中央);
         d.縦(x2 + 副 + 1200, y, y + 行);
         y += 行;
         小(QStringLiteral("転学先学校名"), y, 行);
@@ -436,8 +440,9 @@ void 区分表(作図& d, const QString& prefix, double top) {
         const double 欄幅 = (全幅 - 見出し幅) / 学年数;
         const double xs = 左端 + 見出し幅;
         d.字(QRectF(左端, y, 見出し幅, 年度行), QStringLiteral("年度"));
-        d.学年行(p + QStringLiteral("年度"), QRectF(xs, y, 欄幅, 年度行),
-                 [](const PupilRecord& r, int g) { return 年度文(r.年度[g]); }, 揃え::左);
+        d.学年行(
+            p + QStringLiteral("年度"), QRectF(xs, y, 欄幅, 年度行),
+            [](const PupilRecord& r, int g) { return 年度文(r.年度[g]); }, 揃え::左);
         {
             // The era of each school year, for a form that prints it.
             項目 era;
@@ -451,7 +456,9 @@ void 区分表(作図& d, const QString& prefix, double top) {
             era.年号 = true;
             era.日付項目 = p + QStringLiteral("年度");
             era.学年 = [](int, int column) { return column; };
-            era.値 = [](const PupilRecord& r, int, int g) { return ただの(年度文(r.年度[g]).年号); };
+            era.値 = [](const PupilRecord& r, int, int g) {
+                return ただの(年度文(r.年度[g]).年号);
+            };
             d.f.項目一覧.back().年号の後 = true;
             d.追加(std::move(era));
         }
@@ -461,15 +468,17 @@ void 区分表(作図& d, const QString& prefix, double top) {
             d.字(QRectF(xs + g * 欄幅, y, 欄幅, 学年行), QString::number(g + 1));
         y += 学年行;
         d.字(QRectF(左端, y, 見出し幅, 氏名行), QStringLiteral("校長氏名印"));
-        d.学年行(p + QStringLiteral("校長氏名"), QRectF(xs, y, 欄幅, 氏名行 / 2),
-                 [](const PupilRecord& r, int g) { return ただの(r.校長氏名[g]); }, 揃え::左);
+        d.学年行(
+            p + QStringLiteral("校長氏名"), QRectF(xs, y, 欄幅, 氏名行 / 2),
+            [](const PupilRecord& r, int g) { return ただの(r.校長氏名[g]); }, 揃え::左);
         y += 氏名行;
         d.字(QRectF(左端, y, 見出し幅, 氏名行), QStringLiteral("学級担任者\n氏名印"));
-        d.学年行(p + QStringLiteral("学級担任者氏名"), QRectF(xs, y, 欄幅, 氏名行 / 2),
-                 [](const PupilRecord& r, int g) { return ただの(r.学級担任者氏名[g]); },
-                 揃え::左);
+        d.学年行(
+            p + QStringLiteral("学級担任者氏名"), QRectF(xs, y, 欄幅, 氏名行 / 2),
+            [](const PupilRecord& r, int g) { return ただの(r.学級担任者氏名[g]); }, 揃え::左);
         y += 氏名行;
-        for (const double ly : {top + 年度行, top + 年度行 + 学年行, top + 年度行 + 学年行 + 氏名行})
+        for (const double ly :
+             {top + 年度行, top + 年度行 + 学年行, top + 年度行 + 学年行 + 氏名行})
             d.横(左端, 右端, ly);
         for (int g = 0; g < 学年数; ++g) d.縦(xs + g * 欄幅, top, y);
         d.枠線(QRectF(左端, top, 全幅, y - top), 太線);
@@ -486,9 +495,10 @@ void 様式2の頭(作図& d, const QString& title, const QString& side, bool sc
     d.枠線(QRectF(左端, top, 見出し幅 + 値幅, rows * 行高), 太線);
     d.縦(左端 + 見出し幅, top, top + rows * 行高);
     d.字(QRectF(左端, top, 見出し幅, 行高), QStringLiteral("児童氏名"));
-    d.一行(QStringLiteral("令和 ") + side + QStringLiteral("児童氏名"),
-           QRectF(左端 + 見出し幅, top, 値幅, 行高),
-           [](const PupilRecord& r) { return r.見出し.児童_氏名; }, 10);
+    d.一行(
+        QStringLiteral("令和 ") + side + QStringLiteral("児童氏名"),
+        QRectF(左端 + 見出し幅, top, 値幅, 行高),
+        [](const PupilRecord& r) { return r.見出し.児童_氏名; }, 10);
     if (!school) return;
     d.横(左端, 左端 + 見出し幅 + 値幅, top + 行高);
     d.字(QRectF(左端, top + 行高, 見出し幅, 行高), QStringLiteral("学校名"));
@@ -512,9 +522,10 @@ void 学年別の文(作図& d, double& y, const QString& title, const QString& 
     const double top = y, h = 行の箱(lines, 9);
     for (int g = first; g <= last; ++g, y += h) {
         d.字(QRectF(左端, y, 学年幅, h), QString::number(g + 1), 9);
-        d.複数行(QStringLiteral("令和 %1 %2学年").arg(name).arg(g + 1),
-                 QRectF(左端 + 学年幅, y, 全幅 - 学年幅, h), lines,
-                 [text, g](const PupilRecord& r) { return text(r, g); }, g);
+        d.複数行(
+            QStringLiteral("令和 %1 %2学年").arg(name).arg(g + 1),
+            QRectF(左端 + 学年幅, y, 全幅 - 学年幅, h), lines,
+            [text, g](const PupilRecord& r) { return text(r, g); }, g);
         d.横(左端, 右端, y + h);
     }
     d.縦(左端 + 学年幅, top, y);
@@ -561,12 +572,12 @@ void 学年別の文(作図& d, double& y, const QString& title, const QString& 
                             d.斜線(QRectF(xs + g * 学年欄, ry + v * 行高, 学年欄, 行高));
                 }
                 d.横(x0, xs + 学年数 * 学年欄, ry + 3 * 行高);
-                d.印(QStringLiteral("令和 観点別学習状況 ") + QString::fromUtf16(令和教科名[s]),
-                     QRectF(xs, ry, 学年欄, 行高), 令和観点数, 学年数,
-                     [](int, int g) { return g; },
-                     [s](const PupilRecord& r, int v, int g) {
-                         return r.観点別学習状況[g][令和観点数 * s + v];
-                     });
+                d.印(
+                    QStringLiteral("令和 観点別学習状況 ") + QString::fromUtf16(令和教科名[s]),
+                    QRectF(xs, ry, 学年欄, 行高), 令和観点数, 学年数, [](int, int g) { return g; },
+                    [s](const PupilRecord& r, int v, int g) {
+                        return r.観点別学習状況[g][令和観点数 * s + v];
+                    });
                 ry += 3 * 行高;
             }
             d.横(x0, x0 + 半幅, y + 題高);
@@ -589,8 +600,8 @@ void 学年別の文(作図& d, double& y, const QString& title, const QString& 
         題(d, QRectF(左端, y, 半幅 - 100, 題高), QStringLiteral("Ⅱ　評定"));
         y += 題高;
         d.字(QRectF(左端, y, 学年幅, 科目高), QStringLiteral("学年＼\n教科"), 6);
-        const char16_t* subjects[評定科目] = {u"国語", u"社会",     u"算数", u"理科",  u"音楽",
-                                           u"図画\n工作", u"家庭", u"体育", u"外国語"};
+        const char16_t* subjects[評定科目] = {u"国語",       u"社会", u"算数", u"理科",  u"音楽",
+                                              u"図画\n工作", u"家庭", u"体育", u"外国語"};
         for (int k = 0; k < 評定科目; ++k)
             d.字(QRectF(xs + k * 欄, y, 欄, 科目高), QString::fromUtf16(subjects[k]), 7);
         y += 科目高;
@@ -600,11 +611,12 @@ void 学年別の文(作図& d, double& y, const QString& title, const QString& 
                 if ((k == 6 || k == 8) && row < 2)
                     d.斜線(QRectF(xs + k * 欄, y + row * 行高, 欄, 行高));
         }
-        d.印(QStringLiteral("令和 評定"), QRectF(xs, y, 欄, 行高), 4, 評定科目,
-             [](int row, int) { return row + 2; },
-             [](const PupilRecord& r, int row, int k) {
-                 return k == 8 ? r.外国語評定[row + 2] : r.評定[row + 2][k];
-             });
+        d.印(
+            QStringLiteral("令和 評定"), QRectF(xs, y, 欄, 行高), 4, 評定科目,
+            [](int row, int) { return row + 2; },
+            [](const PupilRecord& r, int row, int k) {
+                return k == 8 ? r.外国語評定[row + 2] : r.評定[row + 2][k];
+            });
         const double bottom = y + 4 * 行高;
         for (double ly = y; ly < bottom; ly += 行高) d.横(左端, 左端 + 半幅 - 100, ly);
         for (int k = 0; k <= 評定科目; ++k) d.縦(xs + k * 欄, y - 科目高, bottom);
@@ -623,7 +635,7 @@ void 学年別の文(作図& d, double& y, const QString& title, const QString& 
             d.字(QRectF(xg + g * 学年欄, sy, 学年欄, 科目高), QString::number(g + 1));
         sy += 科目高;
         const char16_t* contents[特別活動数] = {u"学級活動", u"児童会活動", u"クラブ活動",
-                                               u"学校行事"};
+                                                u"学校行事"};
         for (int m = 0; m < 特別活動数; ++m) {
             d.字(QRectF(x0, sy + m * 行高, 内容幅, 行高), QString::fromUtf16(contents[m]), 8);
             d.横(x0, x0 + w, sy + m * 行高);
@@ -631,9 +643,10 @@ void 学年別の文(作図& d, double& y, const QString& title, const QString& 
                 for (int g = 0; g < 3; ++g)
                     d.斜線(QRectF(xg + g * 学年欄, sy + m * 行高, 学年欄, 行高));
         }
-        d.印(QStringLiteral("令和 特別活動"), QRectF(xg, sy, 学年欄, 行高), 特別活動数, 学年数,
-             [](int, int g) { return g; },
-             [](const PupilRecord& r, int m, int g) { return r.特別活動[g][m]; });
+        d.印(
+            QStringLiteral("令和 特別活動"), QRectF(xg, sy, 学年欄, 行高), 特別活動数, 学年数,
+            [](int, int g) { return g; },
+            [](const PupilRecord& r, int m, int g) { return r.特別活動[g][m]; });
         for (int g = 0; g <= 学年数; ++g) d.縦(xg + g * 学年欄, sy - 科目高, bottom);
         d.枠線(QRectF(x0, top, w, bottom - top), 太線);
         y = bottom;
@@ -666,11 +679,10 @@ void 学年別の文(作図& d, double& y, const QString& title, const QString& 
                 &PupilRecord::学習活動, &PupilRecord::観点, &PupilRecord::評価};
             for (int i = 0; i < 3; ++i) {
                 const auto field = fields[i];
-                d.複数行(QStringLiteral("令和 %1 %2学年")
-                             .arg(QString::fromUtf16(cols[i]))
-                             .arg(g + 1),
-                         QRectF(左端 + 学年幅 + i * 欄, y, 欄, h), 行数,
-                         [field, g](const PupilRecord& r) { return (r.*field)[g]; }, g);
+                d.複数行(
+                    QStringLiteral("令和 %1 %2学年").arg(QString::fromUtf16(cols[i])).arg(g + 1),
+                    QRectF(左端 + 学年幅 + i * 欄, y, 欄, h), 行数,
+                    [field, g](const PupilRecord& r) { return (r.*field)[g]; }, g);
             }
             d.横(左端, 右端, y + h);
         }
@@ -702,17 +714,18 @@ void 学年別の文(作図& d, double& y, const QString& title, const QString& 
             d.字(QRectF(xs + g * 欄, y, 欄, 題高), QString::number(g + 1));
         y += 題高;
         const char16_t* items[行動記録数] = {
-            u"基本的な生活習慣", u"健康・体力の向上", u"自主・自律",     u"責任感",
+            u"基本的な生活習慣", u"健康・体力の向上", u"自主・自律",         u"責任感",
             u"創意工夫",         u"思いやり・協力",   u"生命尊重・自然愛護", u"勤労・奉仕",
             u"公正・公平",       u"公共心・公徳心"};
         for (int n = 0; n < 行動記録数; ++n) {
             d.横(左端, 右端, y + n * 行高);
-            d.字(QRectF(左端 + 内余白, y + n * 行高, 項目幅, 行高), QString::fromUtf16(items[n]),
-                 9, 揃え::左);
+            d.字(QRectF(左端 + 内余白, y + n * 行高, 項目幅, 行高), QString::fromUtf16(items[n]), 9,
+                 揃え::左);
         }
-        d.印(QStringLiteral("令和 行動の記録"), QRectF(xs, y, 欄, 行高), 行動記録数, 学年数,
-             [](int, int g) { return g; },
-             [](const PupilRecord& r, int n, int g) { return r.行動記録[g][n]; });
+        d.印(
+            QStringLiteral("令和 行動の記録"), QRectF(xs, y, 欄, 行高), 行動記録数, 学年数,
+            [](int, int g) { return g; },
+            [](const PupilRecord& r, int n, int g) { return r.行動記録[g][n]; });
         y += 行動記録数 * 行高;
         for (int g = 0; g <= 学年数; ++g) d.縦(xs + g * 欄, top + 題高, y);
         d.枠線(QRectF(左端, top, 全幅, y - top), 太線);
@@ -766,9 +779,10 @@ void 学年別の文(作図& d, double& y, const QString& title, const QString& 
             const double ry = y + g * 行高;
             d.横(左端, 右端, ry);
             d.字(QRectF(左端, ry, 学年幅, 行高), QString::number(g + 1), 9);
-            d.複数行(QStringLiteral("令和 出欠の記録 備考 %1学年").arg(g + 1),
-                     QRectF(xr, ry, 右端 - xr, 行高), 2,
-                     [g](const PupilRecord& r) { return r.備考[g]; }, g);
+            d.複数行(
+                QStringLiteral("令和 出欠の記録 備考 %1学年").arg(g + 1),
+                QRectF(xr, ry, 右端 - xr, 行高), 2, [g](const PupilRecord& r) { return r.備考[g]; },
+                g);
         }
         y += 学年数 * 行高;
         for (int i = 0; i <= 5; ++i) d.縦(xs + i * 数幅, top + 題高, y);
@@ -805,7 +819,8 @@ std::optional<画面寸法> 画面用寸法(const QString& name) {
     if (!i) return std::nullopt;
     // A screen box wraps at its width less the frame's margins: it gets the
     // width that makes it wrap where the paper does.
-    const double w = i->kind == 種別::複数行 ? 折返し幅(i->枠.width()) + 折返し::余白 : i->枠.width();
+    const double w =
+        i->kind == 種別::複数行 ? 折返し幅(i->枠.width()) + 折返し::余白 : i->枠.width();
     return 画面寸法{i->フォント, i->サイズ, w};
 }
 
