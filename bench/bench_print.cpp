@@ -50,6 +50,89 @@ struct Class40 {
     }
 };
 
+// The run of a pattern, recorded: the texts the floor draws.
+struct 記録済み {
+    Class40 klass;
+    報告なし quiet;
+    PupilDataFile data{klass.data, quiet};
+    児童リスト list = [this] {
+        auto read = data.児童リスト読込み();
+        if (!read) {
+            std::fprintf(stderr, "cannot read the class of 40\n");
+            std::abort();
+        }
+        return *read;
+    }();
+    std::vector<int> lines;
+    CIniFile ini;
+    記録面 record;
+    explicit 記録済み(int pattern) {
+        for (int i = 0; i + 1 < static_cast<int>(list.size()); ++i) lines.push_back(i);
+        ini.setFile(fixture("印刷設定.ini"));
+        PupilRecord r;
+        印刷文脈 c{ini, 印刷既定値{}, 6, 0, 0, r};
+        印刷実行(record, c, r, data, list, lines, static_cast<印刷パターン>(pattern));
+    }
+};
+
+void writer(QPdfWriter& w) {
+    w.setPageSize(QPageSize(QPageSize::A4));
+    w.setPageMargins(QMarginsF(0, 0, 0, 0));
+    w.setResolution(1200);
+}
+
+// A run after the check that goes before it (here the recording run): the
+// wrap rule finds the texts it wrapped then. FirstWrap forgets them before
+// each run, as a run of texts never wrapped before.
+void 印刷(benchmark::State& state, bool firstWrap) {
+    記録済み run(static_cast<int>(state.range(0)));
+    const QString out = run.klass.dir.filePath("out.pdf");
+    for (auto _ : state) {
+        if (firstWrap) {
+            state.PauseTiming();
+            折返し::控え消去();
+            state.ResumeTiming();
+        }
+        QPdfWriter w(out);
+        writer(w);
+        PainterSurface surface(&w);
+        PupilRecord r;
+        印刷文脈 c{run.ini, 印刷既定値{}, 6, 0, 0, r};
+        印刷実行(surface, c, r, run.data, run.list, run.lines,
+                 static_cast<印刷パターン>(state.range(0)));
+    }
+    state.counters["texts"] = static_cast<double>(run.record.記録.size());
+}
+void Layouts(benchmark::State& state) { 印刷(state, false); }
+void LayoutsFirstWrap(benchmark::State& state) { 印刷(state, true); }
+BENCHMARK(Layouts)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(LayoutsFirstWrap)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The floor: the recorded texts drawn straight onto a PDF painter.
+void BareQPainter(benchmark::State& state) {
+    記録済み run(static_cast<int>(state.range(0)));
+    const 記録面& record = run.record;
+    const QString out = run.klass.dir.filePath("floor.pdf");
+    for (auto _ : state) {
+        QPdfWriter w(out);
+        writer(w);
+        QPainter p(&w);
+        const double scale = w.logicalDpiX() / 1440.0;
+        int page = 1;
+        for (const auto& t : record.記録) {
+            if (t.ページ != page) {
+                w.newPage();
+                page = t.ページ;
+            }
+            QFont f(実フォント名(t.フォント));
+            f.setPointSizeF(t.サイズ);
+            p.setFont(f);
+            p.drawText(QPointF(t.x * scale, t.y * scale + QFontMetricsF(f, &w).ascent()), t.内容);
+        }
+    }
+}
+BENCHMARK(BareQPainter)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
 // 40 pupils of the current forms: the fixture's 35 and five again, turned
 // into lines of the current forms with every item a teacher fills by the
 // sixth grade.
@@ -198,89 +281,6 @@ void ReiwaBareQPainter(benchmark::State& state) {
     }
 }
 BENCHMARK(ReiwaBareQPainter)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-
-// The run of a pattern, recorded: the texts the floor draws.
-struct 記録済み {
-    Class40 klass;
-    報告なし quiet;
-    PupilDataFile data{klass.data, quiet};
-    児童リスト list = [this] {
-        auto read = data.児童リスト読込み();
-        if (!read) {
-            std::fprintf(stderr, "cannot read the class of 40\n");
-            std::abort();
-        }
-        return *read;
-    }();
-    std::vector<int> lines;
-    CIniFile ini;
-    記録面 record;
-    explicit 記録済み(int pattern) {
-        for (int i = 0; i + 1 < static_cast<int>(list.size()); ++i) lines.push_back(i);
-        ini.setFile(fixture("印刷設定.ini"));
-        PupilRecord r;
-        印刷文脈 c{ini, 印刷既定値{}, 6, 0, 0, r};
-        印刷実行(record, c, r, data, list, lines, static_cast<印刷パターン>(pattern));
-    }
-};
-
-void writer(QPdfWriter& w) {
-    w.setPageSize(QPageSize(QPageSize::A4));
-    w.setPageMargins(QMarginsF(0, 0, 0, 0));
-    w.setResolution(1200);
-}
-
-// A run after the check that goes before it (here the recording run): the
-// wrap rule finds the texts it wrapped then. FirstWrap forgets them before
-// each run, as a run of texts never wrapped before.
-void 印刷(benchmark::State& state, bool firstWrap) {
-    記録済み run(static_cast<int>(state.range(0)));
-    const QString out = run.klass.dir.filePath("out.pdf");
-    for (auto _ : state) {
-        if (firstWrap) {
-            state.PauseTiming();
-            折返し::控え消去();
-            state.ResumeTiming();
-        }
-        QPdfWriter w(out);
-        writer(w);
-        PainterSurface surface(&w);
-        PupilRecord r;
-        印刷文脈 c{run.ini, 印刷既定値{}, 6, 0, 0, r};
-        印刷実行(surface, c, r, run.data, run.list, run.lines,
-                 static_cast<印刷パターン>(state.range(0)));
-    }
-    state.counters["texts"] = static_cast<double>(run.record.記録.size());
-}
-void Layouts(benchmark::State& state) { 印刷(state, false); }
-void LayoutsFirstWrap(benchmark::State& state) { 印刷(state, true); }
-BENCHMARK(Layouts)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(LayoutsFirstWrap)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-
-// The floor: the recorded texts drawn straight onto a PDF painter.
-void BareQPainter(benchmark::State& state) {
-    記録済み run(static_cast<int>(state.range(0)));
-    const 記録面& record = run.record;
-    const QString out = run.klass.dir.filePath("floor.pdf");
-    for (auto _ : state) {
-        QPdfWriter w(out);
-        writer(w);
-        QPainter p(&w);
-        const double scale = w.logicalDpiX() / 1440.0;
-        int page = 1;
-        for (const auto& t : record.記録) {
-            if (t.ページ != page) {
-                w.newPage();
-                page = t.ページ;
-            }
-            QFont f(実フォント名(t.フォント));
-            f.setPointSizeF(t.サイズ);
-            p.setFont(f);
-            p.drawText(QPointF(t.x * scale, t.y * scale + QFontMetricsF(f, &w).ascent()), t.内容);
-        }
-    }
-}
-BENCHMARK(BareQPainter)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // Printing with the blank form underneath, beside printing without it. The
 // print dialog reads the scan when the teacher ticks the box (or changes the

@@ -16,6 +16,7 @@
 #include "PdfOutput.h"
 #include "PdfRead.h"
 #include "PrintRun.h"
+#include "PrinterArea.h"
 #include "TestUtil.h"
 #include "令和印刷.h"
 #include "令和様式.h"
@@ -546,7 +547,7 @@ TEST_F(CupsPrintingReiwa, TheDrawnFormWithItsTexts) {
     for (const QString& old : QDir(folder).entryList({"Mizorea*.pdf"}))
         QFile::remove(folder + "/" + old);
     QPrinter printer(QPrinterInfo::printerInfo(queue), QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::A4));
+    印字域に合わせる(printer);  // as the print dialog sets it
     printer.setDocName(QStringLiteral("Mizorea"));
     {
         PainterSurface surface(&printer, [&] { printer.abort(); });
@@ -561,9 +562,7 @@ TEST_F(CupsPrintingReiwa, TheDrawnFormWithItsTexts) {
     }
     ASSERT_FALSE(made.isEmpty()) << "cups-pdf made no file";
     QThread::msleep(500);
-    QPageLayout layout = printer.pageLayout();
-    layout.setUnits(QPageLayout::Point);
-    const QMarginsF m = layout.minimumMargins();
+    const QMarginsF m = 印字域余白(queue);
     const auto pages = wordsByPage(made);
     ASSERT_EQ(pages.size(), 1u);
     // The 授業日数 of every grade, each on the line of its row.
