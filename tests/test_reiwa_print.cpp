@@ -18,6 +18,7 @@
 #include "PrintRun.h"
 #include "PrinterArea.h"
 #include "TestUtil.h"
+#include "TextWrap.h"
 #include "令和印刷.h"
 #include "令和様式.h"
 
@@ -601,4 +602,29 @@ TEST_F(CupsPrintingReiwa, TheDrawnFormWithItsTexts) {
     EXPECT_NEAR(cupsInk.right(), ownInk.right(), 0.5);
     EXPECT_NEAR(cupsInk.bottom(), ownInk.bottom(), 0.5);
     QFile::remove(made);
+}
+
+// What a screen box takes from the paper: the font and size of its item and
+// a width at which it wraps where the paper does, so a line of 45
+// characters of 9 points stays one line on the screen as on paper.
+TEST(ReiwaScreenBoxes, FontSizeAndWidthComeFromTheLayoutTable) {
+    const QString line = 行(QStringLiteral("思"), 45);
+    for (const char16_t* name : {u"令和 総合所見 1学年", u"令和 特別の教科 道徳 6学年",
+                                 u"令和 外国語活動 3学年", u"令和 出欠の記録 備考 2学年"}) {
+        const QString item = QString::fromUtf16(name);
+        const auto box = 画面用寸法(item);
+        ASSERT_TRUE(box) << item.toStdString();
+        const 項目* i = 項目検索(item);
+        EXPECT_EQ(box->フォント, i->フォント);
+        EXPECT_EQ(box->サイズ, i->サイズ);
+        // The screen's wrap width is the paper's.
+        EXPECT_NEAR(折返し::行幅(box->幅), 折返し幅(i->枠.width()), 1e-9) << item.toStdString();
+        if (item.contains(u"備考")) continue;
+        EXPECT_EQ(折返し::行分け(line, box->フォント, box->サイズ, 折返し::行幅(box->幅)).size(), 1)
+            << item.toStdString();
+    }
+    const auto name = 画面用寸法(QStringLiteral("令和 児童 氏名"));
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->幅, 項目検索(QStringLiteral("令和 児童 氏名"))->枠.width());
+    EXPECT_FALSE(画面用寸法(QStringLiteral("児童の氏名")));  // a 平成 item has no such box
 }
