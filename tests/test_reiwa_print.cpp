@@ -628,3 +628,27 @@ TEST(ReiwaScreenBoxes, FontSizeAndWidthComeFromTheLayoutTable) {
     EXPECT_EQ(name->幅, 項目検索(QStringLiteral("令和 児童 氏名"))->枠.width());
     EXPECT_FALSE(画面用寸法(QStringLiteral("児童の氏名")));  // a 平成 item has no such box
 }
+
+// A run for one school year prints that year's cells and the items of no
+// year; the drawn form stays whole.
+TEST_F(ReiwaPrint, OneSchoolYearPrintsItsOwnCellsAndTheWholeForm) {
+    for (const 印刷方式 way : kWays) {
+        記録面 page;
+        印刷文脈 c{ini, 印刷既定値{}, 3, 0, 0, record};
+        印刷実行(page, c, record, file, list, {1}, 印刷パターン::様式2裏, way);
+        const auto texts = [&](const QString& item) {
+            QStringList out;
+            for (const auto& t : page.記録)
+                if (t.項目 == item) out << t.内容;
+            return out;
+        };
+        EXPECT_EQ(texts(QStringLiteral("令和 授業日数")), QStringList{QStringLiteral("203")});
+        EXPECT_EQ(texts(QStringLiteral("令和 出席日数")), QStringList{QStringLiteral("198")});
+        EXPECT_EQ(texts(QStringLiteral("令和 行動の記録")).size(), 行動記録数);
+        EXPECT_EQ(texts(QStringLiteral("令和 総合所見 4学年")).size(), 6);
+        EXPECT_TRUE(texts(QStringLiteral("令和 総合所見 3学年")).isEmpty());
+        EXPECT_EQ(texts(QStringLiteral("令和 様式2裏 児童氏名")).size(), 1);
+        EXPECT_EQ(page.線.size(),
+                  way == 印刷方式::様式ごと ? 様式表(印刷パターン::様式2裏).線.size() : 0u);
+    }
+}
