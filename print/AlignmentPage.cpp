@@ -89,3 +89,5 @@ void 記録再生(const std::vector<記録面::文字列>& texts, PrintSurface& 
         surface.printLine(t.内容);
     }
 }
+
+位置合わせ下敷き 令和様式の下敷き(印刷パターン, CIniFile&, const 印刷既定値&) { return {}; }

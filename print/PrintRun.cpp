@@ -22,7 +22,8 @@ void 様式印刷(印刷パターン pattern, 印刷文脈& c, PrintSurface& sur
 }
 
 void 印刷実行(PrintSurface& surface, 印刷文脈& c, PupilRecord& record, const PupilDataFile& data,
-              const 児童リスト& list, const std::vector<int>& lines, 印刷パターン pattern) {
+              const 児童リスト& list, const std::vector<int>& lines, 印刷パターン pattern,
+              印刷方式) {
     c.読んだ設定.clear();  // settings are read afresh for every run
     try {
         for (int line : lines) {
@@ -68,7 +69,7 @@ void 印刷実行(PrintSurface& surface, 印刷文脈& c, PupilRecord& record, c
 
 std::vector<収まらない文> 印刷前検査(印刷文脈& c, PupilRecord& record, const PupilDataFile& data,
                                      const 児童リスト& list, const std::vector<int>& lines,
-                                     印刷パターン pattern, QSizeF area) {
+                                     印刷パターン pattern, QSizeF area, 印刷方式) {
     std::vector<収まらない文> found;
     QStringList bad;
     印刷文脈 check{c.設定, c.既定, c.PrintGrade, c.XX_Shift, c.YY_Shift, record};

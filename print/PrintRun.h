@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Layouts.h"
+#include "PrintWay.h"
 #include "PupilDataFile.h"
 
 enum class 印刷パターン { 様式1 = 0, 様式2表 = 1, 様式2裏 = 2 };
@@ -19,7 +20,8 @@ void 様式印刷(印刷パターン pattern, 印刷文脈& c, PrintSurface& sur
 // and a job that ends without a page. A pupil that cannot be loaded is
 // reported by the data file routine, is not printed, and the run goes on.
 void 印刷実行(PrintSurface& surface, 印刷文脈& c, PupilRecord& record, const PupilDataFile& data,
-              const 児童リスト& list, const std::vector<int>& lines, 印刷パターン pattern);
+              const 児童リスト& list, const std::vector<int>& lines, 印刷パターン pattern,
+              印刷方式 way = 印刷方式::様式ごと);
 
 // What a run would meet, found before it prints: the pupils are loaded and laid
 // out as the run does it, onto a recording. Every item of the layout whose
@@ -28,7 +30,8 @@ void 印刷実行(PrintSurface& surface, 印刷文脈& c, PupilRecord& record, c
 // the texts that will not fit (area: the printable area, twips).
 std::vector<収まらない文> 印刷前検査(印刷文脈& c, PupilRecord& record, const PupilDataFile& data,
                                      const 児童リスト& list, const std::vector<int>& lines,
-                                     印刷パターン pattern, QSizeF area);
+                                     印刷パターン pattern, QSizeF area,
+                                     印刷方式 way = 印刷方式::様式ごと);
 
 // The texts that will not fit as the teacher reads them: pupil, grade, item by
 // its caption and why, one a line (joined by CR), at most 最大 of them.

@@ -368,3 +368,41 @@ TEST(PrintButton, StoresTheEditsFirstAndLeavesTheWindowsPupilAlone) {
     w->close();
     QApplication::processEvents();
 }
+
+// The way pupils of the current forms print is chosen per layout and kept in
+// the per-user settings; the check page has no way to choose.
+TEST(PrintDialog, TheWayOfTheCurrentFormsIsChosenPerLayoutAndRemembered) {
+    試験環境 env;
+    {
+        frm印刷 d(*env.c, env.対話先);
+        EXPECT_EQ(d.opt様式ごと->text(), "白紙に様式ごと印刷");
+        EXPECT_EQ(d.opt文字だけ->text(), "様式の用紙に文字だけ印刷");
+        EXPECT_TRUE(d.lbl印刷方式->text().contains("平成の様式の児童は")) << d.lbl印刷方式->text();
+        for (int pattern : {0, 1, 2}) {
+            d.cbo印刷オプション->setCurrentIndex(pattern);
+            EXPECT_TRUE(d.opt様式ごと->isChecked()) << pattern;
+            EXPECT_EQ(d.選んだ印刷方式(), 印刷方式::様式ごと);
+        }
+        d.cbo印刷オプション->setCurrentIndex(1);
+        QTest::mouseClick(d.opt文字だけ, Qt::LeftButton);
+        EXPECT_EQ(d.選んだ印刷方式(), 印刷方式::文字だけ);
+        d.cbo印刷オプション->setCurrentIndex(0);
+        EXPECT_TRUE(d.opt様式ごと->isChecked());
+        d.cbo印刷オプション->setCurrentIndex(2);
+        EXPECT_TRUE(d.opt様式ごと->isChecked());
+        d.cbo印刷オプション->setCurrentIndex(1);
+        EXPECT_TRUE(d.opt文字だけ->isChecked());
+        d.cbo印刷オプション->setCurrentIndex(frm印刷::確認用紙);
+        EXPECT_FALSE(d.fra印刷方式->isEnabled());
+        d.cbo印刷オプション->setCurrentIndex(1);
+        EXPECT_TRUE(d.fra印刷方式->isEnabled());
+    }
+    EXPECT_EQ(AppSettings(env.config.path()).値("令和様式2表印刷方式"), "文字だけ");
+    EXPECT_EQ(AppSettings(env.config.path()).値("令和様式1印刷方式"), "");
+    frm印刷 again(*env.c, env.対話先);
+    again.cbo印刷オプション->setCurrentIndex(1);
+    EXPECT_TRUE(again.opt文字だけ->isChecked());
+    again.cbo印刷オプション->setCurrentIndex(2);
+    EXPECT_TRUE(again.opt様式ごと->isChecked());
+    EXPECT_TRUE(env.対話先.件数.empty());
+}

@@ -105,6 +105,7 @@ TEST(Tool, HelpVersionAndMistakesInTheArguments) {
     EXPECT_TRUE(listHelp.out.startsWith("使い方: mizorea-tool list FILE [--grade N]\n"))
         << listHelp.out.toStdString();
     EXPECT_TRUE(runTool({"print", "-h"}).out.contains("--print-settings INI"));
+    EXPECT_TRUE(runTool({"print", "-h"}).out.contains("--form drawn|texts"));
 
     struct Case {
         QStringList args;
@@ -124,6 +125,13 @@ TEST(Tool, HelpVersionAndMistakesInTheArguments) {
         {{"print", file, "--pattern", "1", "--grade", "4"}, "--pdf は必ず指定してください。"},
         {{"print", file, "--pattern", "x", "--grade", "4", "--pdf", "a.pdf"},
          "--pattern は 1 から 3"},
+        {{"print", file, "--pattern", "1", "--grade", "4", "--pdf", "a.pdf", "--form", "paper"},
+         "mizorea-tool print: --form は drawn（白紙に様式ごと印刷）か texts（様式の用紙に"
+         "文字だけ印刷）で指定してください（「paper」は使えません）。"},
+        {{"print", file, "--pattern", "1", "--grade", "4", "--pdf", "a.pdf", "--form", ""},
+         "--form は drawn"},
+        {{"print", file, "--pattern", "1", "--grade", "4", "--pdf", "a.pdf", "--form"},
+         "--form の後に値がありません。"},
         {{"calibration"}, "mizorea-tool calibration: --pdf は必ず指定してください。"},
         {{"calibration", "--pdf", "a.pdf", "extra"}, "余分な引数があります: extra"},
     };
