@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include "PrintRun.h"
+#include "令和様式.h"
 #include "科目.h"
 
 namespace {
@@ -103,6 +105,18 @@ QHash<QString, 見出し> 作る() {
     for (const char16_t* n : {u"授業日数", u"出席停止・忌引等の日数", u"出席しなければならない日数",
                               u"欠席日数", u"出席日数", u"備考"})
         add(QString::fromUtf16(n), 出欠, QString::fromUtf16(n));
+
+    // The current forms: the caption is the item's name after the era (and
+    // the side of the sheet), the place the sheet.
+    for (印刷パターン pattern : {印刷パターン::様式1, 印刷パターン::様式2表, 印刷パターン::様式2裏}) {
+        const 令和様式::様式& f = 令和様式::様式表(pattern);
+        for (const 令和様式::項目& i : f.項目一覧) {
+            QString caption = i.名前.mid(3);
+            for (const char16_t* side : {u"様式2表 ", u"様式2裏 "})
+                if (caption.startsWith(QStringView(side))) caption = caption.mid(5);
+            add(i.名前, f.表題, caption);
+        }
+    }
     return t;
 }
 

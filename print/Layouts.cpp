@@ -24,19 +24,6 @@ const PrintItemSettings& 設定(印刷文脈& c, const QString& item) {
     }
 }
 
-// Runs one item's placing; a position out of the page's range names the
-// item, and a checking run notes it once and goes on.
-template <class F>
-void 項目ごと(印刷文脈& c, const QString& item, F&& place) {
-    try {
-        place();
-    } catch (const 位置エラー& e) {
-        const QString text = 項目見出し(item) + QStringLiteral("の") + e.説明;
-        if (!c.設定の誤り) throw 実行エラー(text);
-        if (!c.設定の誤り->contains(text)) c.設定の誤り->append(text);
-    }
-}
-
 // A line past the printable area, noted and marked when the run checks.
 void 行の検査(印刷文脈& c, PrintSurface& s, const QString& item, int grade, const QString& text,
               int16_t x, int16_t y, const PrintItemSettings& p) {
@@ -133,6 +120,14 @@ void 格子(印刷文脈& c, PrintSurface& s, const QString& item, double bx, do
 }
 
 }  // namespace
+
+const PrintItemSettings& 項目設定(印刷文脈& c, const QString& item) { return 設定(c, item); }
+
+void 項目位置エラー(印刷文脈& c, const QString& item, const 位置エラー& e) {
+    const QString text = 項目見出し(item) + QStringLiteral("の") + e.説明;
+    if (!c.設定の誤り) throw 実行エラー(text);
+    if (!c.設定の誤り->contains(text)) c.設定の誤り->append(text);
+}
 
 void 項目印字(PrintSurface& s, const QString& text, int16_t x, int16_t y, const QString& font,
               double size, const QString& printSwitch) {

@@ -55,6 +55,23 @@ struct 印刷文脈 {
     std::vector<空の複数行>* 空の枠 = nullptr;
 };
 
+// An item's settings, looked up once a run: a checking run notes settings
+// that cannot be used and goes on with the defaults.
+const PrintItemSettings& 項目設定(印刷文脈& c, const QString& item);
+
+// A position out of the page's range names the item; a checking run notes
+// it once and goes on.
+void 項目位置エラー(印刷文脈& c, const QString& item, const 位置エラー& e);
+// Runs one item's placing under that rule.
+template <class F>
+void 項目ごと(印刷文脈& c, const QString& item, F&& place) {
+    try {
+        place();
+    } catch (const 位置エラー& e) {
+        項目位置エラー(c, item, e);
+    }
+}
+
 // The two primitives: one line, or a text of several lines (broken at CR LF,
 // at the token "&vbCrLf&", and where a line is wider than width by the wrap
 // rule of TextWrap.h; a width of 0 breaks nothing more). A switch of "0"
@@ -70,6 +87,7 @@ void 様式2表印刷(印刷文脈& c, PrintSurface& s);
 
 // How many times an item's own shift counts where its texts land, across and
 // down: the grids count it twice (the viewpoints only downwards), so that
-// the teacher's millimetres on paper are half as many stored.
+// the teacher's millimetres on paper are half as many stored. The items of
+// the current forms count it once.
 std::pair<int, int> シフトの倍率(const QString& item);
 void 様式2裏印刷(印刷文脈& c, PrintSurface& s);

@@ -1,13 +1,18 @@
 #include "PrintRun.h"
 
 #include "ItemCaption.h"
+#include "令和印刷.h"
 
 QString 印刷エラー文(const 印刷エラー& e) {
     if (dynamic_cast<const 実行エラー*>(&e)) return e.説明;
     return QStringLiteral("プリンタに問題があります。") + e.説明;
 }
 
-void 様式印刷(印刷パターン pattern, 印刷文脈& c, PrintSurface& surface) {
+void 様式印刷(印刷パターン pattern, 印刷文脈& c, PrintSurface& surface, 印刷方式 way) {
+    if (c.児童.版 == 記録版::令和) {
+        令和様式印刷(pattern, way, c, surface);
+        return;
+    }
     switch (pattern) {
         case 印刷パターン::様式1:
             様式1印刷(c, surface);
@@ -23,7 +28,7 @@ void 様式印刷(印刷パターン pattern, 印刷文脈& c, PrintSurface& sur
 
 void 印刷実行(PrintSurface& surface, 印刷文脈& c, PupilRecord& record, const PupilDataFile& data,
               const 児童リスト& list, const std::vector<int>& lines, 印刷パターン pattern,
-              印刷方式) {
+              印刷方式 way) {
     c.読んだ設定.clear();  // settings are read afresh for every run
     try {
         for (int line : lines) {
@@ -42,15 +47,8 @@ void 印刷実行(PrintSurface& surface, 印刷文脈& c, PupilRecord& record, c
                                    "児童リストを読み直してから、もう一度印刷してください。")
                         .arg(e.児童_氏名, e.児童キー));
             }
-            // These layouts are the 平成 forms: a record of the current forms
-            // would put its Western years into boxes that print 平成.
-            if (record.版 != 記録版::平成)
-                throw 実行エラー(
-                    QStringLiteral("児童「%1」の記録は%2の様式です。この印刷様式（平成の様式）"
-                                   "には印刷できません。%2の児童を選ばずに印刷してください。")
-                        .arg(record.見出し.児童_氏名, 版名(record.版)));
             const size_t before = c.収まらない ? c.収まらない->size() : 0;
-            様式印刷(pattern, c, surface);
+            様式印刷(pattern, c, surface, way);
             if (c.収まらない)
                 for (size_t i = before; i < c.収まらない->size(); ++i)
                     (*c.収まらない)[i].児童 = record.見出し.児童_氏名;
@@ -69,7 +67,7 @@ void 印刷実行(PrintSurface& surface, 印刷文脈& c, PupilRecord& record, c
 
 std::vector<収まらない文> 印刷前検査(印刷文脈& c, PupilRecord& record, const PupilDataFile& data,
                                      const 児童リスト& list, const std::vector<int>& lines,
-                                     印刷パターン pattern, QSizeF area, 印刷方式) {
+                                     印刷パターン pattern, QSizeF area, 印刷方式 way) {
     std::vector<収まらない文> found;
     QStringList bad;
     印刷文脈 check{c.設定, c.既定, c.PrintGrade, c.XX_Shift, c.YY_Shift, record};
@@ -78,7 +76,7 @@ std::vector<収まらない文> 印刷前検査(印刷文脈& c, PupilRecord& re
     check.設定の誤り = &bad;
     記録面 record面;
     try {
-        印刷実行(record面, check, record, data, list, lines, pattern);
+        印刷実行(record面, check, record, data, list, lines, pattern, way);
     } catch (const 実行エラー&) {
         // A run that found bad settings says so first: they are what the
         // teacher must mend.

@@ -11,11 +11,15 @@ enum class 印刷パターン { 様式1 = 0, 様式2表 = 1, 様式2裏 = 2 };
 // The message a user sees for a failed run.
 QString 印刷エラー文(const 印刷エラー& e);
 
-// The pattern's layout for the pupil of the context, on the open page.
-void 様式印刷(印刷パターン pattern, 印刷文脈& c, PrintSurface& surface);
+// The pattern's layout for the pupil of the context, on the open page: the
+// layout of the pupil's own edition. A 平成 pupil prints its texts alone
+// whatever the way; a pupil of the current forms prints the way given.
+void 様式印刷(印刷パターン pattern, 印刷文脈& c, PrintSurface& surface,
+              印刷方式 way = 印刷方式::様式ごと);
 
 // One print job: each chosen pupil of the list loaded and printed on a page of
-// its own with the pattern's layout. A failure aborts the job and is thrown
+// its own with the pattern's layout of its edition (a class of both editions
+// prints each pupil in its own). A failure aborts the job and is thrown
 // on (印刷エラー); so is a pupil of the list that the file no longer holds,
 // and a job that ends without a page. A pupil that cannot be loaded is
 // reported by the data file routine, is not printed, and the run goes on.

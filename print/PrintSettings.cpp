@@ -10,6 +10,7 @@
 #include "NumberText.h"
 #include "PrintRun.h"
 #include "PupilDataFile.h"
+#include "令和様式.h"
 #include "文字コード検査.h"
 
 namespace {
@@ -70,12 +71,19 @@ double 数(const QString& item, const char* key, const QString& text) {
     return *v;
 }
 
+// An item of the current forms' layouts that is a grid, with its pitches.
+const 令和様式::項目* 令和格子(const QString& item) {
+    const 令和様式::項目* i = 令和様式::項目検索(item);
+    return i && i->格子状() ? i : nullptr;
+}
+
 }  // namespace
 
-bool 間隔グループ(const QString& item) { return 既定(item) != nullptr; }
+bool 間隔グループ(const QString& item) { return 既定(item) != nullptr || 令和格子(item); }
 
 std::optional<std::pair<double, double>> 標準間隔(const QString& item) {
     if (const 既定間隔* p = 既定(item)) return std::pair{p->x, p->y};
+    if (const auto* i = 令和格子(item)) return std::pair{i->間隔X, i->間隔Y};
     return std::nullopt;
 }
 
@@ -98,10 +106,16 @@ PrintItemSettings 印刷設定取得(CIniFile& file, const QString& item, const 
     const QString &font = v[0], &size = v[1], &print = v[2], &sx = v[3], &sy = v[4], &px = v[5],
                   &py = v[6];
 
+    // An item of the current forms falls back to its layout's font and size,
+    // never to what the 平成 items share; its grids keep their own size.
+    const 令和様式::項目* reiwa = 令和様式::項目検索(item);
     PrintItemSettings s;
-    s.フォント名 = font.isEmpty() ? defaults.フォント : font;
-    s.フォントサイズ = size.isEmpty() ? defaults.フォントサイズ : 数(item, "FontSize", size);
+    s.フォント名 = !font.isEmpty() ? font : reiwa ? reiwa->フォント : defaults.フォント;
+    s.フォントサイズ = !size.isEmpty() ? 数(item, "FontSize", size)
+                       : reiwa         ? reiwa->サイズ
+                                       : defaults.フォントサイズ;
     const 既定間隔* pitch = 既定(item);
+    const auto standard = 標準間隔(item);
     if (pitch) {
         s.フォントサイズ = 8;
     } else if (!size.isEmpty() && !(s.フォントサイズ >= 最小フォントサイズ &&
@@ -124,8 +138,8 @@ PrintItemSettings 印刷設定取得(CIniFile& file, const QString& item, const 
     s.シフトX = sx.isEmpty() ? 0 : 数(item, "Shift_X", sx);
     s.シフトY = sy.isEmpty() ? 0 : 数(item, "Shift_Y", sy);
     if (px.isEmpty() && py.isEmpty()) {
-        s.間隔X = pitch ? pitch->x : 0;
-        s.間隔Y = pitch ? pitch->y : 0;
+        s.間隔X = standard ? standard->first : 0;
+        s.間隔Y = standard ? standard->second : 0;
     } else {
         // One pitch without the other leaves a cell's place unknown.
         if (px.isEmpty() || py.isEmpty())
@@ -139,10 +153,11 @@ PrintItemSettings 印刷設定取得(CIniFile& file, const QString& item, const 
 
 PrintItemSettings 既定の設定(const QString& item, const 印刷既定値& defaults) {
     PrintItemSettings s;
-    s.フォント名 = defaults.フォント;
-    s.フォントサイズ = 既定(item) ? 8 : defaults.フォントサイズ;
+    const 令和様式::項目* reiwa = 令和様式::項目検索(item);
+    s.フォント名 = reiwa ? reiwa->フォント : defaults.フォント;
+    s.フォントサイズ = reiwa ? reiwa->サイズ : 既定(item) ? 8 : defaults.フォントサイズ;
     s.印刷 = defaults.印刷;
-    if (const 既定間隔* p = 既定(item)) s.間隔X = p->x, s.間隔Y = p->y;
+    if (const auto p = 標準間隔(item)) s.間隔X = p->first, s.間隔Y = p->second;
     return s;
 }
 

@@ -47,8 +47,9 @@ struct 印刷既定値 {
     int16_t 印刷 = 1;
 };
 
-// Items whose section governs a row or grid of cells: always 8 points, with
-// default pitches.
+// Items whose section governs a row or grid of cells, with default pitches:
+// the 平成 ones always print in 8 points; those of the current forms in
+// their own size.
 bool 間隔グループ(const QString& item);
 // The pitches (x, y) such an item prints with while its pitch keys are empty.
 std::optional<std::pair<double, double>> 標準間隔(const QString& item);

@@ -1,0 +1,192 @@
+#include "令和印刷.h"
+
+#include <cmath>
+
+#include "ItemCaption.h"
+#include "PrintRun.h"
+#include "TextWrap.h"
+#include "令和様式.h"
+
+namespace {
+
+using namespace 令和様式;
+
+const QString 省略 = QStringLiteral("…");
+const QString 見出しフォント = QStringLiteral("ＭＳ 明朝");
+
+// The sizes tried, largest first: half points down to the smallest.
+template <class F>
+bool 小さく(double size, F&& fits, double& found) {
+    for (double s = std::floor(size * 2 - 1) / 2; s >= 最小サイズ - 1e-9; s -= 0.5)
+        if (fits(s)) {
+            found = s;
+            return true;
+        }
+    return false;
+}
+
+// The longest start of a line that fits the width with "…" after it.
+QString 切る(const QString& line, const QString& font, double size, double width) {
+    qsizetype lo = 0, hi = line.size();
+    while (lo < hi) {
+        const qsizetype mid = (lo + hi + 1) / 2;
+        if (PrintSurface::文字幅(font, size, line.left(mid) + 省略) <= width)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return line.left(lo) + 省略;
+}
+
+bool 対象学年(const 印刷文脈& c, int g) { return g < 0 || c.PrintGrade == 6 || c.PrintGrade == g; }
+
+// A caption of the drawn form: its lines centred (or from the left) in its
+// box, smaller when they would not fit.
+void 見出し印字(PrintSurface& s, const 見出し& h, double dx, double dy) {
+    const QStringList lines = h.文字.split(u'\n');
+    const double room = h.枠.width() - 40;
+    double size = h.サイズ;
+    const auto fits = [&](double sz) {
+        if (lines.size() * PrintSurface::行の高さ(見出しフォント, sz) > h.枠.height() + 20)
+            return false;
+        for (const QString& l : lines)
+            if (PrintSurface::文字幅(見出しフォント, sz, l) > room) return false;
+        return true;
+    };
+    while (!fits(size) && size > 4) size -= 0.5;
+    const double lh = PrintSurface::行の高さ(見出しフォント, size);
+    double y = h.枠.top() + (h.枠.height() - lines.size() * lh) / 2 + dy;
+    s.setFont(見出しフォント, size);
+    for (const QString& l : lines) {
+        const double w = PrintSurface::文字幅(見出しフォント, size, l);
+        const double x = h.寄せ == 揃え::左 ? h.枠.left() + 内余白 : h.枠.center().x() - w / 2;
+        s.setPosition(std::round(x + dx), std::round(y));
+        s.printLine(l);
+        y += lh;
+    }
+}
+
+}  // namespace
+
+収め結果 収める(const QString& text, const QString& font, double size, QSizeF room,
+                bool multiLine) {
+    収め結果 r;
+    r.サイズ = size;
+    if (!multiLine) {
+        const auto fits = [&](double s) {
+            return PrintSurface::文字幅(font, s, text) <= room.width();
+        };
+        r.行 = QStringList{text};
+        if (fits(size)) return r;
+        r.縮小 = true;
+        if (小さく(size, fits, r.サイズ)) return r;
+        r.サイズ = std::min(size, 最小サイズ);
+        r.切断 = true;
+        r.行 = QStringList{切る(text, font, r.サイズ, room.width())};
+        return r;
+    }
+    const double wrap = room.width() - 折返し::許容;
+    const auto lines = [&](double s) { return 折返し::行分け(text, font, s, wrap); };
+    const auto most = [&](double s) { return 折返し::行数上限(room.height(), font, s); };
+    r.行 = lines(size);
+    r.行数 = static_cast<int>(r.行.size());
+    r.上限 = most(size);
+    if (r.行数 <= r.上限) return r;
+    r.縮小 = true;
+    if (小さく(size, [&](double s) { return lines(s).size() <= most(s); }, r.サイズ)) {
+        r.行 = lines(r.サイズ);
+        return r;
+    }
+    r.サイズ = std::min(size, 最小サイズ);
+    r.切断 = true;
+    QStringList all = lines(r.サイズ);
+    const int keep = std::max(1, most(r.サイズ));
+    all = all.mid(0, keep);
+    all.last() = 切る(all.last(), font, r.サイズ, room.width());
+    r.行 = all;
+    return r;
+}
+
+void 令和様式印刷(印刷パターン pattern, 印刷方式 way, 印刷文脈& c, PrintSurface& s) {
+    const 様式& f = 様式表(pattern);
+    const bool drawn = way == 印刷方式::様式ごと;
+    if (drawn) {
+        // The form itself: no print item owns its lines and captions.
+        s.set項目(QString());
+        for (const 罫線& l : f.線)
+            s.drawLine(l.x1 + c.XX_Shift, l.y1 + c.YY_Shift, l.x2 + c.XX_Shift,
+                       l.y2 + c.YY_Shift, l.太さ);
+        for (const 見出し& h : f.見出し一覧) 見出し印字(s, h, c.XX_Shift, c.YY_Shift);
+    }
+    for (const 項目& item : f.項目一覧) {
+        // On the drawn form an era prints as part of its date.
+        if (item.年号 && drawn) continue;
+        const PrintItemSettings& p = 項目設定(c, item.名前);
+        if (p.印刷 == 0) continue;
+        s.set項目(item.名前);
+        double dx = c.XX_Shift, dy = c.YY_Shift, px = item.間隔X, py = item.間隔Y;
+        if (!drawn) {
+            dx += p.シフトX, dy += p.シフトY;
+            if (item.格子状()) px = p.間隔X, py = p.間隔Y;
+        }
+        const bool multi = item.kind == 種別::複数行;
+        for (int row = 0; row < item.段; ++row) {
+            for (int col = 0; col < item.列; ++col) {
+                const int grade = item.学年(row, col);
+                if (!対象学年(c, grade)) continue;
+                const 文 t = item.値(c.児童, row, col);
+                const QString text = drawn || !item.年号の後 ? t.全体() : t.本体;
+                const QRectF cell = item.枠.translated(col * px + dx, row * py + dy);
+                if (text.isEmpty()) {
+                    if (multi && c.空の枠)
+                        c.空の枠->push_back({item.名前, cell, p.フォント名, p.フォントサイズ});
+                    continue;
+                }
+                QRectF room = cell.adjusted(内余白, multi ? 縦余白 : 0, -内余白, multi ? -縦余白 : 0);
+                if (!drawn && item.年号の後) room.setLeft(room.left() + 2 * p.フォントサイズ * 20);
+                const 収め結果 fit = 収める(text, p.フォント名, p.フォントサイズ, room.size(), multi);
+                if (c.収まらない && fit.縮小) {
+                    const QString why =
+                        fit.切断 ? QStringLiteral("枠に収まりません。%1ポイントにしても収まらず、"
+                                                  "枠の終わりで「…」として切れます。")
+                                       .arg(最小サイズ)
+                        : multi ? QStringLiteral("%1行になり、枠（%2行まで）に収まりません。"
+                                                 "%3ポイントに小さくして印刷します。")
+                                      .arg(fit.行数)
+                                      .arg(fit.上限)
+                                      .arg(fit.サイズ)
+                                : QStringLiteral("枠の幅に収まりません。%1ポイントに小さくして"
+                                                 "印刷します。")
+                                      .arg(fit.サイズ);
+                    QString first = text;
+                    first.replace(QStringLiteral("\r\n"), QStringLiteral("&vbCrLf&"));
+                    c.収まらない->push_back({QString(), item.名前, grade,
+                                             first.section(QStringLiteral("&vbCrLf&"), 0, 0),
+                                             why});
+                    s.収まらない印(cell);
+                }
+                if (c.収まらない && !c.印字域.isEmpty() &&
+                    !QRectF(QPointF(0, 0), c.印字域).contains(cell)) {
+                    c.収まらない->push_back({QString(), item.名前, grade, text.section(u'\r', 0, 0),
+                                             QStringLiteral("印刷できる範囲の外にはみ出します。")});
+                    s.収まらない印(cell);
+                }
+                const double lh = PrintSurface::行の高さ(p.フォント名, fit.サイズ);
+                double y = multi ? room.top() : cell.top() + (cell.height() - lh) / 2;
+                s.setFont(p.フォント名, fit.サイズ);
+                for (const QString& line : fit.行) {
+                    double x = room.left();
+                    if (item.寄せ != 揃え::左) {
+                        const double w = PrintSurface::文字幅(p.フォント名, fit.サイズ, line);
+                        x = item.寄せ == 揃え::中央 ? cell.center().x() - w / 2 : room.right() - w;
+                    }
+                    項目ごと(c, item.名前, [&] {
+                        s.setPosition(座標丸め(x), 座標丸め(y));
+                        s.printLine(line);
+                    });
+                    y += lh;
+                }
+            }
+        }
+    }
+}
