@@ -81,7 +81,7 @@ frm印刷::frm印刷(アプリ文脈& c, 対話& 対話先, QWidget* parent)
     g->addWidget(cbo印刷学年, 4, 1);
     g->addWidget(lbl項目[3], 4, 2);
     chk様式画像 =
-        new QCheckBox(QStringLiteral("様式の画像を下に重ねる（白紙に様式ごと印刷）"), Frame1);
+        new QCheckBox(QStringLiteral("様式の画像を下に重ねる（白紙に印刷するとき）"), Frame1);
     chk様式画像->setObjectName(QStringLiteral("chk様式画像"));
     g->addWidget(chk様式画像, 5, 1, 1, 3);
     fra印刷方式 = new QGroupBox(QStringLiteral("令和の様式の印刷方法"), Frame1);

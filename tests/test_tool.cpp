@@ -17,6 +17,7 @@
 #include "AppSettings.h"
 #include "CIniFile.h"
 #include "FileIo.h"
+#include "PdfRead.h"
 #include "TestUtil.h"
 #include "ToolRun.h"
 
@@ -452,4 +453,53 @@ TEST(ToolPrint, ASuccessfulRunReplacesTheReportThroughItsLink) {
     EXPECT_GT(readBytes(f.report).size(), 1000);
     EXPECT_EQ(readBytes(f.data), data);
     EXPECT_EQ(QDir(f.dir.path()).entryList(QDir::Hidden | QDir::Files).filter(".前の").size(), 0);
+}
+
+// Pupils of the current forms print the way --form names, else the way the
+// print dialog remembers for the layout (the drawn form when none is); the
+// 平成 pupils of the same run print their texts alone whatever is chosen.
+TEST(ToolPrint, FormOrTheRememberedWayChoosesHowTheCurrentFormsPrint) {
+    印刷フォルダ f;
+    writeBytes(f.data, readBytes(testData(QStringLiteral("mixed-class.csv"))));
+    const QString pdf = f.dir.filePath("out.pdf");
+    struct Case {
+        const char* remembered;
+        const char* form;  // none when empty
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"", "", true},           {"文字だけ", "", false},     {"様式ごと", "", true},
+        {"何か", "", true},       {"文字だけ", "drawn", true}, {"様式ごと", "texts", false},
+        {"", "texts", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.remembered) + " / " + c.form);
+        AppSettings(f.config + "/" + AppSettings::アプリ名)
+            .保存("令和様式1印刷方式", QString::fromUtf8(c.remembered));
+        QStringList args = printArgs(f.data, pdf, "全");
+        if (*c.form) args << "--form" << c.form;
+        const ToolResult r = runTool(f, args);
+        ASSERT_EQ(r.status, 0) << r.err.toStdString();
+        const auto pages = wordsByPage(pdf);
+        ASSERT_EQ(pages.size(), 4u);
+        int reiwa = 0;
+        for (const auto& words : pages) {
+            bool current = false, form = false;
+            for (const 語& w : words) {
+                current = current || w.text == u"花子" || w.text == u"一郎";
+                form = form || w.text.contains(u"学籍に関する記録");
+            }
+            reiwa += current;
+            EXPECT_EQ(form, current && c.drawn);
+        }
+        EXPECT_EQ(reiwa, 2);
+    }
+    // The remembered way of another layout is not this one's.
+    AppSettings(f.config + "/" + AppSettings::アプリ名).保存("令和様式1印刷方式", "");
+    AppSettings(f.config + "/" + AppSettings::アプリ名).保存("令和様式2表印刷方式", "文字だけ");
+    ASSERT_EQ(runTool(f, printArgs(f.data, pdf, "全")).status, 0);
+    bool form = false;
+    for (const auto& words : wordsByPage(pdf))
+        for (const 語& w : words) form = form || w.text.contains(u"学籍に関する記録");
+    EXPECT_TRUE(form);
 }
