@@ -925,15 +925,16 @@ TEST_F(ReiwaAlignment, AKeyMovesTheItemOnPaperByExactlyWhatItSays) {
         ini.setFile(env.c->印刷設定パス);
         EXPECT_EQ(ini.GetString("Shift_X", QString(), item), c.x) << item.toStdString();
         EXPECT_EQ(ini.GetString("Shift_Y", QString(), item), c.y);
-        // Every text of the item, and only those, lands that far off.
+        // Every text of the item, and only those, lands that far off (to the
+        // whole twip the layouts place texts at).
         const std::vector<記録面::文字列> after = printed(c.pattern);
         ASSERT_EQ(after.size(), before.size());
         int moved = 0;
         for (size_t i = 0; i < after.size(); ++i) {
             const bool mine = after[i].項目 == item;
             moved += mine;
-            EXPECT_NEAR(after[i].x - before[i].x, mine ? c.dx : 0, 0.01) << i;
-            EXPECT_NEAR(after[i].y - before[i].y, mine ? c.dy : 0, 0.01) << i;
+            EXPECT_NEAR(after[i].x - before[i].x, mine ? c.dx : 0, 0.5) << i;
+            EXPECT_NEAR(after[i].y - before[i].y, mine ? c.dy : 0, 0.5) << i;
         }
         EXPECT_GT(moved, c.grid ? 1 : 0);
         if (c.grid) continue;

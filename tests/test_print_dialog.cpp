@@ -377,7 +377,7 @@ TEST(PrintDialog, TheWayOfTheCurrentFormsIsChosenPerLayoutAndRemembered) {
         frm印刷 d(*env.c, env.対話先);
         EXPECT_EQ(d.opt様式ごと->text(), "白紙に様式ごと印刷");
         EXPECT_EQ(d.opt文字だけ->text(), "様式の用紙に文字だけ印刷");
-        EXPECT_TRUE(d.lbl印刷方式->text().contains("平成の様式の児童は")) << d.lbl印刷方式->text();
+        EXPECT_TRUE(d.lbl印刷方式->text().contains("平成の様式の児童は")) << d.lbl印刷方式->text().toStdString();
         for (int pattern : {0, 1, 2}) {
             d.cbo印刷オプション->setCurrentIndex(pattern);
             EXPECT_TRUE(d.opt様式ごと->isChecked()) << pattern;
