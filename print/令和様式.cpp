@@ -23,8 +23,11 @@ const QString 明朝 = QStringLiteral("ＭＳ 明朝");
 const QString ゴシック = QStringLiteral("ＭＳ ゴシック");
 
 // A box's height for lines of a size: the lines and a small margin above
-// and below. A full-width line of the fonts in use is one em high.
-constexpr double 行の箱(int lines, double size) { return lines * size * 20 + 2 * 縦余白 + 10; }
+// and below. A line of the fonts in use is a little more than an em high.
+constexpr double 行送り = 1.105;
+constexpr double 行の箱(int lines, double size) {
+    return lines * size * 20 * 行送り + 2 * 縦余白 + 10;
+}
 
 QString 文字(double v) { return 数値::数値文字列(v); }
 
@@ -161,7 +164,7 @@ struct 作図 {
         i.名前 = name;
         i.枠 = first;
         i.フォント = ゴシック;
-        i.サイズ = 9;
+        i.サイズ = 8;
         i.kind = 種別::印;
         i.段 = rows;
         i.列 = columns;
@@ -227,10 +230,10 @@ void 区分表(作図& d, const QString& prefix, double top) {
         d.縦(xb, y, y + height);
         d.横(xa, 右端, y + height);
     };
-    auto 小 = [&](const QString& caption, double top, double height) {
+    auto 小 = [&](const QString& caption, double top, double height, double right = 右端) {
         d.字(QRectF(xb, top, 小見出し, height), caption);
         d.縦(xv, top, top + height);
-        d.横(xb, 右端, top + height);
+        d.横(xb, right, top + height);
     };
     const QString p = QStringLiteral("令和 ");
 
@@ -238,7 +241,7 @@ void 区分表(作図& d, const QString& prefix, double top) {
     {
         const double top = y, h = 行 + 名前行 + 行 + 住所行;
         ブロック(QStringLiteral("児童"), h);
-        小(QStringLiteral("ふりがな"), y, 行);
+        小(QStringLiteral("ふりがな"), y, 行, 右端 - 1500);
         d.一行(p + QStringLiteral("児童 ふりがな"), QRectF(xv, y, 値幅 - 1500, 行),
                [](const PupilRecord& r) { return r.見出し.児童_ふりがな; }, 8);
         y += 行;
@@ -306,7 +309,7 @@ void 区分表(作図& d, const QString& prefix, double top) {
     // 入学・編入学
     {
         const double 事由 = 行の箱(2, 9);
-        ブロック(QStringLiteral("入学・編入学"), 2 * 行 + 事由, false);
+        ブロック(QStringLiteral("入学・\n編入学"), 2 * 行 + 事由, false);
         小(QStringLiteral("入学"), y, 行);
         d.日付(p + QStringLiteral("入学"), QRectF(xv, y, 日付幅, 行),
                [](const PupilRecord& r) { return 日付文(r.入学YMD); });
@@ -352,7 +355,7 @@ void 区分表(作図& d, const QString& prefix, double top) {
     // 転学・退学等
     {
         const double 事由 = 行の箱(2, 9);
-        ブロック(QStringLiteral("転学・退学等"), 4 * 行 + 事由, false);
+        ブロック(QStringLiteral("転学・\n退学等"), 4 * 行 + 事由, false);
         constexpr double 副 = 1700;
         const double x2 = xv + 副 + 日付幅;
         小(QStringLiteral("転学"), y, 行);
@@ -477,8 +480,8 @@ void 区分表(作図& d, const QString& prefix, double top) {
 // The head of both sides of 様式2: title, name and school, classes.
 void 様式2の頭(作図& d, const QString& title, const QString& side, bool school) {
     d.字(QRectF(左端, 上端, 6000, 320), title, 10, 揃え::左);
-    constexpr double 見出し幅 = 1000, 行高 = 300;
-    const double top = 上端 + 360, 値幅 = 4400;
+    constexpr double 見出し幅 = 1000, 行高 = 260;
+    const double top = 上端 + 340, 値幅 = 4400;
     const int rows = school ? 2 : 1;
     d.枠線(QRectF(左端, top, 見出し幅 + 値幅, rows * 行高), 太線);
     d.縦(左端 + 見出し幅, top, top + rows * 行高);
@@ -503,7 +506,7 @@ void 題(作図& d, const QRectF& r, const QString& text) {
 // Sections written per grade, in lines: 道徳, 外国語活動, 総合所見.
 void 学年別の文(作図& d, double& y, const QString& title, const QString& name, int first, int last,
                 int lines, std::function<QString(const PupilRecord&, int)> text) {
-    constexpr double 題高 = 280, 学年幅 = 600;
+    constexpr double 題高 = 260, 学年幅 = 600;
     題(d, QRectF(左端, y, 全幅, 題高), title);
     y += 題高;
     const double top = y, h = 行の箱(lines, 9);
@@ -526,13 +529,13 @@ void 学年別の文(作図& d, double& y, const QString& title, const QString& 
     様式2の頭(d, QStringLiteral("様式２（指導に関する記録）"), QStringLiteral("様式2表 "), true);
     区分表(d, QStringLiteral("令和 様式2表 "), 上端);
 
-    double y = 1060;
-    constexpr double 題高 = 260;
+    double y = 1000;
+    constexpr double 題高 = 250;
     題(d, QRectF(左端, y, 全幅, 題高), QStringLiteral("各教科の学習の記録"));
     y += 題高;
     // Ⅰ 観点別学習状況: the ten subjects in two halves side by side.
     {
-        constexpr double 教科幅 = 500, 観点幅 = 2750, 学年欄 = 380, 行高 = 210;
+        constexpr double 教科幅 = 500, 観点幅 = 2750, 学年欄 = 380, 行高 = 190;
         const double 半幅 = 全幅 / 2;
         d.字(QRectF(左端, y, 全幅, 題高), QStringLiteral("Ⅰ　観点別学習状況"), 9);
         d.枠線(QRectF(左端, y, 全幅, 題高));
@@ -575,11 +578,11 @@ void 学年別の文(作図& d, double& y, const QString& title, const QString& 
         d.枠線(QRectF(左端, top - 2 * 題高, 全幅, y - top + 2 * 題高), 太線);
     }
     // Ⅱ 評定 on the left and 特別活動の記録 on the right.
-    y += 80;
+    y += 50;
     {
         const double top = y;
         const double 半幅 = 全幅 / 2;
-        constexpr double 学年幅 = 600, 科目高 = 420, 行高 = 260;
+        constexpr double 学年幅 = 600, 科目高 = 380, 行高 = 230;
         constexpr int 評定科目 = 9;
         const double 欄 = (半幅 - 100 - 学年幅) / 評定科目;
         const double xs = 左端 + 学年幅;
@@ -635,17 +638,17 @@ void 学年別の文(作図& d, double& y, const QString& title, const QString& 
         d.枠線(QRectF(x0, top, w, bottom - top), 太線);
         y = bottom;
     }
-    y += 80;
+    y += 50;
     学年別の文(d, y, QStringLiteral("特別の教科　道徳（学習状況及び道徳性に係る成長の様子）"),
                QStringLiteral("特別の教科 道徳"), 0, 5, 3,
                [](const PupilRecord& r, int g) { return r.道徳[g]; });
-    y += 60;
+    y += 50;
     学年別の文(d, y, QStringLiteral("外国語活動の記録"), QStringLiteral("外国語活動"), 2, 3, 3,
                [](const PupilRecord& r, int g) { return r.外国語活動[g]; });
-    y += 60;
+    y += 50;
     // 総合的な学習の時間の記録: 学習活動, 観点, 評価 side by side, a row a grade.
     {
-        constexpr double 学年幅 = 600;
+        constexpr double 学年幅 = 600, 題高 = 240;
         constexpr int 行数 = 4;
         const double 欄 = (全幅 - 学年幅) / 3, h = 行の箱(行数, 9);
         題(d, QRectF(左端, y, 全幅, 題高), QStringLiteral("総合的な学習の時間の記録"));
@@ -684,11 +687,11 @@ void 学年別の文(作図& d, double& y, const QString& title, const QString& 
     d.f.表題 = QStringLiteral("令和の様式２（指導に関する記録）裏面");
     様式2の頭(d, QStringLiteral("様式２（指導に関する記録）　裏面"), QStringLiteral("様式2裏 "),
               false);
-    constexpr double 題高 = 280;
-    double y = 900;
+    constexpr double 題高 = 260;
+    double y = 820;
     // 行動の記録
     {
-        constexpr double 項目幅 = 3300, 行高 = 290;
+        constexpr double 項目幅 = 3300, 行高 = 260;
         const double 欄 = (全幅 - 項目幅) / 学年数;
         const double xs = 左端 + 項目幅;
         const double top = y;
@@ -714,14 +717,14 @@ void 学年別の文(作図& d, double& y, const QString& title, const QString& 
         for (int g = 0; g <= 学年数; ++g) d.縦(xs + g * 欄, top + 題高, y);
         d.枠線(QRectF(左端, top, 全幅, y - top), 太線);
     }
-    y += 120;
+    y += 80;
     学年別の文(d, y, QStringLiteral("総合所見及び指導上参考となる諸事情"),
                QStringLiteral("総合所見"), 0, 5, 6,
                [](const PupilRecord& r, int g) { return r.総合所見[g]; });
-    y += 120;
+    y += 80;
     // 出欠の記録: the five counts and the remarks, a row a grade.
     {
-        constexpr double 学年幅 = 600, 数幅 = 1250, 見出し高 = 560;
+        constexpr double 学年幅 = 600, 数幅 = 1250, 見出し高 = 460;
         const double 行高 = 行の箱(2, 9);
         const double top = y;
         題(d, QRectF(左端, y, 全幅, 題高), QStringLiteral("出欠の記録"));
