@@ -152,8 +152,7 @@ frm印刷::frm印刷(アプリ文脈& c, 対話& 対話先, QWidget* parent)
     様式画像選択 = [this] {
         return QFileDialog::getOpenFileName(
             this, QStringLiteral("%1の様式の画像（用紙全体を写したもの）").arg(画像を選ぶ様式),
-            QString(),
-            QStringLiteral("様式の画像 (*.png *.jpg *.jpeg *.pdf)"));
+            QString(), QStringLiteral("様式の画像 (*.png *.jpg *.jpeg *.pdf)"));
     };
 
     // Opening: the printers, the default year, pattern 様式1, the list.

@@ -43,5 +43,5 @@ class 位置合わせ画像 {
 
     CIniFile& file_;
     std::map<std::pair<int, int>, 様式画像> 変更_;  // by pattern and edition
-    QHash<QString, 読んだ画像> 読込済み_;  // by path
+    QHash<QString, 読んだ画像> 読込済み_;           // by path
 };

@@ -8,8 +8,8 @@
 #include "PrintRun.h"
 #include "PrintSettings.h"
 #include "SettingsTable.h"
-#include "令和様式.h"
 #include "ミリ換算.h"
+#include "令和様式.h"
 
 namespace {
 

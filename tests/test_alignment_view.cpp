@@ -804,9 +804,12 @@ struct ReiwaAlignment : ::testing::Test {
             EXPECT_FALSE(top->isVisible()) << top->objectName().toStdString();
     }
     位置合わせの開き方 how(印刷パターン pattern) {
-        return {env.c->PrintSettingsFile, env.c->設定,
+        return {env.c->PrintSettingsFile,
+                env.c->設定,
                 印刷既定値{env.c->既定フォント, env.c->既定フォントサイズ, env.c->既定印刷},
-                hanako, pattern, {}};
+                hanako,
+                pattern,
+                {}};
     }
     // 令和 花子 printed on the print dialog's recording, the texts alone.
     std::vector<記録面::文字列> printed(int pattern) {
@@ -860,8 +863,9 @@ TEST_F(ReiwaAlignment, APupilOfTheCurrentFormsIsShownOnTheirOwnLayouts) {
     d.画像読込み();
     EXPECT_TRUE(d.下敷き().線.empty());
     d.cmd保存->click();
-    EXPECT_EQ(様式画像読込み(env.c->PrintSettingsFile, 印刷パターン::様式1, &why, 記録版::令和)->パス,
-              scan);
+    EXPECT_EQ(
+        様式画像読込み(env.c->PrintSettingsFile, 印刷パターン::様式1, &why, 記録版::令和)->パス,
+        scan);
     d.画像を使わない();
     EXPECT_FALSE(d.下敷き().線.empty());
     d.chk様式画像->setChecked(false);
@@ -885,10 +889,22 @@ TEST_F(ReiwaAlignment, AKeyMovesTheItemOnPaperByExactlyWhatItSays) {
         double dx, dy;  // twips on paper
     };
     const Case cases[] = {
-        {0, false, {{Qt::Key_Right, shift}, {Qt::Key_Right, shift}, {Qt::Key_Down, none}},
-         "+113.4", "+5.67", "横: 右に 2 mm　縦: 下に 0.1 mm", 113.4, 5.67},
-        {1, true, {{Qt::Key_Left, shift}, {Qt::Key_Up, none}, {Qt::Key_Up, none}},
-         "-56.7", "-11.34", "横: 左に 1 mm　縦: 上に 0.2 mm", -56.7, -11.34},
+        {0,
+         false,
+         {{Qt::Key_Right, shift}, {Qt::Key_Right, shift}, {Qt::Key_Down, none}},
+         "+113.4",
+         "+5.67",
+         "横: 右に 2 mm　縦: 下に 0.1 mm",
+         113.4,
+         5.67},
+        {1,
+         true,
+         {{Qt::Key_Left, shift}, {Qt::Key_Up, none}, {Qt::Key_Up, none}},
+         "-56.7",
+         "-11.34",
+         "横: 左に 1 mm　縦: 上に 0.2 mm",
+         -56.7,
+         -11.34},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pattern);
@@ -925,16 +941,16 @@ TEST_F(ReiwaAlignment, AKeyMovesTheItemOnPaperByExactlyWhatItSays) {
         ini.setFile(env.c->印刷設定パス);
         EXPECT_EQ(ini.GetString("Shift_X", QString(), item), c.x) << item.toStdString();
         EXPECT_EQ(ini.GetString("Shift_Y", QString(), item), c.y);
-        // Every text of the item, and only those, lands that far off (to the
-        // whole twip the layouts place texts at).
+        // Every text of the item, and only those, lands that far off: texts
+        // land on whole twips, so within one.
         const std::vector<記録面::文字列> after = printed(c.pattern);
         ASSERT_EQ(after.size(), before.size());
         int moved = 0;
         for (size_t i = 0; i < after.size(); ++i) {
             const bool mine = after[i].項目 == item;
             moved += mine;
-            EXPECT_NEAR(after[i].x - before[i].x, mine ? c.dx : 0, 0.5) << i;
-            EXPECT_NEAR(after[i].y - before[i].y, mine ? c.dy : 0, 0.5) << i;
+            EXPECT_NEAR(after[i].x - before[i].x, mine ? c.dx : 0, 1) << i;
+            EXPECT_NEAR(after[i].y - before[i].y, mine ? c.dy : 0, 1) << i;
         }
         EXPECT_GT(moved, c.grid ? 1 : 0);
         if (c.grid) continue;

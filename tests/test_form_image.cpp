@@ -101,7 +101,8 @@ TEST(FormImage, EachLayoutOfTheCurrentFormsHasKeysOfItsOwn) {
     }
     const QByteArray heisei = readBytes(ini);
     for (const 印刷パターン p : patterns)
-        EXPECT_FALSE(様式画像読込み(file, p, &why, 記録版::令和)->有り()) << 様式名(p).toStdString();
+        EXPECT_FALSE(様式画像読込み(file, p, &why, 記録版::令和)->有り())
+            << 様式名(p).toStdString();
 
     struct Case {
         印刷パターン pattern;

@@ -377,7 +377,8 @@ TEST(PrintDialog, TheWayOfTheCurrentFormsIsChosenPerLayoutAndRemembered) {
         frm印刷 d(*env.c, env.対話先);
         EXPECT_EQ(d.opt様式ごと->text(), "白紙に様式ごと印刷");
         EXPECT_EQ(d.opt文字だけ->text(), "様式の用紙に文字だけ印刷");
-        EXPECT_TRUE(d.lbl印刷方式->text().contains("平成の様式の児童は")) << d.lbl印刷方式->text().toStdString();
+        EXPECT_TRUE(d.lbl印刷方式->text().contains("平成の様式の児童は"))
+            << d.lbl印刷方式->text().toStdString();
         for (int pattern : {0, 1, 2}) {
             d.cbo印刷オプション->setCurrentIndex(pattern);
             EXPECT_TRUE(d.opt様式ごと->isChecked()) << pattern;
@@ -413,7 +414,8 @@ TEST(PrintDialog, TheWayOfTheCurrentFormsIsChosenPerLayoutAndRemembered) {
 TEST(PrintDialog, TheChosenWayAndEachEditionsScanReachThePages) {
     試験環境 env;
     writeBytes(env.データパス(), readBytes(testData(QStringLiteral("mixed-class.csv"))));
-    const QString heiseiScan = env.app.filePath("平成.png"), reiwaScan = env.app.filePath("令和.png");
+    const QString heiseiScan = env.app.filePath("平成.png"),
+                  reiwaScan = env.app.filePath("令和.png");
     QImage(40, 60, QImage::Format_RGB32).save(heiseiScan);
     QImage(50, 70, QImage::Format_RGB32).save(reiwaScan);
     QString why;

@@ -165,11 +165,10 @@ TEST(Tool, TheJsonKeepsTheFieldOrderAndWholeNumbers) {
                   .globalMatch(show.out);
     while (it.hasNext()) keys << it.next().captured(1);
     ASSERT_GE(keys.size(), 14);
-    EXPECT_EQ(keys.mid(0, 14),
-              QStringList({"児童キー", "版", "児童_性別", "児童_ふりがな", "児童_氏名",
-                           "児童_生年月日_年号", "児童_生年月日", "児童_生年月日_日付",
-                           "児童_現住所", "学級", "整理番号", "保護者_ふりがな", "保護者_氏名",
-                           "保護者_現住所"}));
+    EXPECT_EQ(keys.mid(0, 14), QStringList({"児童キー", "版", "児童_性別", "児童_ふりがな",
+                                            "児童_氏名", "児童_生年月日_年号", "児童_生年月日",
+                                            "児童_生年月日_日付", "児童_現住所", "学級", "整理番号",
+                                            "保護者_ふりがな", "保護者_氏名", "保護者_現住所"}));
     EXPECT_EQ(keys.last(), "退学等_備考");
     EXPECT_EQ(keys.removeDuplicates(), 0);
     EXPECT_TRUE(show.out.contains("\"出欠の記録\": [\n    [\n      0,")) << show.out.toStdString();
@@ -468,8 +467,8 @@ TEST(ToolPrint, FormOrTheRememberedWayChoosesHowTheCurrentFormsPrint) {
         bool drawn;
     };
     const Case cases[] = {
-        {"", "", true},           {"文字だけ", "", false},     {"様式ごと", "", true},
-        {"何か", "", true},       {"文字だけ", "drawn", true}, {"様式ごと", "texts", false},
+        {"", "", true},       {"文字だけ", "", false},     {"様式ごと", "", true},
+        {"何か", "", true},   {"文字だけ", "drawn", true}, {"様式ごと", "texts", false},
         {"", "texts", false},
     };
     for (const Case& c : cases) {
