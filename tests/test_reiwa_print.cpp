@@ -2,13 +2,13 @@
 // both ways, the drawn form's lines, dates in their eras, texts shrunk or
 // cut to their boxes, the per-item settings, and a class of both editions.
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QThread>
-#include <pwd.h>
-#include <unistd.h>
 
 #include "CIniFile.h"
 #include "ItemCaption.h"
@@ -16,6 +16,7 @@
 #include "PdfOutput.h"
 #include "PdfRead.h"
 #include "PrintRun.h"
+#include "PrinterArea.h"
 #include "TestUtil.h"
 #include "令和印刷.h"
 #include "令和様式.h"
@@ -140,9 +141,11 @@ struct ReiwaPrint : ::testing::Test {
         e.児童キー = key;
         e.キー生 = raw;
     }
-    印刷文脈 context(double xx = 0, double yy = 0) { return 印刷文脈{ini, 印刷既定値{}, 6, xx, yy, record}; }
-    記録面 recorded(印刷パターン pattern, 印刷方式 way, std::vector<int> lines = {1},
-                     double xx = 0, double yy = 0) {
+    印刷文脈 context(double xx = 0, double yy = 0) {
+        return 印刷文脈{ini, 印刷既定値{}, 6, xx, yy, record};
+    }
+    記録面 recorded(印刷パターン pattern, 印刷方式 way, std::vector<int> lines = {1}, double xx = 0,
+                    double yy = 0) {
         記録面 page;
         印刷文脈 c = context(xx, yy);
         印刷実行(page, c, record, file, list, lines, pattern, way);
@@ -208,10 +211,10 @@ TEST_F(ReiwaPrint, EveryItemLiesWhereItsTableSaysInBothWays) {
                         const 語* w = nullptr;
                         for (const 語& o : words[0]) {
                             if (o.text != token || std::abs(o.y - e.top / 20) > 0.5) continue;
-                            const double x = i.寄せ == 揃え::左     ? o.x - e.left / 20
-                                             : i.寄せ == 揃え::右   ? o.xMax - e.right / 20
-                                             : first == token      ? (o.x + o.xMax) / 2 - e.centre / 20
-                                                                    : 99;
+                            const double x = i.寄せ == 揃え::左   ? o.x - e.left / 20
+                                             : i.寄せ == 揃え::右 ? o.xMax - e.right / 20
+                                             : first == token ? (o.x + o.xMax) / 2 - e.centre / 20
+                                                              : 99;
                             if (std::abs(x) <= 0.5) w = &o;
                         }
                         EXPECT_NE(w, nullptr) << i.名前.toStdString() << " [" << row << "," << col
@@ -220,9 +223,9 @@ TEST_F(ReiwaPrint, EveryItemLiesWhereItsTableSaysInBothWays) {
                     }
                 EXPECT_GT(found, 0) << i.名前.toStdString() << " printed nothing";
                 // The recording names the item of every text it placed.
-                EXPECT_TRUE(std::any_of(page.記録.begin(), page.記録.end(),
-                                        [&](const auto& t) { return t.項目 == i.名前; }))
-                    << i.名前.toStdString();
+                EXPECT_TRUE(std::any_of(page.記録.begin(), page.記録.end(), [&](const auto& t) {
+                    return t.項目 == i.名前;
+                })) << i.名前.toStdString();
             }
         }
     }
@@ -434,7 +437,8 @@ TEST_F(ReiwaPrint, ItemSettingsMoveTheTextsAloneAndTheOverallShiftMovesTheWholeF
     ASSERT_EQ(m0.size(), m1.size());
     EXPECT_EQ(m1[0].サイズ, 11);
     EXPECT_NEAR(m1[0].x + PrintSurface::文字幅(m1[0].フォント, 11, m1[0].内容) / 2,
-                m0[0].x + PrintSurface::文字幅(m0[0].フォント, m0[0].サイズ, m0[0].内容) / 2 + 40, 1);
+                m0[0].x + PrintSurface::文字幅(m0[0].フォント, m0[0].サイズ, m0[0].内容) / 2 + 40,
+                1);
 
     // Font, size and the switch apply on the drawn form as well.
     set(name, "Font", "ＭＳ ゴシック");
@@ -466,7 +470,8 @@ TEST_F(ReiwaPrint, ItemSettingsMoveTheTextsAloneAndTheOverallShiftMovesTheWholeF
         印刷設定取得(ini, QStringLiteral("令和 評定"), 印刷既定値{});
         FAIL();
     } catch (const 実行エラー& e) {
-        EXPECT_TRUE(e.説明.startsWith(QStringLiteral("「評定」（令和の様式２（指導に関する記録）表面）")))
+        EXPECT_TRUE(
+            e.説明.startsWith(QStringLiteral("「評定」（令和の様式２（指導に関する記録）表面）")))
             << e.説明.toStdString();
     }
 }
@@ -480,7 +485,8 @@ TEST_F(ReiwaPrint, AClassOfBothEditionsPrintsEachPupilInItsOwnLayout) {
             const auto onPage = [](const 記録面& r, int page) {
                 std::vector<std::tuple<double, double, QString, double, QString, QString>> out;
                 for (const auto& t : r.記録)
-                    if (t.ページ == page) out.emplace_back(t.x, t.y, t.フォント, t.サイズ, t.内容, t.項目);
+                    if (t.ページ == page)
+                        out.emplace_back(t.x, t.y, t.フォント, t.サイズ, t.内容, t.項目);
                 return out;
             };
             const auto reiwaItems = [&](int page) {
@@ -538,9 +544,10 @@ TEST_F(CupsPrintingReiwa, TheDrawnFormWithItsTexts) {
     if (queue.isEmpty()) GTEST_SKIP() << "no CUPS queue (the test command sets one up)";
     ASSERT_TRUE(QPrinterInfo::availablePrinterNames().contains(queue));
     const QString folder = QString::fromLocal8Bit(getpwuid(getuid())->pw_dir) + "/PDF";
-    for (const QString& old : QDir(folder).entryList({"Mizorea*.pdf"})) QFile::remove(folder + "/" + old);
+    for (const QString& old : QDir(folder).entryList({"Mizorea*.pdf"}))
+        QFile::remove(folder + "/" + old);
     QPrinter printer(QPrinterInfo::printerInfo(queue), QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::A4));
+    印字域に合わせる(printer);  // as the print dialog sets it
     printer.setDocName(QStringLiteral("Mizorea"));
     {
         PainterSurface surface(&printer, [&] { printer.abort(); });
@@ -555,9 +562,7 @@ TEST_F(CupsPrintingReiwa, TheDrawnFormWithItsTexts) {
     }
     ASSERT_FALSE(made.isEmpty()) << "cups-pdf made no file";
     QThread::msleep(500);
-    QPageLayout layout = printer.pageLayout();
-    layout.setUnits(QPageLayout::Point);
-    const QMarginsF m = layout.minimumMargins();
+    const QMarginsF m = 印字域余白(queue);
     const auto pages = wordsByPage(made);
     ASSERT_EQ(pages.size(), 1u);
     // The 授業日数 of every grade, each on the line of its row.
@@ -574,13 +579,14 @@ TEST_F(CupsPrintingReiwa, TheDrawnFormWithItsTexts) {
     // The ink of the page: where the program's own PDF for that printer has
     // it, the ruled frame included.
     const QString own = dir.filePath("own.pdf");
-    ASSERT_EQ(PDF保存(own, {},
-                      [&](PrintSurface& s) {
-                          印刷文脈 c = context();
-                          印刷実行(s, c, record, file, list, {1}, 印刷パターン::様式2裏,
-                                   印刷方式::様式ごと);
-                      },
-                      m),
+    ASSERT_EQ(PDF保存(
+                  own, {},
+                  [&](PrintSurface& s) {
+                      印刷文脈 c = context();
+                      印刷実行(s, c, record, file, list, {1}, 印刷パターン::様式2裏,
+                               印刷方式::様式ごと);
+                  },
+                  m),
               std::nullopt);
     const int dpi = 288;
     const QRectF ownInk = inkBox(pageImage(own, 1, dpi), dpi);
