@@ -115,6 +115,13 @@ frm位置合わせ::frm位置合わせ(位置合わせの開き方 args, 対話&
                        "Enter・ダブルクリック: 印刷設定画面　用紙の余白をドラッグ: 全体をずらす"),
         this);
     lbl操作->setObjectName(QStringLiteral("lbl操作"));
+    // The drawn form places every text in its own box: what is lined up
+    // here is the texts alone, for a board's printed form.
+    if (版() == 記録版::令和)
+        lbl操作->setText(
+            lbl操作->text() +
+            QStringLiteral("\n令和の様式: 様式の用紙に文字だけ印刷するときの位置です"
+                           "（白紙に様式ごと印刷では、項目ごとの位置は使いません）。"));
     lbl操作->setWordWrap(true);
 
     cmd元に戻す = 部品::ボタン(QStringLiteral("cmd元に戻す"), QStringLiteral("元に戻す"), this);

@@ -846,6 +846,8 @@ TEST_F(ReiwaAlignment, APupilOfTheCurrentFormsIsShownOnTheirOwnLayouts) {
     QString why;
     ASSERT_TRUE(様式画像保存(env.c->PrintSettingsFile, 印刷パターン::様式1, heisei, &why));
     frm位置合わせ d(how(印刷パターン::様式1), env.対話先);
+    EXPECT_TRUE(
+        d.lbl操作->text().contains(QStringLiteral("様式の用紙に文字だけ印刷するときの位置")));
     for (int pattern : {0, 1, 2}) {
         SCOPED_TRACE(pattern);
         d.cbo様式->setCurrentIndex(pattern);
