@@ -34,6 +34,12 @@ constexpr 設定項目 kTable[] = {
     {u"UserPass", u"", 読::文字},  // start-up never stores it: no password until one is set
     // Read by start-up but not stored: the default serves until someone sets one.
     {u"BackupLimitMB", u"200", 読::整数, 1, 1048576, 外::既定値, u"バックアップの上限（MB）"},
+    // How each layout of the current forms was last printed, as the print
+    // dialog remembers it; neither name gives the drawn form. Not stored by
+    // start-up: the first print stores it.
+    {u"令和様式1印刷方式", u"様式ごと", 読::文字},
+    {u"令和様式2表印刷方式", u"様式ごと", 読::文字},
+    {u"令和様式2裏印刷方式", u"様式ごと", 読::文字},
 };
 
 QString 値の文(const 設定項目& item, const QString& text) {

@@ -49,11 +49,14 @@ frm位置合わせ::frm位置合わせ(位置合わせの開き方 args, 対話&
     setWindowTitle(QStringLiteral("位置合わせ画面"));
     setSizeGripEnabled(true);
 
-    cbo様式 = 部品::選択欄(
-        QStringLiteral("cbo様式"), QStringLiteral("様式"),
-        {QStringLiteral("様式1(学籍に関する記録)"), QStringLiteral("様式2(指導に関する記録)の表"),
-         QStringLiteral("様式2(指導に関する記録)の裏")},
-        false, this);
+    // A pupil of the current forms is shown on their layouts, whose items
+    // and scans are their own: the list says which forms these are.
+    const QString era = 版() == 記録版::令和 ? QStringLiteral("令和 ") : QString();
+    cbo様式 = 部品::選択欄(QStringLiteral("cbo様式"), QStringLiteral("様式"),
+                           {era + QStringLiteral("様式1(学籍に関する記録)"),
+                            era + QStringLiteral("様式2(指導に関する記録)の表"),
+                            era + QStringLiteral("様式2(指導に関する記録)の裏")},
+                           false, this);
     cbo学年 = 部品::選択欄(
         QStringLiteral("cbo学年"), QStringLiteral("印刷学年指定"),
         {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
@@ -112,6 +115,13 @@ frm位置合わせ::frm位置合わせ(位置合わせの開き方 args, 対話&
                        "Enter・ダブルクリック: 印刷設定画面　用紙の余白をドラッグ: 全体をずらす"),
         this);
     lbl操作->setObjectName(QStringLiteral("lbl操作"));
+    // The drawn form places every text in its own box: what is lined up
+    // here is the texts alone, for a board's printed form.
+    if (版() == 記録版::令和)
+        lbl操作->setText(
+            lbl操作->text() +
+            QStringLiteral("\n令和の様式: 様式の用紙に文字だけ印刷するときの位置です"
+                           "（白紙に様式ごと印刷では、項目ごとの位置は使いません）。"));
     lbl操作->setWordWrap(true);
 
     cmd元に戻す = 部品::ボタン(QStringLiteral("cmd元に戻す"), QStringLiteral("元に戻す"), this);

@@ -49,6 +49,8 @@ class frm位置合わせ : public QDialog {
 
     // The page as shown now.
     const 位置合わせ頁& 頁() const { return page_; }
+    // The drawn form shown under it; empty while a scan is shown.
+    const 位置合わせ下敷き& 下敷き() const { return 下敷き_; }
     位置合わせ編集& 編集() { return 編集_; }
     bool 未保存() const { return 編集_.未保存() || 画像_.未保存(); }
 
@@ -69,6 +71,8 @@ class frm位置合わせ : public QDialog {
 
   private:
     印刷パターン 様式() const { return static_cast<印刷パターン>(cbo様式->currentIndex()); }
+    // The pupil's edition chooses the forms: each has its layouts and scans.
+    記録版 版() const { return a_.児童.版; }
     int16_t 学年() const { return static_cast<int16_t>(cbo学年->currentIndex()); }
     QSizeF 印刷範囲() const;
     void 再描画();
@@ -96,6 +100,7 @@ class frm位置合わせ : public QDialog {
     位置合わせ画像::表示 画像表示_;
     QString 画像エラー_;
     位置合わせ頁 page_;
+    位置合わせ下敷き 下敷き_;  // the drawn form, while a 令和 layout has no scan
     QSizeF 用紙_;
     QMarginsF 余白_;
     位置合わせの仮移動 drag_;

@@ -4,14 +4,23 @@
 
 void frm位置合わせ::画像表示() {
     画像エラー_.clear();
-    画像表示_ = 画像_.画像(様式(), &画像エラー_);
+    画像表示_ = 画像_.画像(様式(), 版(), &画像エラー_);
     pic用紙->set様式画像(chk様式画像->isChecked() ? 画像表示_.画像 : QImage(), 画像表示_.用紙へ);
+    // A layout of the current forms without a scan shows the form the
+    // program draws, which a board's printed form follows.
+    下敷き_ = {};
+    if (版() == 記録版::令和 && chk様式画像->isChecked()) {
+        const auto setting = 画像_.設定(様式(), 版(), nullptr);
+        if (setting && !setting->有り())
+            下敷き_ = 令和様式の下敷き(様式(), a_.PrintSettingsFile, a_.既定);
+    }
+    pic用紙->set下敷き(下敷き_.線.empty() && 下敷き_.文字列.empty() ? nullptr : &下敷き_);
     状態表示();
 }
 
 bool frm位置合わせ::画像変更(const 様式画像& image) {
     QString why;
-    if (!画像_.変更(様式(), image, &why)) {
+    if (!画像_.変更(様式(), 版(), image, &why)) {
         対話_.警告(QStringLiteral("警告"), why);
         return false;
     }
@@ -31,7 +40,7 @@ void frm位置合わせ::画像読込み() {
 
 void frm位置合わせ::用紙全体に合わせる() {
     QString why;
-    auto image = 画像_.設定(様式(), &why);
+    auto image = 画像_.設定(様式(), 版(), &why);
     if (!image || !image->有り()) {
         if (image) why = QStringLiteral("この様式の用紙画像がありません。先に読み込んでください。");
         対話_.注意(QStringLiteral("位置合わせ画面"), why);
@@ -74,7 +83,7 @@ void frm位置合わせ::基準点決定() {
         return;
     }
     QString why;
-    auto image = 画像_.設定(様式(), &why);
+    auto image = 画像_.設定(様式(), 版(), &why);
     if (!image || !image->有り()) return;
     image->方法 = 様式画像::合わせ方::二点;
     image->点1 = points->first;

@@ -20,6 +20,7 @@
 #include "NumberText.h"
 #include "PainterSurface.h"
 #include "PdfOutput.h"
+#include "PrintWayChoice.h"
 #include "PrinterArea.h"
 #include "frm位置合わせ.h"
 #include "部品.h"
@@ -80,9 +81,24 @@ frm印刷::frm印刷(アプリ文脈& c, 対話& 対話先, QWidget* parent)
     g->addWidget(cbo印刷学年, 4, 1);
     g->addWidget(lbl項目[3], 4, 2);
     chk様式画像 =
-        new QCheckBox(QStringLiteral("様式の画像を下に重ねる（白紙に様式ごと印刷）"), Frame1);
+        new QCheckBox(QStringLiteral("様式の画像を下に重ねる（白紙に印刷するとき）"), Frame1);
     chk様式画像->setObjectName(QStringLiteral("chk様式画像"));
     g->addWidget(chk様式画像, 5, 1, 1, 3);
+    fra印刷方式 = new QGroupBox(QStringLiteral("令和の様式の印刷方法"), Frame1);
+    fra印刷方式->setObjectName(QStringLiteral("fra印刷方式"));
+    opt様式ごと = new QRadioButton(印刷方式名(印刷方式::様式ごと), fra印刷方式);
+    opt様式ごと->setObjectName(QStringLiteral("opt様式ごと"));
+    opt文字だけ = new QRadioButton(印刷方式名(印刷方式::文字だけ), fra印刷方式);
+    opt文字だけ->setObjectName(QStringLiteral("opt文字だけ"));
+    lbl印刷方式 = label(QStringLiteral("令和の様式の児童に使います。平成の様式の児童は、"
+                                       "いつも様式の用紙に文字だけ印刷します。"),
+                        QStringLiteral("lbl印刷方式"), fra印刷方式);
+    lbl印刷方式->setWordWrap(true);
+    auto* wayBox = new QVBoxLayout(fra印刷方式);
+    wayBox->addWidget(opt様式ごと);
+    wayBox->addWidget(opt文字だけ);
+    wayBox->addWidget(lbl印刷方式);
+    g->addWidget(fra印刷方式, 6, 1, 1, 3);
 
     auto* sortRow = new QHBoxLayout;
     cboソート学年選択 =
@@ -135,8 +151,8 @@ frm印刷::frm印刷(アプリ文脈& c, 対話& 対話先, QWidget* parent)
     };
     様式画像選択 = [this] {
         return QFileDialog::getOpenFileName(
-            this, QStringLiteral("様式の画像（用紙全体を写したもの）"), QString(),
-            QStringLiteral("様式の画像 (*.png *.jpg *.jpeg *.pdf)"));
+            this, QStringLiteral("%1の様式の画像（用紙全体を写したもの）").arg(画像を選ぶ様式),
+            QString(), QStringLiteral("様式の画像 (*.png *.jpg *.jpeg *.pdf)"));
     };
 
     // Opening: the printers, the default year, pattern 様式1, the list.
@@ -146,6 +162,7 @@ frm印刷::frm印刷(アプリ文脈& c, 対話& 対話先, QWidget* parent)
     プリンタ表示();
     cbo印刷学年->setCurrentIndex(c_.既定学年 - 1);
     cbo印刷オプション->setCurrentIndex(0);
+    印刷方式表示();
     cboソート学年選択->setCurrentIndex(c_.既定学年 - 1);
     印刷児童リスト表示();
 
@@ -156,16 +173,20 @@ frm印刷::frm印刷(アプリ文脈& c, 対話& 対話先, QWidget* parent)
     });
     connect(lst児童, &QListWidget::itemSelectionChanged, this, [this] { ボタン状態(); });
     connect(cbo印刷オプション, &QComboBox::currentIndexChanged, this, [this](int index) {
+        印刷方式表示();
         ボタン状態();
         // Another layout's scan is read ahead too; a problem with it is
         // reported when the teacher prints.
         QString why;
         if (chk様式画像->isChecked() && index != 確認用紙)
-            印刷用画像用意(static_cast<印刷パターン>(index), &why);
+            for (const 記録版 edition : 画像の要る版())
+                印刷用画像用意(static_cast<印刷パターン>(index), edition, &why);
     });
     connect(chk様式画像, &QCheckBox::clicked, this, [this] {
         if (!様式画像用意()) chk様式画像->setChecked(false);
     });
+    connect(opt様式ごと, &QRadioButton::clicked, this, [this] { 印刷方式_Click(); });
+    connect(opt文字だけ, &QRadioButton::clicked, this, [this] { 印刷方式_Click(); });
     connect(cmd印刷, &QPushButton::clicked, this, [this] { cmd印刷_Click(); });
     connect(cmdプレビュー, &QPushButton::clicked, this, [this] { cmdプレビュー_Click(); });
     connect(cmdPDF保存, &QPushButton::clicked, this, [this] { cmdPDF保存_Click(); });
@@ -181,6 +202,27 @@ void frm印刷::プリンタ表示() {
                         (info.location().isEmpty() ? info.description() : info.location()));
 }
 
+印刷方式 frm印刷::選んだ印刷方式() const {
+    return opt文字だけ->isChecked() ? 印刷方式::文字だけ : 印刷方式::様式ごと;
+}
+
+void frm印刷::印刷方式表示() {
+    const int pattern = cbo印刷オプション->currentIndex();
+    if (pattern == 確認用紙) return;  // the check page has no form
+    const 印刷方式 way = 記憶した印刷方式(c_.設定, static_cast<印刷パターン>(pattern));
+    (way == 印刷方式::文字だけ ? opt文字だけ : opt様式ごと)->setChecked(true);
+}
+
+void frm印刷::印刷方式_Click() {
+    const int pattern = cbo印刷オプション->currentIndex();
+    if (pattern == 確認用紙) return;
+    QString why;
+    if (!印刷方式保存(c_.設定, static_cast<印刷パターン>(pattern), 選んだ印刷方式(), &why))
+        // The choice still holds for this dialog's runs.
+        対話_.警告(QStringLiteral("Mizorea"),
+                   QStringLiteral("印刷方法を設定ファイルに保存できません。%1").arg(why));
+}
+
 void frm印刷::ボタン状態() {
     // Printing, the preview and the PDF all need a chosen pupil of a list
     // that was read whole.
@@ -188,6 +230,7 @@ void frm印刷::ボタン状態() {
     const bool check = cbo印刷オプション->currentIndex() == 確認用紙;
     const bool any = check || !lst児童->selectedItems().isEmpty();
     chk様式画像->setEnabled(!check);
+    fra印刷方式->setEnabled(!check);
     cmd印刷->setEnabled(any);
     cmdプレビュー->setEnabled(any);
     cmdPDF保存->setEnabled(any);
@@ -295,13 +338,24 @@ void frm印刷::実行本体(PrintSurface& surface, bool 印) {
     const auto pattern = static_cast<印刷パターン>(cbo印刷オプション->currentIndex());
     印刷文脈 context = 文脈();
     if (chk様式画像->isChecked()) {
-        QString why;
-        const 印刷用画像* fit = 印刷用画像用意(pattern, &why);
-        if (!fit) throw 実行エラー(why);
+        // Each edition's pages get their own form, read before the run.
+        std::array<const 印刷用画像*, 2> fits{};
+        for (const 記録版 edition : 画像の要る版()) {
+            QString why;
+            fits[static_cast<int>(edition)] = 印刷用画像用意(pattern, edition, &why);
+            if (!fits[static_cast<int>(edition)]) throw 実行エラー(why);
+        }
         // The form and the texts go through the same printer: the overall
-        // shift moves both, so the texts stay in the form's boxes.
-        surface.setBackground(
-            fit->画像, fit->用紙へ * QTransform::fromTranslate(context.XX_Shift, context.YY_Shift));
+        // shift moves both, so the texts stay in the form's boxes. A page is
+        // opened once its pupil is loaded into 児童_.
+        const QTransform shift = QTransform::fromTranslate(context.XX_Shift, context.YY_Shift);
+        surface.setページを開く時([this, fits, shift, &surface] {
+            const 印刷用画像* fit = fits[static_cast<int>(児童_.版)];
+            if (fit)
+                surface.setBackground(fit->画像, fit->用紙へ * shift);
+            else
+                surface.setBackground({}, {});
+        });
     }
     std::vector<収まらない文> found;
     if (印) {
@@ -309,7 +363,7 @@ void frm印刷::実行本体(PrintSurface& surface, bool 印) {
         context.印字域 = 印字域();
         surface.set印を付ける(true);
     }
-    印刷実行(surface, context, 児童_, データファイル(), リスト_, rows, pattern);
+    印刷実行(surface, context, 児童_, データファイル(), リスト_, rows, pattern, 選んだ印刷方式());
 }
 
 bool frm印刷::印刷前の確認(bool 尋ねる) {
@@ -322,7 +376,7 @@ bool frm印刷::印刷前の確認(bool 尋ねる) {
         報告なし quiet;
         PupilRecord pupil;
         found = 印刷前検査(context, pupil, PupilDataFile(c_.データパス, quiet), リスト_, 選択行(),
-                           pattern, 印字域());
+                           pattern, 印字域(), 選んだ印刷方式());
     } catch (const 印刷エラー& e) {
         対話_.警告(QStringLiteral("Mizorea"), 印刷エラー文(e));
         return false;
@@ -336,11 +390,26 @@ bool frm印刷::印刷前の確認(bool 尋ねる) {
                       対話::種類::注意);
 }
 
-const 印刷用画像* frm印刷::印刷用画像用意(印刷パターン pattern, QString* why) {
-    const auto setting = 様式画像読込み(c_.PrintSettingsFile, pattern, why);
+std::vector<記録版> frm印刷::画像の要る版() const {
+    std::vector<int> rows = 選択行();
+    if (rows.empty())
+        for (int i = 0; i + 1 < static_cast<int>(リスト_.size()); ++i) rows.push_back(i);
+    std::vector<記録版> editions;
+    for (const int row : rows) {
+        const 記録版 edition = リスト_[static_cast<size_t>(row)].版;
+        if (edition == 記録版::令和 && 選んだ印刷方式() == 印刷方式::様式ごと) continue;
+        if (std::find(editions.begin(), editions.end(), edition) == editions.end())
+            editions.push_back(edition);
+    }
+    std::sort(editions.begin(), editions.end());
+    return editions;
+}
+
+const 印刷用画像* frm印刷::印刷用画像用意(印刷パターン pattern, 記録版 edition, QString* why) {
+    const auto setting = 様式画像読込み(c_.PrintSettingsFile, pattern, why, edition);
     if (!setting) return nullptr;
     if (!setting->有り()) {
-        *why = QStringLiteral("%1の様式の画像が決まっていません。").arg(様式名(pattern));
+        *why = QStringLiteral("%1の様式の画像が決まっていません。").arg(様式名(pattern, edition));
         return nullptr;
     }
     // The copy read for the last run serves again while neither the
@@ -348,44 +417,47 @@ const 印刷用画像* frm印刷::印刷用画像用意(印刷パターン patte
     // another.
     const QFileInfo file(setting->パス);
     const 画像控え key{*setting, file.size(), file.lastModified(), {}};
-    if (!控え_ || 控え_->設定 != key.設定 || 控え_->大きさ != key.大きさ ||
-        控え_->更新 != key.更新) {
-        控え_.reset();
+    std::optional<画像控え>& kept = 控え_[static_cast<int>(edition)];
+    if (!kept || kept->設定 != key.設定 || kept->大きさ != key.大きさ || kept->更新 != key.更新) {
+        kept.reset();
         auto fit = 印刷用画像読込み(*setting, why);
         if (!fit) return nullptr;
-        控え_ = key;
-        控え_->画像 = std::move(*fit);
+        kept = key;
+        kept->画像 = std::move(*fit);
     }
-    return &控え_->画像;
+    return &kept->画像;
 }
 
 bool frm印刷::様式画像用意() {
     if (!chk様式画像->isChecked() || cbo印刷オプション->currentIndex() == 確認用紙) return true;
     const auto pattern = static_cast<印刷パターン>(cbo印刷オプション->currentIndex());
-    QString why;
-    const auto setting = 様式画像読込み(c_.PrintSettingsFile, pattern, &why);
-    if (!setting) {
-        対話_.警告(QStringLiteral("Mizorea"), why);
-        return false;
-    }
-    if (setting->有り()) {
-        // The scan is read now, while the teacher is still choosing, so that
-        // printing only draws it.
-        if (印刷用画像用意(pattern, &why)) return true;
-        対話_.警告(QStringLiteral("Mizorea"), why);
-        return false;
-    }
-    const QString path = 様式画像選択();
-    if (path.isEmpty()) return false;
-    // A scan chosen here is the whole sheet; two points are set where the
-    // form is lined up by sight.
-    様式画像 image;
-    image.パス = path;
-    if (!様式画像ファイル読込み(path, &why) ||
-        !様式画像保存(c_.PrintSettingsFile, pattern, image, &why) ||
-        !印刷用画像用意(pattern, &why)) {
-        対話_.警告(QStringLiteral("Mizorea"), why);
-        return false;
+    for (const 記録版 edition : 画像の要る版()) {
+        QString why;
+        const auto setting = 様式画像読込み(c_.PrintSettingsFile, pattern, &why, edition);
+        if (!setting) {
+            対話_.警告(QStringLiteral("Mizorea"), why);
+            return false;
+        }
+        if (setting->有り()) {
+            // The scan is read now, while the teacher is still choosing, so
+            // that printing only draws it.
+            if (印刷用画像用意(pattern, edition, &why)) continue;
+            対話_.警告(QStringLiteral("Mizorea"), why);
+            return false;
+        }
+        画像を選ぶ様式 = 様式名(pattern, edition);
+        const QString path = 様式画像選択();
+        if (path.isEmpty()) return false;
+        // A scan chosen here is the whole sheet; two points are set where
+        // the form is lined up by sight.
+        様式画像 image;
+        image.パス = path;
+        if (!様式画像ファイル読込み(path, &why) ||
+            !様式画像保存(c_.PrintSettingsFile, pattern, image, &why, edition) ||
+            !印刷用画像用意(pattern, edition, &why)) {
+            対話_.警告(QStringLiteral("Mizorea"), why);
+            return false;
+        }
     }
     return true;
 }

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QMarginsF>
 #include <QPushButton>
+#include <QRadioButton>
 #include <array>
 #include <functional>
 
@@ -31,6 +32,11 @@ class frm印刷 : public QDialog {
     QLabel *lblPriName, *lblPriport, *Label6;
     // Prints the blank form's image underneath the texts, for plain paper.
     QCheckBox* chk様式画像;
+    // How a pupil of the current forms goes onto paper, remembered per
+    // layout; the 平成 forms print their texts alone whatever is chosen.
+    QGroupBox* fra印刷方式;
+    QRadioButton *opt様式ごと, *opt文字だけ;
+    QLabel* lbl印刷方式;
     QListWidget* lst児童;
     QPushButton *cmd印刷, *cmdプレビュー, *cmdPDF保存, *cmd位置合わせ, *cmdキャンセル;
 
@@ -45,6 +51,8 @@ class frm印刷 : public QDialog {
     std::function<void(const QString& item)> 位置合わせ項目設定;
     // The scan of a blank form, for a layout that has none yet.
     std::function<QString()> 様式画像選択;
+    // The layout it is asked for ("令和様式1").
+    QString 画像を選ぶ様式;
 
     // The entry of the pattern list after the three layouts.
     static constexpr int 確認用紙 = 3;
@@ -61,6 +69,12 @@ class frm印刷 : public QDialog {
     // dialog's pattern, grade and printer.
     void cmd位置合わせ_Click();
     void プリンタ表示();
+    // The way the layout chosen now prints the current forms.
+    印刷方式 選んだ印刷方式() const;
+    // Shows the way remembered for the chosen layout.
+    void 印刷方式表示();
+    // Remembers the way chosen for the layout.
+    void 印刷方式_Click();
 
     // One run on a surface, with the dialog's choices; reports failures.
     bool 実行(PrintSurface& surface, bool 印 = false);
@@ -94,11 +108,15 @@ class frm印刷 : public QDialog {
         QDateTime 更新;
         印刷用画像 画像;
     };
-    std::optional<画像控え> 控え_;
+    std::array<std::optional<画像控え>, 2> 控え_;  // per edition
     // The scan of the layout's form, read and fitted for printing; kept
     // while its setting and its file stay the same. Nothing, with why, when
     // it is not set or cannot be read.
-    const 印刷用画像* 印刷用画像用意(印刷パターン pattern, QString* why);
+    const 印刷用画像* 印刷用画像用意(印刷パターン pattern, 記録版 edition, QString* why);
+    // The editions whose pages get the form's scan underneath: those of the
+    // chosen pupils (of every listed one while none is chosen), but not the
+    // current forms when the program draws their form itself.
+    std::vector<記録版> 画像の要る版() const;
     // The dialog's own list and record: the main window's stay as they are.
     児童リスト リスト_{PupilListEntry{}};
     PupilRecord 児童_;

@@ -19,6 +19,7 @@
 #include "PupilRecord.h"
 #include "SettingsTable.h"
 #include "ミリ換算.h"
+#include "令和様式.h"
 #include "部品.h"
 
 using ミリ換算::ツイップ文字;
@@ -250,8 +251,13 @@ void frm印刷設定::Form_Load() {
         // The first opening writes the defaults: the print run and the
         // stored files of other users rely on the section being there, also
         // when the teacher cancels.
-        font = a_.既定フォント;
-        size = 数値文字(a_.既定フォントサイズ);
+        // An item of the current forms starts from its layout's own font
+        // and size, which the print run uses while the keys are missing.
+        const bool reiwa = 令和様式::令和項目か(item);
+        const PrintItemSettings own =
+            既定の設定(item, 印刷既定値{a_.既定フォント, a_.既定フォントサイズ, a_.既定印刷});
+        font = reiwa ? own.フォント名 : a_.既定フォント;
+        size = 数値文字(reiwa ? own.フォントサイズ : a_.既定フォントサイズ);
         print = QString::number(a_.既定印刷);
         shiftX = shiftY = QStringLiteral("0");
         // Pitches already in the section (a file from elsewhere) are the
@@ -268,10 +274,13 @@ void frm印刷設定::Form_Load() {
             書込み(QStringLiteral("Font"), font) && 書込み(QStringLiteral("FontSize"), size) &&
             書込み(QStringLiteral("Shift_X"), shiftX) &&
             書込み(QStringLiteral("Shift_Y"), shiftY) && 書込み(QStringLiteral("Print"), print);
-        if (ok && a_.ItemSpacingFlag)
+        // The 平成 grids print in one font and size of their own; those of
+        // the current forms keep their item's.
+        if (ok && a_.ItemSpacingFlag && !reiwa)
             ok = 書込み(QStringLiteral("Font"), QStringLiteral("ＭＳ ゴシック")) &&
-                 書込み(QStringLiteral("FontSize"), QStringLiteral("8")) &&
-                 書込み(QStringLiteral("項目間隔_X"), pitchX) &&
+                 書込み(QStringLiteral("FontSize"), QStringLiteral("8"));
+        if (ok && a_.ItemSpacingFlag)
+            ok = 書込み(QStringLiteral("項目間隔_X"), pitchX) &&
                  書込み(QStringLiteral("項目間隔_Y"), pitchY);
     } else if (pitchX.isEmpty() && pitchY.isEmpty() && standard) {
         // What the print run places the cells with while both keys are empty.
@@ -373,7 +382,10 @@ void frm印刷設定::cmdOK_Click() {
     };
     // A value the print run would stop on is refused here, where it is typed.
     const double size = 欄の値(cboFontSize->currentText());
-    if (!a_.ItemSpacingFlag && (size < 最小フォントサイズ || size > 最大フォントサイズ)) {
+    // The 平成 grids' size is their own whatever is typed; every other
+    // item prints with the size typed.
+    const bool sized = !a_.ItemSpacingFlag || 令和様式::令和項目か(a_.EditedPrintItem);
+    if (sized && (size < 最小フォントサイズ || size > 最大フォントサイズ)) {
         対話_.注意(QStringLiteral("入力の誤り"),
                    QStringLiteral("サイズ %1 は用紙に印刷できません。%2 から %3 ポイントまでの値に"
                                   "してください。")

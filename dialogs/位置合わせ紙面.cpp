@@ -17,6 +17,7 @@ constexpr int kPad = 16;  // grey around the sheet, pixels
 const QColor k選択(0x1e, 0x64, 0xd2);
 const QColor kはみ出し(0xd0, 0x20, 0x20);
 const QColor k見本(0x9a, 0x9a, 0x9a);
+const QColor k下敷き(0x88, 0xa8, 0xc8);
 
 }  // namespace
 
@@ -31,6 +32,11 @@ const QColor k見本(0x9a, 0x9a, 0x9a);
 
 void 位置合わせ紙面::set頁(const 位置合わせ頁* page) {
     page_ = page;
+    update();
+}
+
+void 位置合わせ紙面::set下敷き(const 位置合わせ下敷き* form) {
+    下敷き_ = form;
     update();
 }
 
@@ -153,6 +159,25 @@ void 位置合わせ紙面::paintEvent(QPaintEvent* event) {
     } else if (!margins_.isNull()) {
         p.setPen(QPen(Qt::gray, 1, Qt::DotLine));
         p.drawRect(printable);
+    }
+    if (下敷き_) {
+        // The drawn form, pale: the texts are what the teacher lines up.
+        p.setRenderHint(QPainter::Antialiasing);
+        for (const 記録面::線分& l : 下敷き_->線) {
+            p.setPen(QPen(k下敷き, std::max(1.0, l.太さ * 縮尺())));
+            p.drawLine(画素({l.x1, l.y1}), 画素({l.x2, l.y2}));
+        }
+        p.save();
+        p.translate(画素({0, 0}));
+        p.scale(dpi_ / static_cast<double>(logicalDpiX()),
+                dpi_ / static_cast<double>(logicalDpiY()));
+        p.setPen(k下敷き);
+        PainterSurface surface(p);
+        try {
+            記録再生(下敷き_->文字列, surface);
+        } catch (const 印刷エラー&) {
+        }
+        p.restore();
     }
     if (!page_) return;
 

@@ -47,6 +47,8 @@ class 位置合わせ紙面 : public QWidget {
     // The form under the texts, with its pixels mapped to twips of the sheet;
     // a null image shows none.
     void set様式画像(const QImage& image, const QTransform& toSheet);
+    // The drawn form shown in grey in place of a scan; null for none.
+    void set下敷き(const 位置合わせ下敷き* form);
 
     // Widget pixels of a point of the printable area, and back.
     QPointF 画素(QPointF twips) const;
@@ -77,6 +79,7 @@ class 位置合わせ紙面 : public QWidget {
     void 画像準備();
 
     const 位置合わせ頁* page_ = nullptr;
+    const 位置合わせ下敷き* 下敷き_ = nullptr;
     std::optional<QString> 選択_;
     int dpi_ = 96;
     QSizeF paper_;

@@ -9,6 +9,7 @@
 #include "PrintSettings.h"
 #include "SettingsTable.h"
 #include "ミリ換算.h"
+#include "令和様式.h"
 
 namespace {
 
@@ -210,8 +211,13 @@ std::optional<QString> 位置合わせ編集::項目保存(const QString* only) 
             auto add = [&](const QString& key, const QString& value) {
                 values.push_back({item, key, value});
             };
-            add(QStringLiteral("Font"), defaults_.フォント);
-            add(QStringLiteral("FontSize"), ミリ換算::数値文字(defaults_.フォントサイズ));
+            // An item of the current forms has its layout's own font and
+            // size, not the defaults the 平成 items share.
+            const bool reiwa = 令和様式::令和項目か(item);
+            const PrintItemSettings own = 既定の設定(item, defaults_);
+            add(QStringLiteral("Font"), reiwa ? own.フォント名 : defaults_.フォント);
+            add(QStringLiteral("FontSize"),
+                ミリ換算::数値文字(reiwa ? own.フォントサイズ : defaults_.フォントサイズ));
             add(QStringLiteral("Print"), QString::number(defaults_.印刷));
             if (const auto pitch = 標準間隔(item)) {
                 add(QStringLiteral("項目間隔_X"), ミリ換算::数値文字(pitch->first));

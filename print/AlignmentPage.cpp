@@ -23,7 +23,7 @@ QString 見本文字(const QString& item, bool cell) {
     auto* const before = c.空の枠;
     c.空の枠 = &empties;
     try {
-        様式印刷(pattern, c, record);
+        様式印刷(pattern, c, record, 印刷方式::文字だけ);
     } catch (const 印刷エラー& e) {
         page.エラー = 印刷エラー文(e);
     }
@@ -44,7 +44,7 @@ QString 見本文字(const QString& item, bool cell) {
         every.空の枠 = nullptr;
         記録面 all;
         try {
-            様式印刷(pattern, every, all);
+            様式印刷(pattern, every, all, 印刷方式::文字だけ);
         } catch (const 印刷エラー&) {
             // The texts placed before the stop are counted all the same.
         }
@@ -88,4 +88,20 @@ void 記録再生(const std::vector<記録面::文字列>& texts, PrintSurface& 
         surface.setFont(t.フォント, t.サイズ);
         surface.printLine(t.内容);
     }
+}
+
+位置合わせ下敷き 令和様式の下敷き(印刷パターン pattern, CIniFile& settings,
+                                  const 印刷既定値& defaults) {
+    // A pupil with nothing filled in: what the drawn way prints then is
+    // the form alone.
+    PupilRecord blank;
+    blank.版 = 記録版::令和;
+    印刷文脈 c{settings, defaults, 6, 0, 0, blank};
+    記録面 record;
+    try {
+        様式印刷(pattern, c, record, 印刷方式::様式ごと);
+    } catch (const 印刷エラー&) {
+        return {};
+    }
+    return {std::move(record.線), std::move(record.記録)};
 }

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLineF>
+#include <array>
 #include <cmath>
 #include <functional>
 
@@ -28,10 +29,22 @@ struct キー {
     QString ファイル, 合わせ方, 点1, 点2;
 };
 
-キー キー名(印刷パターン pattern) {
-    const QString n = 様式名(pattern);
+キー キー名(印刷パターン pattern, 記録版 edition) {
+    const QString n = 様式名(pattern, edition);
     return {n + QStringLiteral("_File"), n + QStringLiteral("_合わせ方"),
             n + QStringLiteral("_点1"), n + QStringLiteral("_点2")};
+}
+
+// Every layout of both editions, each with a scan of its own.
+std::array<std::pair<印刷パターン, 記録版>, 6> 全様式() {
+    using P = 印刷パターン;
+    using V = 記録版;
+    return {{{P::様式1, V::平成},
+             {P::様式2表, V::平成},
+             {P::様式2裏, V::平成},
+             {P::様式1, V::令和},
+             {P::様式2表, V::令和},
+             {P::様式2裏, V::令和}}};
 }
 
 QString 設定フォルダ(const CIniFile& file) { return QFileInfo(file.File()).absolutePath(); }
@@ -121,14 +134,15 @@ std::optional<QImage> PDF描画(const QByteArray& content, const QString& path, 
 
 }  // namespace
 
-QString 様式名(印刷パターン pattern) {
+QString 様式名(印刷パターン pattern, 記録版 edition) {
+    const QString era = edition == 記録版::令和 ? QStringLiteral("令和") : QString();
     switch (pattern) {
         case 印刷パターン::様式1:
-            return QStringLiteral("様式1");
+            return era + QStringLiteral("様式1");
         case 印刷パターン::様式2表:
-            return QStringLiteral("様式2表");
+            return era + QStringLiteral("様式2表");
         case 印刷パターン::様式2裏:
-            return QStringLiteral("様式2裏");
+            return era + QStringLiteral("様式2裏");
     }
     return {};
 }
@@ -147,7 +161,8 @@ std::optional<QString> 対応点検査(const 様式画像& image) {
     return std::nullopt;
 }
 
-std::optional<様式画像> 様式画像読込み(CIniFile& file, 印刷パターン pattern, QString* why) {
+std::optional<様式画像> 様式画像読込み(CIniFile& file, 印刷パターン pattern, QString* why,
+                                       記録版 edition) {
     const auto fail = [&](const QString& text) -> std::optional<様式画像> {
         if (why) *why = text;
         return std::nullopt;
@@ -156,7 +171,7 @@ std::optional<様式画像> 様式画像読込み(CIniFile& file, 印刷パタ�
     if (!file.読込み可能(&unreadable))
         return fail(QStringLiteral("印刷設定ファイル %1 を読み込めません。%2")
                         .arg(file.File(), unreadable));
-    const キー k = キー名(pattern);
+    const キー k = キー名(pattern, edition);
     const QStringList v =
         file.GetStrings({k.ファイル, k.合わせ方, k.点1, k.点2}, 様式画像セクション);
     様式画像 image;
@@ -185,10 +200,11 @@ std::vector<保護ファイル> 様式画像の保護ファイル(CIniFile& file
     std::vector<保護ファイル> files;
     if (!file.読込み可能()) return files;
     const QDir folder(設定フォルダ(file));
-    for (const auto pattern : {印刷パターン::様式1, 印刷パターン::様式2表, 印刷パターン::様式2裏}) {
-        const QString stored = file.GetStrings({キー名(pattern).ファイル}, 様式画像セクション)[0];
+    for (const auto& [pattern, edition] : 全様式()) {
+        const QString stored =
+            file.GetStrings({キー名(pattern, edition).ファイル}, 様式画像セクション)[0];
         if (!stored.isEmpty())
-            files.push_back({QStringLiteral("%1の様式の画像").arg(様式名(pattern)),
+            files.push_back({QStringLiteral("%1の様式の画像").arg(様式名(pattern, edition)),
                              QDir::cleanPath(folder.absoluteFilePath(stored))});
     }
     return files;
@@ -199,8 +215,8 @@ std::optional<QByteArray> 様式画像パス移し替え(const QByteArray& conte
     IniDocument doc(&cp932::decode);
     doc.parse(content);
     bool changed = false;
-    for (const auto pattern : {印刷パターン::様式1, 印刷パターン::様式2表, 印刷パターン::様式2裏}) {
-        const QString key = キー名(pattern).ファイル;
+    for (const auto& [pattern, edition] : 全様式()) {
+        const QString key = キー名(pattern, edition).ファイル;
         const auto raw = doc.value(様式画像セクション, key);
         const QString stored = raw ? CIniFile::値の形(*raw) : QString();
         if (stored.isEmpty()) continue;
@@ -217,7 +233,8 @@ std::optional<QByteArray> 様式画像パス移し替え(const QByteArray& conte
     return changed ? doc.serialize() : content;
 }
 
-bool 様式画像保存(CIniFile& file, 印刷パターン pattern, const 様式画像& image, QString* why) {
+bool 様式画像保存(CIniFile& file, 印刷パターン pattern, const 様式画像& image, QString* why,
+                  記録版 edition) {
     const auto fail = [&](const QString& text) {
         if (why) *why = text;
         return false;
@@ -228,7 +245,7 @@ bool 様式画像保存(CIniFile& file, 印刷パターン pattern, const 様式
         if (auto bad = 保存できないパス(stored)) return fail(*bad);
         if (auto bad = 対応点検査(image)) return fail(*bad);
     }
-    const キー k = キー名(pattern);
+    const キー k = キー名(pattern, edition);
     const bool two = image.有り() && image.方法 == 様式画像::合わせ方::二点;
     QList<QPair<QString, QString>> values{
         {k.ファイル, stored}, {k.合わせ方, image.有り() ? (two ? k二点 : k用紙) : QString()}};

@@ -42,8 +42,10 @@ struct 様式画像 {
 // printout.
 inline const QString 様式画像セクション = QStringLiteral("様式画像");
 
-// The name of a layout as the section's keys use it: 様式1, 様式2表, 様式2裏.
-QString 様式名(印刷パターン pattern);
+// The name of a layout as the section's keys use it: 様式1, 様式2表, 様式2裏,
+// and for the current forms 令和様式1, 令和様式2表, 令和様式2裏 (each
+// edition's forms are other sheets, with scans of their own).
+QString 様式名(印刷パターン pattern, 記録版 edition = 記録版::平成);
 
 // A PDF page is rendered at this resolution; two-point pixels of a PDF
 // refer to that rendering.
@@ -56,7 +58,8 @@ QSizeF A4用紙();
 // when it holds none. A relative path is taken from the settings file's
 // folder. Nothing, with the reason in why, when a value cannot be read
 // (the file is unreadable, a point is no number, the points coincide).
-std::optional<様式画像> 様式画像読込み(CIniFile& file, 印刷パターン pattern, QString* why);
+std::optional<様式画像> 様式画像読込み(CIniFile& file, 印刷パターン pattern, QString* why,
+                                       記録版 edition = 記録版::平成);
 
 // Writes the layout's image in one replacement of the file; an image without
 // a path removes it (its keys are emptied). Point keys are written for a
@@ -65,9 +68,10 @@ std::optional<様式画像> 様式画像読込み(CIniFile& file, 印刷パタ�
 // so that the two files move together. Refused, with the reason and nothing
 // written, for a path that code page 932 cannot hold or that is too long for
 // the file, for coinciding points and for a file that cannot be written.
-bool 様式画像保存(CIniFile& file, 印刷パターン pattern, const 様式画像& image, QString* why);
+bool 様式画像保存(CIniFile& file, 印刷パターン pattern, const 様式画像& image, QString* why,
+                  記録版 edition = 記録版::平成);
 
-// The three layouts' scans as the settings file names them (a relative path
+// The six layouts' scans as the settings file names them (a relative path
 // taken from its folder), for the files a PDF must never replace: a one-page
 // PDF chosen as a scan would otherwise be lost to the printout saved over it.
 // Read whatever the rest of the section holds; an unreadable file names none.

@@ -18,6 +18,7 @@ void PrintSurface::描く前() {
         return;
     }
     newPagePending_ = false;
+    if (ページを開く時_) ページを開く時_();
     if (!background_.isNull()) {
         const QPointF o = 原点();
         画像描画(background_, backgroundTransform_ * QTransform::fromTranslate(-o.x(), -o.y()));

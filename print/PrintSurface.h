@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTransform>
+#include <functional>
 #include <vector>
 
 // The printer page as the layouts see it: text placed at whole twips from the
@@ -51,6 +52,9 @@ class PrintSurface {
     void setBackground(const QImage& image, const QTransform& 用紙へ) {
         background_ = image, backgroundTransform_ = 用紙へ;
     }
+    // Called as each page opens, before its background is drawn: a run of
+    // pupils of both editions puts each page's own form underneath.
+    void setページを開く時(std::function<void()> f) { ページを開く時_ = std::move(f); }
     // Where the origin lies on the sheet, in twips: the corner of the
     // printable area of the printer (or of the page the PDF copies).
     virtual QPointF 原点() const = 0;
@@ -80,6 +84,7 @@ class PrintSurface {
     void 描く前();  // opens the job or the pending page, with its background
 
     QImage background_;
+    std::function<void()> ページを開く時_;
     QTransform backgroundTransform_;
     double x_ = 0, y_ = 0;
     QString font_;

@@ -7,9 +7,12 @@
 #include <QMenu>
 #include <QTimer>
 #include <functional>
+#include <map>
+#include <optional>
 
 #include "CIniFile.h"
 #include "FormImage.h"
+#include "PdfRead.h"
 #include "UiTestUtil.h"
 #include "frmメイン.h"
 #include "frm位置合わせ.h"
@@ -777,3 +780,195 @@ TEST_F(AlignmentViewTest, AFormImageFittedByTwoPointsIsStoredOnSave) {
 }
 
 }  // namespace
+
+namespace {
+
+// The class of both editions, with the print dialog's list and a 令和 pupil.
+struct ReiwaAlignment : ::testing::Test {
+    試験環境 env;
+    PupilRecord hanako;
+    int row = -1;  // 令和 花子's line in the print dialog's list
+
+    void SetUp() override {
+        writeBytes(env.データパス(), readBytes(testData(QStringLiteral("mixed-class.csv"))));
+        frm印刷 d(*env.c, env.対話先);
+        for (int i = 0; i < d.lst児童->count(); ++i)
+            if (d.lst児童->item(i)->text().contains(QStringLiteral("|令和 花子 "))) row = i;
+        ASSERT_GE(row, 0);
+        PupilDataFile data(env.データパス(), env.対話先);
+        ASSERT_TRUE(data.児童データ検索(d.リスト(), row, hanako));
+        ASSERT_EQ(hanako.版, 記録版::令和);
+    }
+    void TearDown() override {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            EXPECT_FALSE(top->isVisible()) << top->objectName().toStdString();
+    }
+    位置合わせの開き方 how(印刷パターン pattern) {
+        return {env.c->PrintSettingsFile,
+                env.c->設定,
+                印刷既定値{env.c->既定フォント, env.c->既定フォントサイズ, env.c->既定印刷},
+                hanako,
+                pattern,
+                {}};
+    }
+    // 令和 花子 printed on the print dialog's recording, the texts alone.
+    std::vector<記録面::文字列> printed(int pattern) {
+        frm印刷 d(*env.c, env.対話先);
+        d.lst児童->item(row)->setSelected(true);
+        d.cbo印刷オプション->setCurrentIndex(pattern);
+        d.cbo印刷学年->setCurrentIndex(6);
+        d.opt文字だけ->click();
+        記録面 record;
+        EXPECT_TRUE(d.実行(record));
+        return record.記録;
+    }
+    QString savePdf(const QString& path) {
+        frm印刷 d(*env.c, env.対話先);
+        d.lst児童->item(row)->setSelected(true);
+        d.cbo印刷学年->setCurrentIndex(6);
+        d.opt文字だけ->click();
+        d.PDF保存先 = [&] { return path; };
+        d.cmdPDF保存_Click();
+        return path;
+    }
+};
+
+}  // namespace
+
+// A pupil of the current forms is shown on their layouts, with their own
+// items; without a scan of a board's form the form the program draws lies
+// underneath, and a scan set for the 平成 forms does not stand in for one.
+TEST_F(ReiwaAlignment, APupilOfTheCurrentFormsIsShownOnTheirOwnLayouts) {
+    const QString scan = env.app.filePath("様式1.png");
+    QImage(40, 60, QImage::Format_RGB32).save(scan);
+    様式画像 heisei;
+    heisei.パス = scan;
+    QString why;
+    ASSERT_TRUE(様式画像保存(env.c->PrintSettingsFile, 印刷パターン::様式1, heisei, &why));
+    frm位置合わせ d(how(印刷パターン::様式1), env.対話先);
+    EXPECT_TRUE(
+        d.lbl操作->text().contains(QStringLiteral("様式の用紙に文字だけ印刷するときの位置")));
+    for (int pattern : {0, 1, 2}) {
+        SCOPED_TRACE(pattern);
+        d.cbo様式->setCurrentIndex(pattern);
+        EXPECT_TRUE(d.cbo様式->currentText().startsWith(QStringLiteral("令和 ")));
+        ASSERT_FALSE(d.頁().枠一覧.empty());
+        for (const auto& box : d.頁().枠一覧)
+            EXPECT_TRUE(box.項目.startsWith(QStringLiteral("令和 "))) << box.項目.toStdString();
+        EXPECT_FALSE(d.下敷き().線.empty());
+        EXPECT_FALSE(d.下敷き().文字列.empty());
+    }
+    // A scan of the board's form takes the drawn form's place; turned off,
+    // neither shows.
+    d.cbo様式->setCurrentIndex(0);
+    d.様式画像選択 = [&] { return scan; };
+    d.画像読込み();
+    EXPECT_TRUE(d.下敷き().線.empty());
+    d.cmd保存->click();
+    EXPECT_EQ(
+        様式画像読込み(env.c->PrintSettingsFile, 印刷パターン::様式1, &why, 記録版::令和)->パス,
+        scan);
+    d.画像を使わない();
+    EXPECT_FALSE(d.下敷き().線.empty());
+    d.chk様式画像->setChecked(false);
+    EXPECT_TRUE(d.下敷き().線.empty());
+    d.cmd保存->click();
+    EXPECT_EQ(様式画像読込み(env.c->PrintSettingsFile, 印刷パターン::様式1, &why)->パス, scan);
+    EXPECT_TRUE(env.対話先.件数.empty());
+}
+
+// The items of the current forms count their shift once, the grids too: a
+// key moves the stored shift, the box and the printed text by exactly the
+// millimetres the status line tells.
+TEST_F(ReiwaAlignment, AKeyMovesTheItemOnPaperByExactlyWhatItSays) {
+    const Qt::KeyboardModifiers none = Qt::NoModifier, shift = Qt::ShiftModifier;
+    struct Case {
+        int pattern;
+        bool grid;  // a viewpoint's grid, else the pupil's name
+        std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
+        const char *x, *y;  // stored
+        const char* says;
+        double dx, dy;  // twips on paper
+    };
+    const Case cases[] = {
+        {0,
+         false,
+         {{Qt::Key_Right, shift}, {Qt::Key_Right, shift}, {Qt::Key_Down, none}},
+         "+113.4",
+         "+5.67",
+         "横: 右に 2 mm　縦: 下に 0.1 mm",
+         113.4,
+         5.67},
+        {1,
+         true,
+         {{Qt::Key_Left, shift}, {Qt::Key_Up, none}, {Qt::Key_Up, none}},
+         "-56.7",
+         "-11.34",
+         "横: 左に 1 mm　縦: 上に 0.2 mm",
+         -56.7,
+         -11.34},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        const std::vector<記録面::文字列> before = printed(c.pattern);
+        QTemporaryDir dir;
+        if (!c.grid) savePdf(dir.filePath("before.pdf"));
+        QString item;
+        {
+            frm位置合わせ d(how(static_cast<印刷パターン>(c.pattern)), env.対話先);
+            std::map<QString, int> placed;
+            for (const auto& t : d.頁().文字列) ++placed[t.項目];
+            for (const auto& t : d.頁().文字列)
+                if (item.isEmpty() && !t.内容.trimmed().isEmpty() &&
+                    (c.grid ? placed[t.項目] > 1 && t.項目.contains(u"観点別学習状況")
+                            : t.内容 == u"令和 花子"))
+                    item = t.項目;
+            ASSERT_FALSE(item.isEmpty());
+            d.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+            QApplication::setActiveWindow(&d);
+            chooseItem(d, item);
+            const QRectF start = d.pic用紙->選択範囲();
+            for (const auto& [key, mods] : c.keys) QTest::keyClick(d.pic用紙, key, mods);
+            const QRectF end = d.pic用紙->選択範囲();
+            const double px = d.pic用紙->解像度() / 1440.0;
+            EXPECT_NEAR(end.x() - start.x(), c.dx * px, 0.6);
+            EXPECT_NEAR(end.y() - start.y(), c.dy * px, 0.6);
+            EXPECT_TRUE(d.lbl状態->text().contains(QString::fromUtf8(c.says)))
+                << d.lbl状態->text().toStdString();
+            d.cmd保存->click();
+            d.close();
+        }
+        CIniFile ini;
+        ini.setFile(env.c->印刷設定パス);
+        EXPECT_EQ(ini.GetString("Shift_X", QString(), item), c.x) << item.toStdString();
+        EXPECT_EQ(ini.GetString("Shift_Y", QString(), item), c.y);
+        // Every text of the item, and only those, lands that far off: texts
+        // land on whole twips, so within one.
+        const std::vector<記録面::文字列> after = printed(c.pattern);
+        ASSERT_EQ(after.size(), before.size());
+        int moved = 0;
+        for (size_t i = 0; i < after.size(); ++i) {
+            const bool mine = after[i].項目 == item;
+            moved += mine;
+            EXPECT_NEAR(after[i].x - before[i].x, mine ? c.dx : 0, 1) << i;
+            EXPECT_NEAR(after[i].y - before[i].y, mine ? c.dy : 0, 1) << i;
+        }
+        EXPECT_GT(moved, c.grid ? 1 : 0);
+        if (c.grid) continue;
+        // In the PDF, the name's words by exactly as many points.
+        const auto find = [](const QString& pdf) -> std::optional<語> {
+            const auto pages = wordsByPage(pdf);
+            if (pages.empty()) return std::nullopt;
+            for (const 語& w : pages[0])
+                if (w.text == u"花子") return w;
+            return std::nullopt;
+        };
+        const auto was = find(dir.filePath("before.pdf"));
+        const auto now = find(savePdf(dir.filePath("after.pdf")));
+        ASSERT_TRUE(was && now);
+        EXPECT_NEAR(now->x - was->x, c.dx / 20, 0.05);
+        EXPECT_NEAR(now->y - was->y, c.dy / 20, 0.05);
+    }
+    EXPECT_TRUE(env.対話先.保存の知らせ以外().empty());
+}

@@ -263,3 +263,43 @@ TEST(CupsPrinting, APrinterWithMarginsGetsEveryTextMovedByItsMargins) {
     QFile::remove(cupsMargin);
     EXPECT_TRUE(env.対話先.保存の知らせ以外().empty());
 }
+
+// The printer gets the way chosen in the dialog: a pupil of the current
+// forms on the drawn form, or its texts alone; a 平成 pupil of the same job
+// its texts alone either way.
+TEST(CupsPrinting, TheWayChosenForTheCurrentFormsReachesThePrinter) {
+    const QString queue = qEnvironmentVariable("MIZOREA_CUPS_QUEUE");
+    if (queue.isEmpty() && qEnvironmentVariable("CI") == u"true")
+        GTEST_FAIL() << "no CUPS queue under CI (MIZOREA_CUPS_QUEUE is unset; the test command "
+                        "sets one up)";
+    if (queue.isEmpty()) GTEST_SKIP() << "no CUPS queue (the test command sets one up)";
+    ASSERT_TRUE(QPrinterInfo::availablePrinterNames().contains(queue))
+        << "no printer " << queue.toStdString() << " in CUPS";
+
+    試験環境 env;
+    writeBytes(env.データパス(), readBytes(testData(QStringLiteral("mixed-class.csv"))));
+    frm印刷 dialog(*env.c, env.対話先);
+    dialog.cbo印刷学年->setCurrentIndex(6);
+    for (const char* name : {"|小松 大和 ", "|令和 花子 "})
+        for (int i = 0; i < dialog.lst児童->count(); ++i)
+            if (dialog.lst児童->item(i)->text().contains(QString::fromUtf8(name)))
+                dialog.lst児童->item(i)->setSelected(true);
+    ASSERT_EQ(dialog.選択行().size(), 2u);
+    for (QRadioButton* way : {dialog.opt様式ごと, dialog.opt文字だけ}) {
+        SCOPED_TRACE(way->text().toStdString());
+        QTest::mouseClick(way, Qt::LeftButton);
+        const QString pdf = printThroughCups(dialog, queue, 0);
+        ASSERT_FALSE(pdf.isEmpty()) << "cups-pdf made no file";
+        const auto pages = wordsByPage(pdf);
+        ASSERT_EQ(pages.size(), 2u);
+        for (const auto& words : pages) {
+            bool reiwa = false, form = false;
+            for (const 語& w : words) {
+                reiwa = reiwa || w.text == u"花子";
+                form = form || w.text.contains(u"学籍に関する記録");
+            }
+            EXPECT_EQ(form, reiwa && way == dialog.opt様式ごと);
+        }
+    }
+    EXPECT_TRUE(env.対話先.件数.empty());
+}

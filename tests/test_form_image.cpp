@@ -82,6 +82,63 @@ TEST(FormImage, KeptBesideTheItemsAndFoundAgainWhenTheFilesMoveTogether) {
     EXPECT_FALSE(様式画像読込み(file, 印刷パターン::様式2裏, &why)->有り());
 }
 
+// The current forms are other sheets: each of their layouts keeps a scan of
+// its own under its own keys, and a 平成 scan never stands in for one.
+TEST(FormImage, EachLayoutOfTheCurrentFormsHasKeysOfItsOwn) {
+    QTemporaryDir dir;
+    const QString ini = copyFixture(dir, QStringLiteral("印刷設定.ini"));
+    CIniFile file;
+    file.setFile(ini);
+    const 印刷パターン patterns[] = {印刷パターン::様式1, 印刷パターン::様式2表,
+                                     印刷パターン::様式2裏};
+    const QString 平成 = makeImage(dir.filePath(QStringLiteral("平成.png")), "PNG");
+    const QString 令和 = makeImage(dir.filePath(QStringLiteral("令和.png")), "PNG");
+    QString why;
+    for (const 印刷パターン p : patterns) {
+        様式画像 old;
+        old.パス = 平成;
+        ASSERT_TRUE(様式画像保存(file, p, old, &why)) << why.toStdString();
+    }
+    const QByteArray heisei = readBytes(ini);
+    for (const 印刷パターン p : patterns)
+        EXPECT_FALSE(様式画像読込み(file, p, &why, 記録版::令和)->有り())
+            << 様式名(p).toStdString();
+
+    struct Case {
+        印刷パターン pattern;
+        const char16_t* key;
+    };
+    const Case cases[] = {{印刷パターン::様式1, u"令和様式1_File=令和.png"},
+                          {印刷パターン::様式2表, u"令和様式2表_File=令和.png"},
+                          {印刷パターン::様式2裏, u"令和様式2裏_File=令和.png"}};
+    for (const Case& c : cases) {
+        様式画像 image;
+        image.パス = 令和;
+        image.方法 = 様式画像::合わせ方::二点;
+        image.点1 = 点{{10, 20}, {500, 600}};
+        image.点2 = 点{{200, 300}, {9000, 14000}};
+        ASSERT_TRUE(様式画像保存(file, c.pattern, image, &why, 記録版::令和)) << why.toStdString();
+        EXPECT_TRUE(readBytes(ini).contains(*cp932::encode(QString::fromUtf16(c.key))));
+        EXPECT_EQ(*様式画像読込み(file, c.pattern, &why, 記録版::令和), image);
+        EXPECT_EQ(様式画像読込み(file, c.pattern, &why)->パス, 平成);
+        EXPECT_EQ(様式画像読込み(file, c.pattern, &why)->方法, 様式画像::合わせ方::用紙全体);
+    }
+    // The 平成 keys' lines are byte for byte as they were.
+    for (const QByteArray& line : heisei.split('\n'))
+        EXPECT_TRUE(readBytes(ini).contains(line)) << line.constData();
+    // A PDF saved over any of the six scans is refused by name.
+    const auto guarded = 様式画像の保護ファイル(file);
+    ASSERT_EQ(guarded.size(), 6u);
+    EXPECT_EQ(guarded[3].名前, QStringLiteral("令和様式1の様式の画像"));
+    EXPECT_EQ(guarded[3].パス, 令和);
+
+    // Taking one away leaves the others, and the 平成 one of its layout.
+    ASSERT_TRUE(様式画像保存(file, 印刷パターン::様式1, 様式画像{}, &why, 記録版::令和));
+    EXPECT_FALSE(様式画像読込み(file, 印刷パターン::様式1, &why, 記録版::令和)->有り());
+    EXPECT_TRUE(様式画像読込み(file, 印刷パターン::様式1, &why)->有り());
+    EXPECT_TRUE(様式画像読込み(file, 印刷パターン::様式2表, &why, 記録版::令和)->有り());
+}
+
 TEST(FormImage, APathTheFileCannotHoldOrPointsThatCoincideAreRefusedAndNothingIsWritten) {
     QTemporaryDir dir;
     const QString ini = copyFixture(dir, QStringLiteral("印刷設定.ini"));

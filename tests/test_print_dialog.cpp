@@ -368,3 +368,101 @@ TEST(PrintButton, StoresTheEditsFirstAndLeavesTheWindowsPupilAlone) {
     w->close();
     QApplication::processEvents();
 }
+
+// The way pupils of the current forms print is chosen per layout and kept in
+// the per-user settings; the check page has no way to choose.
+TEST(PrintDialog, TheWayOfTheCurrentFormsIsChosenPerLayoutAndRemembered) {
+    試験環境 env;
+    {
+        frm印刷 d(*env.c, env.対話先);
+        EXPECT_EQ(d.opt様式ごと->text(), "白紙に様式ごと印刷");
+        EXPECT_EQ(d.opt文字だけ->text(), "様式の用紙に文字だけ印刷");
+        EXPECT_TRUE(d.lbl印刷方式->text().contains("平成の様式の児童は"))
+            << d.lbl印刷方式->text().toStdString();
+        for (int pattern : {0, 1, 2}) {
+            d.cbo印刷オプション->setCurrentIndex(pattern);
+            EXPECT_TRUE(d.opt様式ごと->isChecked()) << pattern;
+            EXPECT_EQ(d.選んだ印刷方式(), 印刷方式::様式ごと);
+        }
+        d.cbo印刷オプション->setCurrentIndex(1);
+        QTest::mouseClick(d.opt文字だけ, Qt::LeftButton);
+        EXPECT_EQ(d.選んだ印刷方式(), 印刷方式::文字だけ);
+        d.cbo印刷オプション->setCurrentIndex(0);
+        EXPECT_TRUE(d.opt様式ごと->isChecked());
+        d.cbo印刷オプション->setCurrentIndex(2);
+        EXPECT_TRUE(d.opt様式ごと->isChecked());
+        d.cbo印刷オプション->setCurrentIndex(1);
+        EXPECT_TRUE(d.opt文字だけ->isChecked());
+        d.cbo印刷オプション->setCurrentIndex(frm印刷::確認用紙);
+        EXPECT_FALSE(d.fra印刷方式->isEnabled());
+        d.cbo印刷オプション->setCurrentIndex(1);
+        EXPECT_TRUE(d.fra印刷方式->isEnabled());
+    }
+    EXPECT_EQ(AppSettings(env.config.path()).値("令和様式2表印刷方式"), "文字だけ");
+    EXPECT_EQ(AppSettings(env.config.path()).値("令和様式1印刷方式"), "");
+    frm印刷 again(*env.c, env.対話先);
+    again.cbo印刷オプション->setCurrentIndex(1);
+    EXPECT_TRUE(again.opt文字だけ->isChecked());
+    again.cbo印刷オプション->setCurrentIndex(2);
+    EXPECT_TRUE(again.opt様式ごと->isChecked());
+    EXPECT_TRUE(env.対話先.件数.empty());
+}
+
+// The way chosen reaches every run: a pupil of the current forms gets the
+// drawn form's lines only when it is drawn, a 平成 pupil of the same run never;
+// each page gets the scan of its own edition's form, and a drawn one none.
+TEST(PrintDialog, TheChosenWayAndEachEditionsScanReachThePages) {
+    試験環境 env;
+    writeBytes(env.データパス(), readBytes(testData(QStringLiteral("mixed-class.csv"))));
+    const QString heiseiScan = env.app.filePath("平成.png"),
+                  reiwaScan = env.app.filePath("令和.png");
+    QImage(40, 60, QImage::Format_RGB32).save(heiseiScan);
+    QImage(50, 70, QImage::Format_RGB32).save(reiwaScan);
+    QString why;
+    様式画像 image;
+    image.パス = heiseiScan;
+    ASSERT_TRUE(様式画像保存(env.c->PrintSettingsFile, 印刷パターン::様式1, image, &why));
+    image.パス = reiwaScan;
+    ASSERT_TRUE(
+        様式画像保存(env.c->PrintSettingsFile, 印刷パターン::様式1, image, &why, 記録版::令和));
+
+    frm印刷 d(*env.c, env.対話先);
+    d.cbo印刷学年->setCurrentIndex(6);
+    for (const char* name : {"|小松 大和 ", "|令和 花子 "})
+        for (int i = 0; i < d.lst児童->count(); ++i)
+            if (d.lst児童->item(i)->text().contains(QString::fromUtf8(name)))
+                d.lst児童->item(i)->setSelected(true);
+    ASSERT_EQ(d.選択行().size(), 2u);
+    const bool reiwaFirst = d.リスト()[d.選択行()[0]].版 == 記録版::令和;
+    const int heiseiPage = reiwaFirst ? 2 : 1, reiwaPage = reiwaFirst ? 1 : 2;
+    struct Case {
+        QRadioButton* way;
+        bool scans;
+        bool reiwaLines;
+        QSize reiwaImage;  // empty: none
+    };
+    const Case cases[] = {
+        {d.opt様式ごと, false, true, {}},
+        {d.opt文字だけ, false, false, {}},
+        {d.opt様式ごと, true, true, {}},
+        {d.opt文字だけ, true, false, {50, 70}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way->text().toStdString() + (c.scans ? " with scans" : ""));
+        QTest::mouseClick(c.way, Qt::LeftButton);
+        if (d.chk様式画像->isChecked() != c.scans) QTest::mouseClick(d.chk様式画像, Qt::LeftButton);
+        ASSERT_EQ(d.chk様式画像->isChecked(), c.scans);
+        記録面 record;
+        ASSERT_TRUE(d.実行(record));
+        ASSERT_EQ(record.ページ数(), 2);
+        std::map<int, int> lines;
+        for (const auto& l : record.線) ++lines[l.ページ];
+        EXPECT_EQ(lines[heiseiPage], 0);
+        EXPECT_EQ(lines[reiwaPage] > 0, c.reiwaLines);
+        std::map<int, QSize> images;
+        for (const auto& i : record.画像記録) images[i.ページ] = i.大きさ;
+        EXPECT_EQ(images[heiseiPage], c.scans ? QSize(40, 60) : QSize());
+        EXPECT_EQ(images[reiwaPage], c.reiwaImage);
+    }
+    EXPECT_TRUE(env.対話先.件数.empty());
+}

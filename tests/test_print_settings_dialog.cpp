@@ -6,9 +6,12 @@
 #include <csignal>
 
 #include "CIniFile.h"
+#include "PrintRun.h"
+#include "PrintSettings.h"
 #include "UiTestUtil.h"
 #include "frm印刷設定.h"
 #include "ミリ換算.h"
+#include "令和様式.h"
 
 namespace {
 
@@ -171,6 +174,50 @@ TEST_F(PrintSettingsDialogTest, FirstOpeningWritesTheDefaultsEvenWhenCancelled) 
     }
     EXPECT_TRUE(env.対話先.件数.empty());
     EXPECT_TRUE(反映先.empty());  // cancelled: no box changes
+}
+
+// An item of the current forms opened the first time starts from its own
+// font and size, the ones its layout prints it with, grids included; their
+// pitches are the layout's, and a grid's size typed is checked and kept.
+TEST_F(PrintSettingsDialogTest, AnItemOfTheCurrentFormsStartsFromItsLayoutsFontAndSize) {
+    for (const 印刷パターン pattern :
+         {印刷パターン::様式1, 印刷パターン::様式2表, 印刷パターン::様式2裏}) {
+        for (const 令和様式::項目& item : 令和様式::様式表(pattern).項目一覧) {
+            if (!section(item.名前).empty()) continue;
+            SCOPED_TRACE(item.名前.toStdString());
+            const bool grid = 間隔グループ(item.名前);
+            EXPECT_EQ(grid, item.格子状());
+            frm印刷設定& w = open(item.名前, grid);
+            EXPECT_EQ(w.cboFont->currentText(), item.フォント);
+            EXPECT_EQ(w.cboFontSize->currentText(), ミリ換算::数値文字(item.サイズ));
+            EXPECT_EQ(w.fra間隔設定->isVisible(), grid);
+            QTest::mouseClick(w.cmdキャンセル, Qt::LeftButton);
+            EXPECT_EQ(value(item.名前, "Font"), item.フォント);
+            EXPECT_EQ(value(item.名前, "FontSize"), ミリ換算::数値文字(item.サイズ));
+            if (grid) {
+                EXPECT_EQ(value(item.名前, "項目間隔_X"), ミリ換算::数値文字(item.間隔X));
+                EXPECT_EQ(value(item.名前, "項目間隔_Y"), ミリ換算::数値文字(item.間隔Y));
+            }
+            // What the print run then takes is what it took before.
+            const PrintItemSettings now =
+                印刷設定取得(env.c->PrintSettingsFile, item.名前, 印刷既定値{"ＭＳ 明朝", 10.5, 0});
+            EXPECT_EQ(now.フォント名, item.フォント);
+            EXPECT_EQ(now.フォントサイズ, item.サイズ);
+        }
+    }
+    // A grid's size is its own: typed, it is checked and stored.
+    const QString grid = QStringLiteral("令和 評定");
+    ASSERT_TRUE(間隔グループ(grid));
+    frm印刷設定& w = open(grid, true);
+    w.cboFontSize->setEditText("80");
+    ok();
+    EXPECT_TRUE(w.isVisible());
+    ASSERT_EQ(env.対話先.件数.size(), 1u);
+    w.cboFontSize->setEditText("11");
+    ok();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(value(grid, "FontSize"), "11");
+    EXPECT_EQ(value(grid, "Font"), 令和様式::項目検索(grid)->フォント);
 }
 
 // Stored shifts load as a direction and an amount in mm; the amount box is

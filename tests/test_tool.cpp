@@ -17,6 +17,7 @@
 #include "AppSettings.h"
 #include "CIniFile.h"
 #include "FileIo.h"
+#include "PdfRead.h"
 #include "TestUtil.h"
 #include "ToolRun.h"
 
@@ -105,6 +106,7 @@ TEST(Tool, HelpVersionAndMistakesInTheArguments) {
     EXPECT_TRUE(listHelp.out.startsWith("使い方: mizorea-tool list FILE [--grade N]\n"))
         << listHelp.out.toStdString();
     EXPECT_TRUE(runTool({"print", "-h"}).out.contains("--print-settings INI"));
+    EXPECT_TRUE(runTool({"print", "-h"}).out.contains("--form drawn|texts"));
 
     struct Case {
         QStringList args;
@@ -124,6 +126,13 @@ TEST(Tool, HelpVersionAndMistakesInTheArguments) {
         {{"print", file, "--pattern", "1", "--grade", "4"}, "--pdf は必ず指定してください。"},
         {{"print", file, "--pattern", "x", "--grade", "4", "--pdf", "a.pdf"},
          "--pattern は 1 から 3"},
+        {{"print", file, "--pattern", "1", "--grade", "4", "--pdf", "a.pdf", "--form", "paper"},
+         "mizorea-tool print: --form は drawn（白紙に様式ごと印刷）か texts（様式の用紙に"
+         "文字だけ印刷）で指定してください（「paper」は使えません）。"},
+        {{"print", file, "--pattern", "1", "--grade", "4", "--pdf", "a.pdf", "--form", ""},
+         "--form は drawn"},
+        {{"print", file, "--pattern", "1", "--grade", "4", "--pdf", "a.pdf", "--form"},
+         "--form の後に値がありません。"},
         {{"calibration"}, "mizorea-tool calibration: --pdf は必ず指定してください。"},
         {{"calibration", "--pdf", "a.pdf", "extra"}, "余分な引数があります: extra"},
     };
@@ -156,11 +165,10 @@ TEST(Tool, TheJsonKeepsTheFieldOrderAndWholeNumbers) {
                   .globalMatch(show.out);
     while (it.hasNext()) keys << it.next().captured(1);
     ASSERT_GE(keys.size(), 14);
-    EXPECT_EQ(keys.mid(0, 14),
-              QStringList({"児童キー", "版", "児童_性別", "児童_ふりがな", "児童_氏名",
-                           "児童_生年月日_年号", "児童_生年月日", "児童_生年月日_日付",
-                           "児童_現住所", "学級", "整理番号", "保護者_ふりがな", "保護者_氏名",
-                           "保護者_現住所"}));
+    EXPECT_EQ(keys.mid(0, 14), QStringList({"児童キー", "版", "児童_性別", "児童_ふりがな",
+                                            "児童_氏名", "児童_生年月日_年号", "児童_生年月日",
+                                            "児童_生年月日_日付", "児童_現住所", "学級", "整理番号",
+                                            "保護者_ふりがな", "保護者_氏名", "保護者_現住所"}));
     EXPECT_EQ(keys.last(), "退学等_備考");
     EXPECT_EQ(keys.removeDuplicates(), 0);
     EXPECT_TRUE(show.out.contains("\"出欠の記録\": [\n    [\n      0,")) << show.out.toStdString();
@@ -444,4 +452,53 @@ TEST(ToolPrint, ASuccessfulRunReplacesTheReportThroughItsLink) {
     EXPECT_GT(readBytes(f.report).size(), 1000);
     EXPECT_EQ(readBytes(f.data), data);
     EXPECT_EQ(QDir(f.dir.path()).entryList(QDir::Hidden | QDir::Files).filter(".前の").size(), 0);
+}
+
+// Pupils of the current forms print the way --form names, else the way the
+// print dialog remembers for the layout (the drawn form when none is); the
+// 平成 pupils of the same run print their texts alone whatever is chosen.
+TEST(ToolPrint, FormOrTheRememberedWayChoosesHowTheCurrentFormsPrint) {
+    印刷フォルダ f;
+    writeBytes(f.data, readBytes(testData(QStringLiteral("mixed-class.csv"))));
+    const QString pdf = f.dir.filePath("out.pdf");
+    struct Case {
+        const char* remembered;
+        const char* form;  // none when empty
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"", "", true},       {"文字だけ", "", false},     {"様式ごと", "", true},
+        {"何か", "", true},   {"文字だけ", "drawn", true}, {"様式ごと", "texts", false},
+        {"", "texts", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.remembered) + " / " + c.form);
+        AppSettings(f.config + "/" + AppSettings::アプリ名)
+            .保存("令和様式1印刷方式", QString::fromUtf8(c.remembered));
+        QStringList args = printArgs(f.data, pdf, "全");
+        if (*c.form) args << "--form" << c.form;
+        const ToolResult r = runTool(f, args);
+        ASSERT_EQ(r.status, 0) << r.err.toStdString();
+        const auto pages = wordsByPage(pdf);
+        ASSERT_EQ(pages.size(), 4u);
+        int reiwa = 0;
+        for (const auto& words : pages) {
+            bool current = false, form = false;
+            for (const 語& w : words) {
+                current = current || w.text == u"花子" || w.text == u"一郎";
+                form = form || w.text.contains(u"学籍に関する記録");
+            }
+            reiwa += current;
+            EXPECT_EQ(form, current && c.drawn);
+        }
+        EXPECT_EQ(reiwa, 2);
+    }
+    // The remembered way of another layout is not this one's.
+    AppSettings(f.config + "/" + AppSettings::アプリ名).保存("令和様式1印刷方式", "");
+    AppSettings(f.config + "/" + AppSettings::アプリ名).保存("令和様式2表印刷方式", "文字だけ");
+    ASSERT_EQ(runTool(f, printArgs(f.data, pdf, "全")).status, 0);
+    bool form = false;
+    for (const auto& words : wordsByPage(pdf))
+        for (const 語& w : words) form = form || w.text.contains(u"学籍に関する記録");
+    EXPECT_TRUE(form);
 }

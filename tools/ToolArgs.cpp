@@ -48,14 +48,18 @@ const std::vector<コマンド書式>& コマンド一覧() {
         {S("print"),
          {S("FILE")},
          S("FILE --pattern 1|2|3 --grade 1..6|全 --pdf OUT.pdf [--sort-grade N] [--key KEY ...] "
-           "[--print-settings INI]"),
+           "[--print-settings INI] [--form drawn|texts]"),
          S("印刷と同じ内容をPDFに"),
          {{S("pattern"), S("1|2|3"), S("様式（1 様式1、2 様式2表、3 様式2裏）")},
           {S("grade"), S("1..6|全"), S("印刷する学年（全はすべての学年）")},
           {S("pdf"), S("OUT.pdf"), S("書き出すPDFファイル")},
           {S("sort-grade"), S("N"), S("児童を並べる整理番号の学年（既定は1）")},
           {S("key"), S("KEY"), S("印刷する児童のキー（何度でも。既定は全員）"), true},
-          {S("print-settings"), S("INI"), S("使う印刷設定ファイル")}}},
+          {S("print-settings"), S("INI"), S("使う印刷設定ファイル")},
+          {S("form"), S("drawn|texts"),
+           S("令和の様式の児童の印刷方法（drawn 白紙に様式ごと印刷、texts 様式の用紙に文字だけ"
+             "印刷。既定は印刷画面で最後に選んだ方法、なければ drawn。平成の様式の児童は"
+             "いつも文字だけ）")}}},
         {S("calibration"),
          {},
          S("--pdf OUT.pdf"),

@@ -245,6 +245,17 @@ int print(const QCommandLineParser& p, const 実行& x) {
                                              "指定してください。"));
         return 2;
     }
+    if (p.isSet(QStringLiteral("form"))) {
+        指定.方式 = 印刷方式指定(value("form"));
+        if (!指定.方式) {
+            x.err << 使い方エラー(
+                QStringLiteral("print"),
+                QStringLiteral("--form は drawn（白紙に様式ごと印刷）か texts（様式の用紙に"
+                               "文字だけ印刷）で指定してください（「%1」は使えません）。")
+                    .arg(value("form")));
+            return 2;
+        }
+    }
     if (名前を付け直す(指定.データ, x)) return 1;
     QTextStream& err = x.err;
     QTextStream& out = x.out;

@@ -10,6 +10,7 @@
 #include "FormImage.h"
 #include "PdfOutput.h"
 #include "PrintRun.h"
+#include "PrintWayChoice.h"
 #include "SettingsTable.h"
 
 namespace {
@@ -66,6 +67,12 @@ std::vector<保護ファイル> 守るファイル(AppSettings& settings, const 
 
 }  // namespace
 
+std::optional<印刷方式> 印刷方式指定(const QString& value) {
+    if (value == u"drawn") return 印刷方式::様式ごと;
+    if (value == u"texts") return 印刷方式::文字だけ;
+    return std::nullopt;
+}
+
 bool PDF印刷(const 印刷指定& 指定, QString* why) {
     文字報告 報告;
     PupilDataFile data(指定.データ, 報告);
@@ -103,6 +110,9 @@ bool PDF印刷(const 印刷指定& 指定, QString* why) {
         return false;
     }
     const 印刷既定値 defaults{user->フォント, user->フォントサイズ, user->印刷};
+    const auto pattern = static_cast<印刷パターン>(指定.パターン);
+    // Without --form, the way the print dialog last printed this layout.
+    const 印刷方式 way = 指定.方式.value_or(記憶した印刷方式(settings, pattern));
 
     // Without a file named, the one the program would print with, so that
     // the tool's pages are the print dialog's.
@@ -122,11 +132,10 @@ bool PDF印刷(const 印刷指定& 指定, QString* why) {
             // print dialog tells them.
             報告なし quiet;
             PupilRecord pupil;
-            印刷前検査(context, pupil, PupilDataFile(指定.データ, quiet), *list, lines,
-                       static_cast<印刷パターン>(指定.パターン), {});
+            印刷前検査(context, pupil, PupilDataFile(指定.データ, quiet), *list, lines, pattern, {},
+                       way);
         }
-        印刷実行(surface, context, record, data, *list, lines,
-                 static_cast<印刷パターン>(指定.パターン));
+        印刷実行(surface, context, record, data, *list, lines, pattern, way);
         // A pupil left out would leave the PDF a page short.
         if (!報告.件.isEmpty())
             throw 実行エラー(QStringLiteral("読み込めない児童がいたため、PDFは保存していません。"));

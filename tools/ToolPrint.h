@@ -2,6 +2,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
+
+#include "PrintWay.h"
 
 // A print run without the window, into a PDF file.
 struct 印刷指定 {
@@ -14,7 +17,13 @@ struct 印刷指定 {
     // The print settings file; none means the one the program would use
     // (the remembered one, else the one beside the executable).
     QString 印刷設定;
+    // How pupils of the current forms print; none means the way the print
+    // dialog remembers for the layout. 平成 pupils print their texts alone.
+    std::optional<印刷方式> 方式;
 };
+
+// The way a --form value names: "drawn" or "texts"; nothing for another text.
+std::optional<印刷方式> 印刷方式指定(const QString& value);
 
 // Needs a QGuiApplication (fonts). On failure sets why and leaves whatever
 // was at the PDF path as it was; a run that prints no page is a failure.
