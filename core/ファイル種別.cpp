@@ -14,6 +14,7 @@
 #include "Cp932.h"
 #include "FileIo.h"
 #include "バックアップ.h"
+#include "定型文ファイル.h"
 #include "文字コード検査.h"
 
 namespace {
@@ -105,11 +106,7 @@ std::optional<ファイル種別> INIの種類(const QByteArray& content) {
 
 }  // namespace
 
-bool 定型文ファイル名か(const QString& name) {
-    static const QRegularExpression pattern(QStringLiteral("^(総合所見[1-8]|備考[1-5])\\.cfg$"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    return pattern.match(name).hasMatch();
-}
+bool 定型文ファイル名か(const QString& name) { return 定型文::ファイル名か(name); }
 
 bool バックアップフォルダ内(const QString& path) {
     const auto backupFolder = [](const QString& folder) {

@@ -41,7 +41,8 @@ QString ファイル種別文(const QString& path, const ファイル判定& kin
 // name ends with ".backup". A copy there is never a working file.
 bool バックアップフォルダ内(const QString& path);
 
-// Whether a file name is one the program gives a phrase list ("総合所見3.cfg").
+// Whether a file name is one the program gives a phrase list ("総合所見3.cfg",
+// "道徳3.cfg").
 bool 定型文ファイル名か(const QString& name);
 
 // The file whose backup folder holds the copy at copyPath ("…/児童データ.csv"

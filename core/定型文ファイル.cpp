@@ -5,12 +5,35 @@
 
 namespace 定型文 {
 
-int 一覧数(int kind) { return kind == 総合所見 ? 8 : 5; }
+namespace {
+constexpr const char16_t* k名前[種別数] = {u"総合所見", u"備考", u"道徳", u"外国語活動"};
+}
+
+QString 名前(int kind) {
+    return kind >= 0 && kind < 種別数 ? QString::fromUtf16(k名前[kind]) : QString();
+}
+
+std::optional<種別> 名前から(QStringView name) {
+    for (int kind = 0; kind < 種別数; ++kind)
+        if (name == QStringView(k名前[kind])) return static_cast<種別>(kind);
+    return std::nullopt;
+}
+
+int 一覧数(int kind) { return kind == 備考 ? 5 : 8; }
 
 QString ファイル名(int kind, int index) {
-    return QStringLiteral("%1%2.cfg")
-        .arg(kind == 総合所見 ? QStringLiteral("総合所見") : QStringLiteral("備考"))
-        .arg(index + 1);
+    return QStringLiteral("%1%2.cfg").arg(名前(kind)).arg(index + 1);
+}
+
+bool ファイル名か(QStringView name) {
+    const QStringView ending = u".cfg";
+    if (!name.endsWith(ending, Qt::CaseInsensitive)) return false;
+    const QStringView stem = name.chopped(ending.size());
+    // One digit: the lists count from 1 and no family has ten.
+    if (stem.size() < 2) return false;
+    const int n = stem.back().unicode() - u'0';
+    const auto kind = 名前から(stem.chopped(1));
+    return kind && n >= 1 && n <= 一覧数(*kind);
 }
 
 QString パス(const QString& appFolder, int kind, int index) {

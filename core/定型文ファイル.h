@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <optional>
 
 #include "Cp932.h"
@@ -10,14 +11,26 @@
 // phrase a line in code page 932, an empty line an empty phrase.
 namespace 定型文 {
 
-enum 種別 { 総合所見 = 0, 備考 = 1 };
+// A family of lists serves one text of the record; its files are named after
+// that text.
+enum 種別 { 総合所見 = 0, 備考 = 1, 道徳 = 2, 外国語活動 = 3 };
+inline constexpr int 種別数 = 4;
 
-// How many lists a kind has: 8 for 総合所見, 5 for 備考.
+// The text a family serves, as its files and the editor's title name it.
+QString 名前(int kind);
+// The family of a text by its name ("道徳"); nothing for a text no family
+// serves.
+std::optional<種別> 名前から(QStringView name);
+
+// How many lists a kind has: 5 for 備考, 8 for every other family.
 int 一覧数(int kind);
 
 // "総合所見3.cfg" for kind 0 and index 2: the index counts from 0, the file
 // name from 1.
 QString ファイル名(int kind, int index);
+// Whether a file name is one a list of some family has ("道徳3.cfg"); the
+// ending is taken in any case.
+bool ファイル名か(QStringView name);
 QString パス(const QString& appFolder, int kind, int index);
 
 // The phrases of a file, in file order. A missing file is created empty. CR

@@ -24,6 +24,23 @@ frm児童追加::frm児童追加(アプリ文脈& c, 対話& 対話先, 時計 c
     lbl項目->setBuddy(txt児童_氏名);
     row->addWidget(lbl項目);
     row->addWidget(txt児童_氏名);
+
+    // The edition: the record of the current forms or of the 平成 ones. The
+    // one the class gives is marked, so that a teacher who changes it knows.
+    const 記録版 given = 新規児童の版(c_.リスト);
+    auto* edition = new QGroupBox(QStringLiteral("様式"), this);
+    edition->setObjectName(QStringLiteral("fra様式"));
+    auto* er = new QVBoxLayout(edition);
+    const auto option = [&](const QString& name, 記録版 v, const QString& caption) {
+        auto* b = new QRadioButton(
+            caption + (v == given ? QStringLiteral("（このクラスの既定）") : QString()), edition);
+        b->setObjectName(name);
+        er->addWidget(b);
+        return b;
+    };
+    opt令和 = option(QStringLiteral("opt令和"), 記録版::令和, QStringLiteral("令和の様式"));
+    opt平成 = option(QStringLiteral("opt平成"), 記録版::平成, QStringLiteral("平成の様式"));
+    版設定(given);
     cmd児童追加 = new QPushButton(QStringLiteral("児 童 追 加"), this);
     cmd児童追加->setObjectName(QStringLiteral("cmd児童追加"));
     cmd児童追加->setAutoDefault(true);
@@ -36,8 +53,11 @@ frm児童追加::frm児童追加(アプリ文脈& c, 対話& 対話先, 時計 c
     buttons->addWidget(cmd追加中止);
     auto* v = new QVBoxLayout(this);
     v->addWidget(frame);
+    v->addWidget(edition);
     v->addLayout(buttons);
-    setTabOrder(txt児童_氏名, cmd児童追加);
+    setTabOrder(txt児童_氏名, opt令和);
+    setTabOrder(opt令和, opt平成);
+    setTabOrder(opt平成, cmd児童追加);
     setTabOrder(cmd児童追加, cmd追加中止);
 
     // Enter in the name moves on to the button; it does not press it.
@@ -45,6 +65,10 @@ frm児童追加::frm児童追加(アプリ文脈& c, 対話& 対話先, 時計 c
     connect(cmd児童追加, &QPushButton::clicked, this, [this] { cmd児童追加_Click(); });
     connect(cmd追加中止, &QPushButton::clicked, this, [this] { reject(); });
 }
+
+記録版 frm児童追加::版() const { return opt令和->isChecked() ? 記録版::令和 : 記録版::平成; }
+
+void frm児童追加::版設定(記録版 v) { (v == 記録版::令和 ? opt令和 : opt平成)->setChecked(true); }
 
 QString frm児童追加::児童キー作成(const QDateTime& now, const QString& name) {
     return now.toString(QStringLiteral("yyyyMMddHHmmss")) + name;
@@ -67,7 +91,7 @@ void frm児童追加::cmd児童追加_Click() {
         return;
     }
     if (!c_.データファイル(対話_).児童データ新規登録(児童キー作成(clock_(), name), name,
-                                                     c_.CommonInputFile, 版))
+                                                     c_.CommonInputFile, 版()))
         return;
     accept();
 }

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <functional>
 
 #include "PupilRecord.h"
@@ -12,7 +13,10 @@
 
 struct アプリ文脈;
 
-// Asks for a new pupil's name and appends the pupil to the data file.
+// Asks for a new pupil's name and the edition of its record, and appends the
+// pupil to the data file. The edition offered is the one the class gives a
+// new pupil (新規児童の版 of the context's list); the teacher may choose the
+// other.
 class frm児童追加 : public QDialog {
   public:
     using 時計 = std::function<QDateTime()>;
@@ -22,8 +26,11 @@ class frm児童追加 : public QDialog {
     QLabel* lbl項目;
     QLineEdit* txt児童_氏名;
     QPushButton *cmd児童追加, *cmd追加中止;
-    // The edition the new pupil's record is written in.
-    記録版 版 = 記録版::平成;
+    QRadioButton *opt平成, *opt令和;
+
+    // The edition the new pupil's record is written in, as chosen.
+    記録版 版() const;
+    void 版設定(記録版 v);
 
     void cmd児童追加_Click();
 

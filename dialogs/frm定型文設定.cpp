@@ -60,9 +60,7 @@ frm定型文設定::frm定型文設定(const QString& appFolder, int kind, 対�
 }
 
 void frm定型文設定::Form_Load() {
-    const bool findings = kind_ == 定型文::総合所見;
-    lbl画面タイトル->setText(findings ? QStringLiteral("総合所見の定型文入力")
-                                      : QStringLiteral("備考の定型文入力"));
+    lbl画面タイトル->setText(定型文::名前(kind_) + QStringLiteral("の定型文入力"));
     lbl画面タイトル->setAccessibleName(lbl画面タイトル->text());
     cbo定型文設定->clear();
     for (int n = 1; n <= 定型文::一覧数(kind_); ++n)

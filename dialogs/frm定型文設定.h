@@ -10,11 +10,11 @@
 #include "報告.h"
 
 // The phrases of one stock phrase list, edited as one line each; the lists
-// of one kind (総合所見 or 備考) are chosen in turn.
+// of one kind (総合所見, 備考, 道徳 or 外国語活動) are chosen in turn.
 class frm定型文設定 : public QDialog {
   public:
-    // kind is 0 for the 総合所見 lists, 1 for the 備考 lists. saved runs with
-    // the kind and the list index once a list's file has been replaced.
+    // kind is a 定型文::種別. saved runs with the kind and the list index
+    // once a list's file has been replaced.
     frm定型文設定(const QString& appFolder, int kind, 対話& 対話先,
                   std::function<void(int kind, int index)> saved, QWidget* parent = nullptr);
 

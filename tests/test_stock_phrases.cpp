@@ -1,5 +1,6 @@
-// The stock phrase lists of tab 4: their files, the insert buttons and the
-// phrase editor opened by the two 登　録 buttons.
+// The stock phrase lists of tab 4 and of the columns a page puts beside its
+// box: their files, the insert buttons and the phrase editor opened by the
+// 登　録 buttons.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -12,9 +13,12 @@
 #include "MainWindowFixture.h"
 #include "UiKit.h"
 #include "frm定型文設定.h"
+#include "ファイル種別.h"
 #include "定型文コマンド.h"
 #include "定型文ファイル.h"
+#include "定型文列.h"
 #include "所見ページ.h"
+#include "指導Bページ.h"
 
 namespace {
 
@@ -27,7 +31,7 @@ QStringList items(const QComboBox* box) {
 // Every phrase file of the folder with its bytes.
 std::map<QString, QByteArray> phraseFiles(const QString& folder) {
     std::map<QString, QByteArray> all;
-    for (int kind : {0, 1})
+    for (int kind = 0; kind < 定型文::種別数; ++kind)
         for (int i = 0; i < 定型文::一覧数(kind); ++i)
             all[定型文::ファイル名(kind, i)] = readBytes(定型文::パス(folder, kind, i));
     return all;
@@ -159,11 +163,12 @@ TEST_F(PhraseTest, EachListShowsItsFileLineByLine) {
     EXPECT_TRUE(env->対話先.件数.empty());
 }
 
-// No phrase files at all: thirteen empty files and thirteen empty lists; a
-// name taken by a folder is reported and its list stays empty.
+// No phrase files at all: every family's files are made empty and tab 4's
+// thirteen lists are empty; a name taken by a folder is reported and its
+// list stays empty.
 TEST_F(PhraseTest, MissingFilesAreCreatedEmpty) {
     start(false, [](const QString& app) { QDir(app).mkdir(QStringLiteral("備考2.cfg")); });
-    for (int kind : {0, 1})
+    for (int kind = 0; kind < 定型文::種別数; ++kind)
         for (int i = 0; i < 定型文::一覧数(kind); ++i) {
             const QString path = 定型文::パス(folder(), kind, i);
             if (kind == 1 && i == 1) continue;
@@ -497,4 +502,78 @@ TEST_F(PhraseTest, AnUnreadableListIsNotWrittenOver) {
     EXPECT_TRUE(env->対話先.件数[0].本文.contains("上書きしません"));
     EXPECT_TRUE(QFileInfo(定型文::パス(folder(), 1, 1)).isDir());
     dlg->reject();
+}
+
+// Every family's files are known by name, so that no output replaces one.
+TEST(PhraseFile, TheFamiliesAndTheirFileNames) {
+    struct Case {
+        const char* name;
+        bool phrases;
+    } cases[] = {
+        {"総合所見8.cfg", true},     {"備考5.cfg", true},       {"備考6.cfg", false},
+        {"道徳1.cfg", true},         {"道徳8.cfg", true},       {"道徳9.cfg", false},
+        {"道徳0.cfg", false},        {"外国語活動3.CFG", true}, {"外国語活動.cfg", false},
+        {"外国語活動10.cfg", false}, {"道徳３.cfg", false},     {"特別活動1.cfg", false},
+        {"道徳3.txt", false},        {"外国語3.cfg", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(定型文ファイル名か(QString::fromUtf8(c.name)), c.phrases) << c.name;
+    for (int kind = 0; kind < 定型文::種別数; ++kind)
+        EXPECT_EQ(定型文::名前から(定型文::名前(kind)), kind);
+    EXPECT_EQ(定型文::名前から(u"外国語活動"), 定型文::外国語活動);
+    EXPECT_FALSE(定型文::名前から(u"外国語"));
+}
+
+// A column a page puts beside its box, as tab B does for 道徳 and
+// 外国語活動: its lists come from its family's files, its buttons insert at
+// the caret, and its 登　録 edits the family's lists, saved in code page 932
+// and shown in the column at once.
+TEST_F(PhraseTest, AColumnBesideABoxOfItsOwnFamily) {
+    struct Case {
+        定型文::種別 kind;
+        const char* title;
+    } cases[] = {{定型文::道徳, "道徳の定型文入力"},
+                 {定型文::外国語活動, "外国語活動の定型文入力"}};
+    const QString phrase = QStringLiteral("友達の気持ちを考えて行動する姿が見られた。");
+    const QString added = QStringLiteral("登場人物の心情を自分の言葉で表した。");
+    start(true, [&](const QString& app) {
+        for (const Case& c : cases)
+            writeBytes(定型文::パス(app, c.kind, 2), sjis(QStringLiteral("あいさつ\r\n") + phrase));
+    });
+    click(lineOf("青木 悠真"));
+    tab(3);
+    const QByteArray data = bytes();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        // As a page makes it: the family found by the name of its text.
+        const QString name = 定型文::名前(c.kind);
+        auto* box = new QTextEdit(w->page3);
+        auto* column = new 定型文列(*定型文::名前から(name), box, w->page3);
+        定型文コマンド::列接続(*w, *env->c, env->対話先, *column);
+        EXPECT_EQ(column->objectName(), QStringLiteral("fra定型文_") + name);
+        ASSERT_EQ(column->cbo定型文.size(), 8u);
+        EXPECT_EQ(items(column->cbo定型文[2]), QStringList({QStringLiteral("あいさつ"), phrase}));
+        EXPECT_EQ(column->cbo定型文[0]->count(), 0);
+
+        box->setPlainText(QStringLiteral("前後"));
+        QTextCursor cursor = box->textCursor();
+        cursor.setPosition(1);
+        box->setTextCursor(cursor);
+        choose(column->cbo定型文[2], 1);
+        QTest::mouseClick(column->cmd定型文挿入[2], Qt::LeftButton);
+        EXPECT_EQ(box->toPlainText(), QStringLiteral("前") + phrase + QStringLiteral("後"));
+
+        QTest::mouseClick(column->cmd登録, Qt::LeftButton);
+        ASSERT_TRUE(dlg && dlg->isVisible());
+        EXPECT_EQ(dlg->lbl画面タイトル->text(), c.title);
+        EXPECT_EQ(dlg->cbo定型文設定->count(), 8);
+        choose(dlg->cbo定型文設定, 7);
+        typeInEditor(added);
+        QTest::mouseClick(dlg->cmd登録, Qt::LeftButton);
+        EXPECT_FALSE(dlg->isVisible());
+        EXPECT_EQ(readBytes(定型文::パス(folder(), c.kind, 7)), sjis(added));
+        EXPECT_EQ(items(column->cbo定型文[7]), QStringList{added});
+    }
+    EXPECT_TRUE(env->対話先.件数.empty());
+    EXPECT_EQ(bytes(), data);
 }

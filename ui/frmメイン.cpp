@@ -24,6 +24,7 @@
 #include "バックアップ.h"
 #include "バックアップコマンド.h"
 #include "ファイルコマンド.h"
+#include "令和変換コマンド.h"
 #include "令和日付検査.h"
 #include "位置合わせコマンド.h"
 #include "児童リスト列幅.h"
@@ -58,7 +59,6 @@ frmメイン::frmメイン(アプリ文脈& c, 対話& 対話先)
     };
     児童追加ダイアログ = [this] {
         frm児童追加 dialog(c_, 対話_, &QDateTime::currentDateTime, this);
-        dialog.版 = 新規児童の版(c_.リスト);
         dialog.exec();
     };
     印刷設定ダイアログ = [this] { 印刷設定コマンド::ダイアログ実行(c_, 対話_, *this); };
@@ -115,6 +115,7 @@ void frmメイン::メニューを作る() {
         [this] { 設定メニュー::デフォルト学年設定(c_, 対話_, this); });
     add(file, QStringLiteral("mnu共通設定"), QStringLiteral("共通入力設定"),
         [this] { 共通入力コマンド::実行(*this, c_, 対話_); });
+    令和変換コマンド::メニュー追加(file, *this, c_, 対話_);
     add(file, QStringLiteral("mnu終了"), QStringLiteral("終了"), [this] { close(); });
     QMenu* config = menuBar->addMenu(QStringLiteral("印刷設定"));
     config->setObjectName(QStringLiteral("config"));

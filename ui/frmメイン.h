@@ -62,7 +62,7 @@ class frmメイン : public QWidget {
     // Runs the print settings dialog of a blue caption for the item the
     // context holds; a test may put its own in its place.
     std::function<void()> 印刷設定ダイアログ;
-    // Runs the stock phrase editor of a kind (0 総合所見, 1 備考); a test may
+    // Runs the stock phrase editor of a kind (a 定型文::種別); a test may
     // put its own in its place.
     std::function<void(int kind)> 定型文ダイアログ;
     // Answers the file commands' dialogs; a test may point it at its own.

@@ -1,8 +1,10 @@
 #include "定型文コマンド.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QTextEdit>
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -10,58 +12,61 @@
 #include "frmメイン.h"
 #include "frm定型文設定.h"
 #include "定型文ファイル.h"
+#include "定型文列.h"
 #include "所見ページ.h"
 
 namespace 定型文コマンド {
 
 namespace {
 
-QComboBox* 一覧(frmメイン& w, int kind, int index) {
-    return kind == 定型文::総合所見 ? w.page4->cbo総合所見[static_cast<size_t>(index)]
-                                    : w.page4->cbo備考[static_cast<size_t>(index)];
+std::vector<定型文列*> 列一覧(frmメイン& w) {
+    std::vector<定型文列*> columns;
+    for (QGroupBox* box : w.findChildren<QGroupBox*>())
+        if (auto* column = dynamic_cast<定型文列*>(box)) columns.push_back(column);
+    return columns;
 }
 
-template <size_t N>
-void 挿入ボタン接続(frmメイン& w, std::array<QPushButton*, N>& buttons,
-                    std::array<QComboBox*, N>& lists, QTextEdit* box) {
-    for (size_t i = 0; i < N; ++i)
-        QObject::connect(buttons[i], &QPushButton::clicked, &w,
-                         [box, list = lists[i]] { 挿入(box, list); });
+// The lists of a kind's list index on the window: tab 4's own, and those of
+// the columns of the kind.
+std::vector<QComboBox*> 一覧群(frmメイン& w, int kind, int index) {
+    std::vector<QComboBox*> lists;
+    const auto at = static_cast<size_t>(index);
+    if (kind == 定型文::総合所見) lists.push_back(w.page4->cbo総合所見[at]);
+    if (kind == 定型文::備考) lists.push_back(w.page4->cbo備考[at]);
+    for (定型文列* column : 列一覧(w))
+        if (column->種別() == kind && at < column->cbo定型文.size())
+            lists.push_back(column->cbo定型文[at]);
+    return lists;
 }
 
-// Fills the list from its file; the reason when the file cannot be read or
-// made, and the list stays empty.
-std::optional<QString> 一覧読込み(frmメイン& w, アプリ文脈& c, int kind, int index) {
-    QComboBox* list = 一覧(w, kind, index);
-    list->clear();
+// Fills the lists from the file of kind's list index, which is read (and
+// made when missing) even when no list shows it; the reason when the file
+// cannot be read or made, and the lists stay empty.
+std::optional<QString> 一覧読込み(アプリ文脈& c, int kind, int index,
+                                  const std::vector<QComboBox*>& lists) {
+    for (QComboBox* list : lists) list->clear();
     QString why;
     const auto phrases = 定型文::読込み(定型文::パス(c.アプリフォルダ, kind, index), &why);
     if (!phrases) return why;
-    list->addItems(*phrases);
-    // A phrase is inserted only once the teacher has chosen one.
-    list->setCurrentIndex(-1);
+    for (QComboBox* list : lists) {
+        list->addItems(*phrases);
+        // A phrase is inserted only once the teacher has chosen one.
+        list->setCurrentIndex(-1);
+    }
     return std::nullopt;
 }
 
 const QString k読めない = QStringLiteral("定型文のファイルを読み込めませんでした。");
 
-}  // namespace
-
-void LoadStockPhraseList(frmメイン& w, アプリ文脈& c, 報告先& 報告, int kind, int index) {
-    if (const auto why = 一覧読込み(w, c, kind, index))
-        報告.警告(
-            QStringLiteral("警告"),
-            k読めない +
-                QStringLiteral("\r%1\r%2").arg(定型文::パス(c.アプリフォルダ, kind, index), *why));
-}
-
-void 全一覧読込み(frmメイン& w, アプリ文脈& c, 報告先& 報告) {
-    // A folder the program may not write into fails every missing file the
-    // same way: one message names the folder and the files, each reason once.
+// Reads the lists of the kinds given, each filling what lists gives for it.
+// A folder the program may not write into fails every missing file the same
+// way: one message names the folder and the files, each reason once.
+void 読込み(アプリ文脈& c, 報告先& 報告, std::initializer_list<int> kinds,
+            const std::function<std::vector<QComboBox*>(int kind, int index)>& lists) {
     std::vector<std::pair<QString, QStringList>> failed;  // reason, file names
-    for (int kind : {定型文::総合所見, 定型文::備考})
+    for (int kind : kinds)
         for (int i = 0; i < 定型文::一覧数(kind); ++i) {
-            const auto why = 一覧読込み(w, c, kind, i);
+            const auto why = 一覧読込み(c, kind, i, lists(kind, i));
             if (!why) continue;
             auto group = std::find_if(failed.begin(), failed.end(),
                                       [&](const auto& g) { return g.first == *why; });
@@ -73,6 +78,43 @@ void 全一覧読込み(frmメイン& w, アプリ文脈& c, 報告先& 報告) 
     for (const auto& [why, names] : failed)
         text += u'\r' + why + u'\r' + names.join(QStringLiteral("、"));
     報告.警告(QStringLiteral("警告"), text);
+}
+
+template <size_t N>
+void 挿入ボタン接続(frmメイン& w, std::array<QPushButton*, N>& buttons,
+                    std::array<QComboBox*, N>& lists, QTextEdit* box) {
+    for (size_t i = 0; i < N; ++i)
+        QObject::connect(buttons[i], &QPushButton::clicked, &w,
+                         [box, list = lists[i]] { 挿入(box, list); });
+}
+
+void 登録ボタン接続(frmメイン& w, 定型文列& column) {
+    QObject::connect(column.cmd登録, &QPushButton::clicked, &w,
+                     [&w, kind = column.種別()] { w.定型文ダイアログ(kind); });
+}
+
+}  // namespace
+
+void LoadStockPhraseList(frmメイン& w, アプリ文脈& c, 報告先& 報告, int kind, int index) {
+    if (const auto why = 一覧読込み(c, kind, index, 一覧群(w, kind, index)))
+        報告.警告(
+            QStringLiteral("警告"),
+            k読めない +
+                QStringLiteral("\r%1\r%2").arg(定型文::パス(c.アプリフォルダ, kind, index), *why));
+}
+
+void 全一覧読込み(frmメイン& w, アプリ文脈& c, 報告先& 報告) {
+    読込み(c, 報告, {定型文::総合所見, 定型文::備考, 定型文::道徳, 定型文::外国語活動},
+           [&w](int kind, int index) { return 一覧群(w, kind, index); });
+}
+
+void 列接続(frmメイン& w, アプリ文脈& c, 報告先& 報告, 定型文列& column) {
+    読込み(c, 報告, {column.種別()}, [&column](int, int index) {
+        const auto at = static_cast<size_t>(index);
+        return at < column.cbo定型文.size() ? std::vector<QComboBox*>{column.cbo定型文[at]}
+                                            : std::vector<QComboBox*>{};
+    });
+    登録ボタン接続(w, column);
 }
 
 void 挿入(QTextEdit* box, const QComboBox* list) {
@@ -96,6 +138,8 @@ void 接続(frmメイン& w, アプリ文脈& c, 報告先& 報告) {
                      [&w] { w.定型文ダイアログ(定型文::総合所見); });
     QObject::connect(p.cmd備考, &QPushButton::clicked, &w,
                      [&w] { w.定型文ダイアログ(定型文::備考); });
+    // The columns' insert buttons are their own; 登　録 is the window's.
+    for (定型文列* column : 列一覧(w)) 登録ボタン接続(w, *column);
 }
 
 std::unique_ptr<frm定型文設定> ダイアログ作成(frmメイン& w, アプリ文脈& c, 対話& 対話先, int kind) {
