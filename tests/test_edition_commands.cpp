@@ -108,7 +108,10 @@ TEST_F(EditionTest, TheAddDialogWritesTheChosenEdition) {
             EXPECT_TRUE(given->isChecked());
             EXPECT_TRUE(given->text().endsWith(QStringLiteral("（このクラスの既定）")));
             EXPECT_FALSE(other->text().contains(QStringLiteral("既定")));
-            if (k.chosen) QTest::mouseClick(k.chosen == k.offered ? given : other, Qt::LeftButton);
+            // On the button's circle: a radio button laid out wider than its
+            // caption takes no click past the caption's end.
+            if (QRadioButton* b = k.chosen == k.offered ? given : other; k.chosen)
+                QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
             入力(d.txt児童_氏名, name);
             QTest::mouseClick(d.cmd児童追加, Qt::LeftButton);
         };
