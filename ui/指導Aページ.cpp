@@ -134,7 +134,7 @@ void 指導Aページ::令和部分を作る(QVBoxLayout* outer) {
         auto* label = new QLabel(name, marks);
         label->setAlignment(Qt::AlignCenter);
         cbo令和評定[k] = 選択欄(配列名(QStringLiteral("cbo令和評定"), k),
-                                 QStringLiteral("評定 ") + name, marksList, true, marks);
+                                 QStringLiteral("評定 %1（3段階）").arg(name), marksList, true, marks);
         cbo令和評定[k]->setFixedWidth(56);
         label->setBuddy(cbo令和評定[k]);
         mg->addWidget(label, 1, k);
