@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "PupilRecord.h"
+#include "収まり一覧.h"
 #include "報告.h"
 
 struct アプリ文脈;
@@ -129,6 +130,8 @@ class frmメイン : public QWidget {
     // The list position of a pupil after the list was read again; -1 when gone.
     int 位置(const PupilListEntry& pupil) const;
     void リスト幅合わせ();
+    // The pupil list's mark of line pos after the record on screen.
+    void 収まり印更新(int pos);
 
     アプリ文脈& c_;
     対話& 対話_;
@@ -142,5 +145,6 @@ class frmメイン : public QWidget {
     bool 選択中_ = false;            // selecting from code runs no handler
     // The pupil on screen could not be read whole: shown, never written back.
     bool 読取専用_ = false;
-    QList<QPointer<QWidget>> 止めた部品_;  // what 読取専用設定 disabled
+    QList<QPointer<QWidget>> 止めた部品_;
+    収まり一覧 収まり_;  // which pupils have a text too much for its box  // what 読取専用設定 disabled
 };

@@ -380,6 +380,11 @@ void 学籍ページ::対応(R& r, F&& f) const {
 }
 
 void 学籍ページ::フォント設定(CIniFile& print, double defaultSize) {
+    // The names of the current forms' school years, as wide as their cells on paper.
+    for (int g = 0; g < 学年数; ++g) {
+        uikit::令和欄設定(txt校長氏名[g], print, QStringLiteral("令和 校長氏名"));
+        uikit::令和欄設定(txt学級担任者氏名[g], print, QStringLiteral("令和 学級担任者氏名"));
+    }
     uikit::印刷項目フォント設定(txt入学前の経歴, print, QStringLiteral("入学前の経歴"), QString(),
                                 defaultSize);
     uikit::印刷項目フォント設定(txt編入学_備考, print, QStringLiteral("編入学 備考"), QString(),
