@@ -1,5 +1,7 @@
 // 40 pupils of each pattern into a PDF file, beside the floor: the same texts
-// at the same positions drawn with bare QPainter calls into a PDF. The table
+// at the same positions drawn with bare QPainter calls into a PDF. Reiwa is
+// 40 pupils of the current forms, each sheet drawn whole (ruled lines,
+// captions and texts), beside its floor ReiwaBareQPainter. The table
 // at the end gives each pattern's time over the floor's, of repetitions the
 // fastest of each, e.g.
 //   bench_print --benchmark_filter='Layouts|Bare' --benchmark_repetitions=5
@@ -22,6 +24,7 @@
 #include "PainterSurface.h"
 #include "PrintRun.h"
 #include "TextWrap.h"
+#include "令和様式.h"
 
 namespace {
 
@@ -130,6 +133,155 @@ void BareQPainter(benchmark::State& state) {
 }
 BENCHMARK(BareQPainter)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
+// 40 pupils of the current forms: the fixture's 35 and five again, turned
+// into lines of the current forms with every item a teacher fills by the
+// sixth grade.
+struct Class40令和 {
+    QTemporaryDir dir;
+    QString data = dir.filePath("児童データ.csv");
+    Class40令和() {
+        報告なし quiet;
+        PupilDataFile from(fixture("class-35.csv"), quiet);
+        const auto list = from.児童リスト読込み();
+        if (!list) {
+            std::fprintf(stderr, "cannot read the class of 35\n");
+            std::abort();
+        }
+        QFile(data).open(QIODevice::WriteOnly);
+        PupilDataFile to(data, quiet);
+        for (int n = 0; n < 40; ++n) {
+            const int i = n % 35;
+            PupilRecord r;
+            if (!from.児童データ検索(*list, i, r)) {
+                std::fprintf(stderr, "cannot read pupil %d of the class of 35\n", i);
+                std::abort();
+            }
+            r.元項目 = 元項目表{};
+            r.版 = 記録版::令和;
+            PupilListEntry e = r.見出し;
+            e.版 = 記録版::令和;
+            e.キー生.clear();
+            e.児童キー = QStringLiteral("2025%1").arg(n, 10, 10, QChar(u'0')) + e.児童_氏名;
+            e.児童_生年月日 = {QStringLiteral("2019"), QStringLiteral("6"), QString::number(1 + i)};
+            e.児童_生年月日_年号 = QStringLiteral("令和");
+            r.入学YMD = {QStringLiteral("2026"), QStringLiteral("4"), QStringLiteral("6")};
+            r.入学前の経歴_YY_S = QStringLiteral("2022"), r.入学前の経歴_MM_S = QStringLiteral("4");
+            r.入学前の経歴_YY_E = QStringLiteral("2026"), r.入学前の経歴_MM_E = QStringLiteral("3");
+            for (auto* d :
+                 {&r.編入YMD, &r.転入YMD, &r.転学YMD, &r.転学先YMD, &r.退学等YMD, &r.卒業YMD})
+                *d = {};
+            for (int g = 0; g < 学年数; ++g) {
+                r.観点別[g] = {};
+                r.年度[g] = QString::number(2026 + g);
+                r.校長氏名[g] = QStringLiteral("翠川 一郎");
+                r.学級担任者氏名[g] = QStringLiteral("鈴鳴 花子");
+                for (int s = 0; s < 令和教科数; ++s)
+                    for (int v = 0; v < 令和観点数; ++v)
+                        r.観点別学習状況[g][3 * s + v] =
+                            令和教科あり(g, s) ? QString(QChar(u'A' + (s + v + i) % 3)) : QString();
+                r.外国語評定[g] = 外国語評定あり(g) ? QStringLiteral("2") : QString();
+                r.道徳[g] = r.総合所見[g].section(QStringLiteral("&vbCrLf&"), 0, 1);
+                r.外国語活動[g] = 外国語活動あり(g)
+                                      ? r.総合所見[g].section(QStringLiteral("&vbCrLf&"), 2, 2)
+                                      : QString();
+            }
+            r.見出し = e;
+            if (!to.児童データ追記(e, r)) {
+                std::fprintf(stderr, "cannot write pupil %d of the class of 40\n", n);
+                std::abort();
+            }
+        }
+    }
+};
+
+// The drawn forms of 40 pupils of the current forms into a PDF, beside the
+// floor: the same lines and texts drawn with bare QPainter calls.
+struct 令和記録済み {
+    Class40令和 klass;
+    報告なし quiet;
+    PupilDataFile data{klass.data, quiet};
+    児童リスト list = [this] {
+        auto read = data.児童リスト読込み();
+        if (!read || read->size() != 41) {
+            std::fprintf(stderr, "cannot read the class of 40 of the current forms\n");
+            std::abort();
+        }
+        return *read;
+    }();
+    std::vector<int> lines;
+    CIniFile ini;
+    記録面 record;
+    explicit 令和記録済み(int pattern) {
+        for (int i = 0; i < 40; ++i) lines.push_back(i);
+        ini.setFile(klass.dir.filePath("印刷設定.ini"));
+        PupilRecord r;
+        印刷文脈 c{ini, 印刷既定値{}, 6, 0, 0, r};
+        印刷実行(record, c, r, data, list, lines, static_cast<印刷パターン>(pattern),
+                 印刷方式::様式ごと);
+        if (record.ページ数() != 40 || record.線.empty()) {
+            std::fprintf(stderr, "the class of 40 did not print 40 drawn pages\n");
+            std::abort();
+        }
+    }
+};
+
+void Reiwa(benchmark::State& state) {
+    令和記録済み run(static_cast<int>(state.range(0)));
+    const QString out = run.klass.dir.filePath("out.pdf");
+    for (auto _ : state) {
+        QPdfWriter w(out);
+        writer(w);
+        PainterSurface surface(&w);
+        PupilRecord r;
+        印刷文脈 c{run.ini, 印刷既定値{}, 6, 0, 0, r};
+        印刷実行(surface, c, r, run.data, run.list, run.lines,
+                 static_cast<印刷パターン>(state.range(0)), 印刷方式::様式ごと);
+    }
+    state.counters["texts"] = static_cast<double>(run.record.記録.size());
+    state.counters["lines"] = static_cast<double>(run.record.線.size());
+}
+BENCHMARK(Reiwa)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The floor: the recorded lines and texts of each page drawn straight onto
+// a PDF painter, the font set only when it changes.
+void ReiwaBareQPainter(benchmark::State& state) {
+    令和記録済み run(static_cast<int>(state.range(0)));
+    const 記録面& record = run.record;
+    const QString out = run.klass.dir.filePath("floor.pdf");
+    for (auto _ : state) {
+        QPdfWriter w(out);
+        writer(w);
+        QPainter p(&w);
+        const double scale = w.logicalDpiX() / 1440.0;
+        size_t line = 0, text = 0;
+        QString font;
+        double size = -1, ascent = 0;
+        for (int page = 1; page <= record.ページ数(); ++page) {
+            if (page > 1) w.newPage();
+            for (; line < record.線.size() && record.線[line].ページ == page; ++line) {
+                const auto& l = record.線[line];
+                QPen pen(Qt::black, l.太さ * scale);
+                pen.setCapStyle(Qt::FlatCap);
+                p.setPen(pen);
+                p.drawLine(QPointF(l.x1 * scale, l.y1 * scale),
+                           QPointF(l.x2 * scale, l.y2 * scale));
+            }
+            for (; text < record.記録.size() && record.記録[text].ページ == page; ++text) {
+                const auto& t = record.記録[text];
+                if (t.フォント != font || t.サイズ != size) {
+                    QFont f(実フォント名(t.フォント));
+                    f.setPointSizeF(t.サイズ);
+                    p.setFont(f);
+                    ascent = QFontMetricsF(f, &w).ascent();
+                    font = t.フォント, size = t.サイズ;
+                }
+                p.drawText(QPointF(t.x * scale, t.y * scale + ascent), t.内容);
+            }
+        }
+    }
+}
+BENCHMARK(ReiwaBareQPainter)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
 // Printing with the blank form underneath, beside printing without it. The
 // print dialog reads the scan when the teacher ticks the box (or changes the
 // layout with it ticked), so a run finds it read (2); 1 is a run that must
@@ -202,7 +354,8 @@ class 比較表 : public benchmark::ConsoleReporter {
         for (const Run& run : runs) {
             const std::string name = run.run_name.function_name;
             if (run.run_type != Run::RT_Iteration || run.error_occurred ||
-                (name != "Layouts" && name != "LayoutsFirstWrap" && name != "BareQPainter"))
+                (name != "Layouts" && name != "LayoutsFirstWrap" && name != "BareQPainter" &&
+                 name != "Reiwa" && name != "ReiwaBareQPainter"))
                 continue;
             const double unit = benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
                                 benchmark::GetTimeUnitMultiplier(run.time_unit);
@@ -216,13 +369,17 @@ class 比較表 : public benchmark::ConsoleReporter {
         ConsoleReporter::ReportRuns(runs);
     }
     void 表示() const {
-        const auto bare = ms_.find("BareQPainter");
-        if (bare == ms_.end()) return;
         std::printf("\nload average %s at the start, %s at the end\n", 開始負荷_.c_str(),
                     負荷().c_str());
         std::printf("%-20s%12s%12s%8s%12s%12s%8s\n", "run/pattern", "ms", "bare ms", "ratio",
                     "cpu ms", "bare cpu", "ratio");
-        for (const char* name : {"Layouts", "LayoutsFirstWrap"}) {
+        // Each run beside its own floor: the 平成 layouts' texts, and the
+        // current forms' drawn sheets with their lines.
+        for (const auto& [name, floorName] :
+             {std::pair{"Layouts", "BareQPainter"}, std::pair{"LayoutsFirstWrap", "BareQPainter"},
+              std::pair{"Reiwa", "ReiwaBareQPainter"}}) {
+            const auto bare = ms_.find(floorName);
+            if (bare == ms_.end()) continue;
             const auto row = ms_.find(name);
             if (row == ms_.end()) continue;
             for (const auto& [pattern, t] : row->second) {

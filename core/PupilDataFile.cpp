@@ -354,6 +354,22 @@ bool データ版::同じ内容(QByteArrayView content) const {
     return 有効 && 大きさ == content.size() && ハッシュ == 内容から(content).ハッシュ;
 }
 
+std::shared_ptr<const PupilDataFile::一括内容> PupilDataFile::一括内容::作成(QByteArray content) {
+    auto made = std::make_shared<一括内容>();
+    made->内容 = std::move(content);
+    made->版 = データ版::内容から(made->内容);
+    made->行 = 行分割(made->内容);
+    return made;
+}
+
+PupilDataFile::一括読込み::一括読込み(const PupilDataFile& file) : file_(file) {
+    QString why;
+    // A file that cannot be read is left to each search, which says why.
+    if (auto content = file.内容読込み(&why)) file.一括_ = 一括内容::作成(std::move(*content));
+}
+
+PupilDataFile::一括読込み::~一括読込み() { file_.一括_.reset(); }
+
 bool PupilDataFile::UTF8ファイルか(QByteArrayView content) {
     UTF8検査 test;
     test.追加(content);
@@ -604,16 +620,22 @@ bool PupilDataFile::児童データ検索(const 児童リスト& list, int a, Pu
         失敗(見出し, QStringLiteral("リストの位置 %1 に児童がいません。").arg(a));
         return false;
     }
-    QString why;
-    const auto content = 内容読込み(&why);
-    if (!content) {
-        失敗(見出し, why);
-        return false;
+    // Within a 一括読込み the file was read, checked and stamped once for
+    // all the searches.
+    std::shared_ptr<const 一括内容> once = 一括_;
+    if (!once) {
+        QString why;
+        auto content = 内容読込み(&why);
+        if (!content) {
+            失敗(見出し, why);
+            return false;
+        }
+        once = 一括内容::作成(std::move(*content));
     }
-    版記録(*content);
+    if (版_) *版_ = once->版;
     const 行照合 match(list[a]);
     int lineNo = 0;
-    for (QByteArrayView line : 行分割(*content)) {
+    for (QByteArrayView line : once->行) {
         ++lineNo;
         if (空行(line)) continue;
         行走査 s(line);

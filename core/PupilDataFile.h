@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -121,7 +122,28 @@ class PupilDataFile {
     // of its fields; what was read before a failure stays in the record.
     static bool 行読込み(QByteArrayView line, PupilRecord& r, 読込みエラー* error);
 
+    // While it lives, the searches of the file take their pupils from one
+    // reading of it: a run that loads many pupils in turn (a print job)
+    // reads, checks and stamps the file once, not once a pupil.
+    class 一括読込み {
+      public:
+        explicit 一括読込み(const PupilDataFile& file);
+        ~一括読込み();
+        一括読込み(const 一括読込み&) = delete;
+        一括読込み& operator=(const 一括読込み&) = delete;
+
+      private:
+        const PupilDataFile& file_;
+    };
+
   private:
+    struct 一括内容 {
+        QByteArray 内容;
+        データ版 版;
+        std::vector<QByteArrayView> 行;  // into 内容
+        static std::shared_ptr<const 一括内容> 作成(QByteArray content);
+    };
+    mutable std::shared_ptr<const 一括内容> 一括_;
     std::optional<QByteArray> 内容読込み(QString* why) const;
     enum class 書換 { 更新, 削除 };
     bool 書き換え(const 児童リスト& list, int a, const PupilRecord* r, 書換 kind,

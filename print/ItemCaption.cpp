@@ -108,7 +108,8 @@ QHash<QString, 見出し> 作る() {
 
     // The current forms: the caption is the item's name after the era (and
     // the side of the sheet), the place the sheet.
-    for (印刷パターン pattern : {印刷パターン::様式1, 印刷パターン::様式2表, 印刷パターン::様式2裏}) {
+    for (印刷パターン pattern :
+         {印刷パターン::様式1, 印刷パターン::様式2表, 印刷パターン::様式2裏}) {
         const 令和様式::様式& f = 令和様式::様式表(pattern);
         for (const 令和様式::項目& i : f.項目一覧) {
             QString caption = i.名前.mid(3);

@@ -42,12 +42,24 @@ QPointF PainterSurface::原点() const {
 
 void PainterSurface::線描画(double x1, double y1, double x2, double y2, double width) {
     開始();
-    painter_->save();
+    const QPointF from(x1 * scaleX_, y1 * scale_), to(x2 * scaleX_, y2 * scale_);
     QPen pen(Qt::black, width * scale_);
     pen.setCapStyle(Qt::FlatCap);
-    painter_->setPen(pen);
-    painter_->drawLine(QPointF(x1 * scaleX_, y1 * scale_), QPointF(x2 * scaleX_, y2 * scale_));
-    painter_->restore();
+    if (borrowed_) {
+        // The owner's painter keeps its own pen.
+        painter_->save();
+        painter_->setPen(pen);
+        painter_->drawLine(from, to);
+        painter_->restore();
+        return;
+    }
+    // A drawn form has hundreds of lines in a few widths: the pen changes
+    // only with the width (texts take only its colour, black as well).
+    if (width != linePen_) {
+        painter_->setPen(pen);
+        linePen_ = width;
+    }
+    painter_->drawLine(from, to);
 }
 
 void PainterSurface::印描画(const QRectF& box) {
@@ -95,6 +107,7 @@ void PainterSurface::改ページ() {
     if (borrowed_ || !paged)
         throw 印刷エラー(QStringLiteral("この出力先には1ページしか描けません。"));
     const bool ok = paged->newPage();
+    linePen_ = -1;
     出力確認();  // the page just finished went out here
     if (!ok) throw 印刷エラー(QStringLiteral("改ページできません。"));
 }

@@ -52,4 +52,5 @@ class PainterSurface final : public PrintSurface {
     QString lastFont_;               // the painter's font, kept between texts
     double lastSize_ = -1;
     double ascent_ = 0;
+    double linePen_ = -1;  // the width of the pen lines were drawn with, -1 for none
 };

@@ -30,6 +30,7 @@ void 印刷実行(PrintSurface& surface, 印刷文脈& c, PupilRecord& record, c
               const 児童リスト& list, const std::vector<int>& lines, 印刷パターン pattern,
               印刷方式 way) {
     c.読んだ設定.clear();  // settings are read afresh for every run
+    const PupilDataFile::一括読込み once(data);
     try {
         for (int line : lines) {
             // A pupil that cannot be loaded whole is reported and left out:

@@ -1,6 +1,10 @@
 #include "令和印刷.h"
 
+#include <QHash>
+#include <array>
 #include <cmath>
+#include <optional>
+#include <unordered_map>
 
 #include "ItemCaption.h"
 #include "PrintRun.h"
@@ -40,9 +44,14 @@ QString 切る(const QString& line, const QString& font, double size, double wid
 
 bool 対象学年(const 印刷文脈& c, int g) { return g < 0 || c.PrintGrade == 6 || c.PrintGrade == g; }
 
-// A caption of the drawn form: its lines centred (or from the left) in its
-// box, smaller when they would not fit.
-void 見出し印字(PrintSurface& s, const 見出し& h, double dx, double dy) {
+// A caption of the drawn form laid out: its lines at their places in its
+// box, in the size that fits.
+struct 置いた見出し {
+    double サイズ;
+    std::vector<std::pair<QPointF, QString>> 行;
+};
+
+置いた見出し 見出し配置(const 見出し& h) {
     const QStringList lines = h.文字.split(u'\n');
     const double room = h.枠.width() - 40;
     double size = h.サイズ;
@@ -55,15 +64,47 @@ void 見出し印字(PrintSurface& s, const 見出し& h, double dx, double dy) 
     };
     while (!fits(size) && size > 4) size -= 0.5;
     const double lh = PrintSurface::行の高さ(見出しフォント, size);
-    double y = h.枠.top() + (h.枠.height() - lines.size() * lh) / 2 + dy;
-    s.setFont(見出しフォント, size);
+    double y = h.枠.top() + (h.枠.height() - lines.size() * lh) / 2;
+    置いた見出し out{size, {}};
     for (const QString& l : lines) {
         const double w = PrintSurface::文字幅(見出しフォント, size, l);
         const double x = h.寄せ == 揃え::左 ? h.枠.left() + 内余白 : h.枠.center().x() - w / 2;
-        s.setPosition(std::round(x + dx), std::round(y));
-        s.printLine(l);
+        out.行.emplace_back(QPointF(std::round(x), std::round(y)), l);
         y += lh;
     }
+    return out;
+}
+
+// The captions of a sheet never change: they are laid out once.
+const std::vector<置いた見出し>& 見出し一覧(印刷パターン pattern) {
+    static std::array<std::optional<std::vector<置いた見出し>>, 3> laid;
+    auto& at = laid[static_cast<size_t>(pattern)];
+    if (!at) {
+        at.emplace();
+        for (const 見出し& h : 様式表(pattern).見出し一覧) at->push_back(見出し配置(h));
+    }
+    return *at;
+}
+
+// The width of a short text (a mark, a number, a date), kept: a class
+// prints the same few again and again.
+double 幅(const QString& font, double size, const QString& text) {
+    if (text.size() > 16) return PrintSurface::文字幅(font, size, text);
+    struct 鍵 {
+        QString font, text;
+        double size;
+        bool operator==(const 鍵&) const = default;
+    };
+    struct 鍵hash {
+        size_t operator()(const 鍵& k) const { return qHashMulti(0, k.font, k.text, k.size); }
+    };
+    static std::unordered_map<鍵, double, 鍵hash> memo;
+    鍵 key{font, text, size};
+    if (const auto it = memo.find(key); it != memo.end()) return it->second;
+    if (memo.size() > 4096) memo.clear();
+    const double w = PrintSurface::文字幅(font, size, text);
+    memo.emplace(std::move(key), w);
+    return w;
 }
 
 }  // namespace
@@ -73,9 +114,7 @@ void 見出し印字(PrintSurface& s, const 見出し& h, double dx, double dy) 
     収め結果 r;
     r.サイズ = size;
     if (!multiLine) {
-        const auto fits = [&](double s) {
-            return PrintSurface::文字幅(font, s, text) <= room.width();
-        };
+        const auto fits = [&](double s) { return 幅(font, s, text) <= room.width(); };
         r.行 = QStringList{text};
         if (fits(size)) return r;
         r.縮小 = true;
@@ -93,7 +132,8 @@ void 見出し印字(PrintSurface& s, const 見出し& h, double dx, double dy) 
     r.上限 = most(size);
     if (r.行数 <= r.上限) return r;
     r.縮小 = true;
-    if (小さく(size, [&](double s) { return lines(s).size() <= most(s); }, r.サイズ)) {
+    if (小さく(
+            size, [&](double s) { return lines(s).size() <= most(s); }, r.サイズ)) {
         r.行 = lines(r.サイズ);
         return r;
     }
@@ -114,9 +154,15 @@ void 令和様式印刷(印刷パターン pattern, 印刷方式 way, 印刷文�
         // The form itself: no print item owns its lines and captions.
         s.set項目(QString());
         for (const 罫線& l : f.線)
-            s.drawLine(l.x1 + c.XX_Shift, l.y1 + c.YY_Shift, l.x2 + c.XX_Shift,
-                       l.y2 + c.YY_Shift, l.太さ);
-        for (const 見出し& h : f.見出し一覧) 見出し印字(s, h, c.XX_Shift, c.YY_Shift);
+            s.drawLine(l.x1 + c.XX_Shift, l.y1 + c.YY_Shift, l.x2 + c.XX_Shift, l.y2 + c.YY_Shift,
+                       l.太さ);
+        for (const 置いた見出し& h : 見出し一覧(pattern)) {
+            s.setFont(見出しフォント, h.サイズ);
+            for (const auto& [at, line] : h.行) {
+                s.setPosition(at.x() + c.XX_Shift, at.y() + c.YY_Shift);
+                s.printLine(line);
+            }
+        }
     }
     for (const 項目& item : f.項目一覧) {
         // On the drawn form an era prints as part of its date.
@@ -142,27 +188,31 @@ void 令和様式印刷(印刷パターン pattern, 印刷方式 way, 印刷文�
                         c.空の枠->push_back({item.名前, cell, p.フォント名, p.フォントサイズ});
                     continue;
                 }
-                QRectF room = cell.adjusted(内余白, multi ? 縦余白 : 0, -内余白, multi ? -縦余白 : 0);
+                QRectF room =
+                    cell.adjusted(内余白, multi ? 縦余白 : 0, -内余白, multi ? -縦余白 : 0);
                 if (!drawn && item.年号の後) room.setLeft(room.left() + 2 * p.フォントサイズ * 20);
-                const 収め結果 fit = 収める(text, p.フォント名, p.フォントサイズ, room.size(), multi);
+                const 収め結果 fit =
+                    収める(text, p.フォント名, p.フォントサイズ, room.size(), multi);
                 if (c.収まらない && fit.縮小) {
-                    const QString why =
-                        fit.切断 ? QStringLiteral("枠に収まりません。%1ポイントにしても収まらず、"
+                    const QString why = fit.切断
+                                            ? QStringLiteral(
+                                                  "枠に収まりません。%1ポイントにしても収まらず、"
                                                   "枠の終わりで「…」として切れます。")
-                                       .arg(最小サイズ)
-                        : multi ? QStringLiteral("%1行になり、枠（%2行まで）に収まりません。"
-                                                 "%3ポイントに小さくして印刷します。")
-                                      .arg(fit.行数)
-                                      .arg(fit.上限)
-                                      .arg(fit.サイズ)
-                                : QStringLiteral("枠の幅に収まりません。%1ポイントに小さくして"
-                                                 "印刷します。")
-                                      .arg(fit.サイズ);
+                                                  .arg(最小サイズ)
+                                        : multi ? QStringLiteral(
+                                                      "%1行になり、枠（%2行まで）に収まりません。"
+                                                      "%3ポイントに小さくして印刷します。")
+                                                      .arg(fit.行数)
+                                                      .arg(fit.上限)
+                                                      .arg(fit.サイズ)
+                                                : QStringLiteral(
+                                                      "枠の幅に収まりません。%1ポイントに小さくして"
+                                                      "印刷します。")
+                                                      .arg(fit.サイズ);
                     QString first = text;
                     first.replace(QStringLiteral("\r\n"), QStringLiteral("&vbCrLf&"));
                     c.収まらない->push_back({QString(), item.名前, grade,
-                                             first.section(QStringLiteral("&vbCrLf&"), 0, 0),
-                                             why});
+                                             first.section(QStringLiteral("&vbCrLf&"), 0, 0), why});
                     s.収まらない印(cell);
                 }
                 if (c.収まらない && !c.印字域.isEmpty() &&
@@ -177,7 +227,7 @@ void 令和様式印刷(印刷パターン pattern, 印刷方式 way, 印刷文�
                 for (const QString& line : fit.行) {
                     double x = room.left();
                     if (item.寄せ != 揃え::左) {
-                        const double w = PrintSurface::文字幅(p.フォント名, fit.サイズ, line);
+                        const double w = 幅(p.フォント名, fit.サイズ, line);
                         x = item.寄せ == 揃え::中央 ? cell.center().x() - w / 2 : room.right() - w;
                     }
                     項目ごと(c, item.名前, [&] {

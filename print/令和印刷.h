@@ -32,5 +32,4 @@ struct 収め結果 {
 // room is the box less its margins; a multi-line text wraps by the wrap
 // rule at its width less the rule's tolerance, so that a line kept whole
 // still ends inside.
-収め結果 収める(const QString& text, const QString& font, double size, QSizeF room,
-                bool multiLine);
+収め結果 収める(const QString& text, const QString& font, double size, QSizeF room, bool multiLine);

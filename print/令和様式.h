@@ -59,9 +59,7 @@ struct 項目 {
 
     bool 格子状() const { return kind == 種別::格子 || kind == 種別::印; }
     // The box of a cell at the table's pitches.
-    QRectF セル(int row, int column) const {
-        return 枠.translated(column * 間隔X, row * 間隔Y);
-    }
+    QRectF セル(int row, int column) const { return 枠.translated(column * 間隔X, row * 間隔Y); }
 };
 
 struct 罫線 {

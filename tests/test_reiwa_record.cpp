@@ -250,7 +250,10 @@ TEST_F(ReiwaRecord, ANewPupilOfTheCurrentFormsGetsItsDefaultsAndTheCommonValues)
     EXPECT_EQ(r.観点別学習状況[4][7 * 3 + 2], QStringLiteral("B"));
 }
 
-TEST_F(ReiwaRecord, APupilOfTheCurrentFormsIsNeverPrintedOntoThe平成Forms) {
+// The tool prints a class of both editions, each pupil on the forms of its
+// edition: the 平成 pupil's texts alone, the 令和 pupil's whole drawn sheet
+// with its dates in their era.
+TEST_F(ReiwaRecord, APupilOfTheCurrentFormsPrintsOnItsOwnFormsNeverOntoThe平成Ones) {
     file(平成の行() + 見本().bytes());
     const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
     QProcess tool;
@@ -258,11 +261,18 @@ TEST_F(ReiwaRecord, APupilOfTheCurrentFormsIsNeverPrintedOntoThe平成Forms) {
     env.insert("QT_QPA_PLATFORM", "offscreen");
     tool.setProcessEnvironment(env);
     tool.start(QStringLiteral(MIZOREA_TOOL),
-               {"print", path, "--pattern", "1", "--grade", "1", "--pdf", pdf});
+               {"print", path, "--pattern", "1", "--grade", "全", "--pdf", pdf});
     ASSERT_TRUE(tool.waitForFinished(60000));
-    EXPECT_NE(tool.exitCode(), 0);
-    const QString err = QString::fromUtf8(tool.readAllStandardError());
-    EXPECT_TRUE(err.contains(QStringLiteral("児童「令和 花子」の記録は令和の様式です。")))
-        << err.toStdString();
-    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    const auto page = [&](int n) {
+        QProcess text;
+        text.start("pdftotext", {"-f", QString::number(n), "-l", QString::number(n), pdf, "-"});
+        text.waitForFinished(30000);
+        return QString::fromUtf8(text.readAllStandardOutput());
+    };
+    EXPECT_TRUE(page(2).contains(QStringLiteral("令和7年4月7日"))) << page(2).toStdString();
+    EXPECT_TRUE(page(2).contains(QStringLiteral("令和元年6月10日")));
+    EXPECT_TRUE(page(2).contains(QStringLiteral("学級担任者")));
+    EXPECT_FALSE(page(1).contains(QStringLiteral("学級担任者")));
+    EXPECT_TRUE(page(3).isEmpty());
 }
