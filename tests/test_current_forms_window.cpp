@@ -171,6 +171,35 @@ TEST_F(CurrentForms, SwitchingBetweenTheEditionsKeepsEachPupilsEdits) {
     EXPECT_EQ(r.観点別[2][0], QString());
 }
 
+// A pupil with a box too full is marked in the list once shown or written,
+// and the mark goes with the text; the line itself stays as it was.
+TEST_F(CurrentForms, AnOverfullPupilIsMarkedInTheList) {
+    openMixed();
+    auto marked = [&](const char* name) {
+        return w->lst児童->item(lineOf(QString::fromUtf8(name)))->data(Qt::UserRole + 1).toBool();
+    };
+    const int reiwa = lineOf(QStringLiteral("令和 花子"));
+    click(reiwa);
+    const QString lineBefore = w->lst児童->item(reiwa)->text();
+    EXPECT_FALSE(marked("令和 花子"));
+    tab(3);
+    grade(3);
+    QStringList many;
+    for (int i = 0; i < 12; ++i) many << QStringLiteral("道徳の記録");
+    type(w->page3->txt道徳, many.join(u'\n'));
+    EXPECT_TRUE(収まり::超過中(w->page3->txt道徳));
+    EXPECT_FALSE(収まり::印の文字(w->page3->txt道徳).isEmpty());
+    click(lineOf(QStringLiteral("小松 大和")));
+    EXPECT_TRUE(marked("令和 花子"));
+    EXPECT_FALSE(marked("小松 大和"));
+    EXPECT_EQ(w->lst児童->item(lineOf(QStringLiteral("令和 花子")))->text(), lineBefore);
+    click(lineOf(QStringLiteral("令和 花子")));
+    type(w->page3->txt道徳, QStringLiteral("短い記録"));
+    EXPECT_FALSE(収まり::超過中(w->page3->txt道徳));
+    click(lineOf(QStringLiteral("小松 大和")));
+    EXPECT_FALSE(marked("令和 花子"));
+}
+
 // A text against the box of its print item: exactly full, a line over, a
 // character over.
 TEST(FitMarks, TellTheTextsThatDoNotFitTheirPrintedBox) {

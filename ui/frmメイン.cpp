@@ -420,6 +420,7 @@ void frmメイン::児童読込み(int pos) {
     保存できない編集_ = false;
     読込時_ = c_.児童;
     見出し写し(c_.リスト[pos], 読込時_.見出し);
+    収まり印更新(pos);
 }
 
 void frmメイン::他で変更後(int position) {
@@ -619,7 +620,6 @@ void frmメイン::児童データ表示(int tab) {
             break;
     }
     if (読取専用_) 読取専用設定(true);
-    収まり印更新(LoadedPupilIndex);
 }
 
 void frmメイン::児童データ取込み(int tab, int position, int grade) {
@@ -641,8 +641,9 @@ void frmメイン::児童データ取込み(int tab, int position, int grade) {
 }
 
 void frmメイン::収まり印更新(int pos) {
-    if (pos < 0 || pos >= lst児童->count()) return;
-    収まり一覧::印(lst児童->item(pos), 収まり_.記録(c_.児童, c_.PrintSettingsFile, c_.既定フォント,
+    if (pos < 0 || pos >= lst児童->count() || pos + 1 >= static_cast<int>(c_.リスト.size())) return;
+    収まり一覧::印(lst児童->item(pos), 収まり_.記録(c_.リスト[pos].児童キー, c_.児童,
+                                                     c_.PrintSettingsFile, c_.既定フォント,
                                                      c_.既定フォントサイズ));
 }
 

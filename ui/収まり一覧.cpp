@@ -110,9 +110,8 @@ bool 収まり一覧::超過あり(const PupilRecord& r, CIniFile& print, const 
     return r.版 == 記録版::令和 ? 令和超過(r, print) : 平成超過(r, print, defFont, defSize);
 }
 
-bool 収まり一覧::記録(const PupilRecord& r, CIniFile& print, const QString& defFont,
-                     double defSize) {
-    const QString key = r.見出し.児童キー.isEmpty() ? r.児童キー : r.見出し.児童キー;
+bool 収まり一覧::記録(const QString& key, const PupilRecord& r, CIniFile& print,
+                     const QString& defFont, double defSize) {
     const size_t content = 内容ハッシュ(r);
     auto it = 控え_.find(key);
     if (it != 控え_.end() && it->内容 == content) return it->超過;

@@ -16,7 +16,8 @@ class QListWidgetItem;
 class 収まり一覧 {
   public:
     // Works the record out and keeps the answer under its key.
-    bool 記録(const PupilRecord& r, CIniFile& print, const QString& defFont, double defSize);
+    bool 記録(const QString& key, const PupilRecord& r, CIniFile& print, const QString& defFont,
+              double defSize);
     // The kept answer for a key; false for a pupil not yet worked out.
     bool 超過(const QString& key) const;
     // Forgets every answer (after another data file is opened).

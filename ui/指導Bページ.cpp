@@ -170,6 +170,9 @@ void 指導Bページ::表示(const PupilRecord& r, int g, CIniFile& print, cons
         uikit::令和欄設定(t.box, print, item);
         // A grade without the item keeps what is stored and shows it greyed.
         t.box->setEnabled(t.used);
+        QPalette p = t.box->palette();
+        p.setColor(QPalette::Base, t.used ? palette().color(QPalette::Base) : QColor(192, 192, 192));
+        t.box->setPalette(p);
         uikit::複数行設定(t.box, t.text);
     }
 }
