@@ -764,7 +764,7 @@ void frmメイン::lst児童_Click() {
         }
         const データ版 before = c_.読込版;
         児童リスト表示();
-        外での復元を知らせる(before);
+        バックアップコマンド::外での復元を知らせる(c_, 対話_, before);
         // The pupil the teacher clicked, wherever the write-back moved it.
         pos = 位置(clicked);
         if (pos < 0 && lst児童->count() > 0) pos = 0;
@@ -775,23 +775,6 @@ void frmメイン::lst児童_Click() {
     }
     LoadedPupilIndex = pos;
     行を選ぶ(pos);
-}
-
-void frmメイン::外での復元を知らせる(const データ版& before) {
-    const データ版& now = c_.読込版;
-    if (!before.有効 || !now.有効 ||
-        (now.大きさ == before.大きさ && now.ハッシュ == before.ハッシュ))
-        return;
-    // Another program's edit of a field is taken without a word, but a
-    // whole class brought back to an earlier state is something the teacher
-    // must know of before typing on.
-    const auto kept = バックアップ::復元前の控え(c_.データパス, before);
-    if (!kept) return;
-    対話_.注意(QStringLiteral("バックアップから復元"),
-               QStringLiteral("データファイル %1 は、ほかのプログラムでバックアップから復元されて"
-                              "います。一覧を読み込み直しました。\r復元の前の内容は、バックアップ"
-                              "「%2」に残っています。")
-                   .arg(c_.データパス, *kept));
 }
 
 void frmメイン::cboソート学年選択_Click() {

@@ -120,9 +120,6 @@ class frmメイン : public QWidget {
     void 読取専用設定(bool on);
     // After an update refused because another program changed the file.
     void 他で変更後(int position);
-    // Tells the teacher when the file the list was just read from was
-    // brought back from a copy by another program since before was taken.
-    void 外での復元を知らせる(const データ版& before);
     QWidget* 欄(const 項目情報& field) const;
     // A field as the screen names it: 「総合所見」タブ 3学年の「…」.
     QString 欄の名前(const 項目情報& field) const;
