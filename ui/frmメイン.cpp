@@ -29,6 +29,7 @@
 #include "位置合わせコマンド.h"
 #include "児童リスト列幅.h"
 #include "共通入力コマンド.h"
+#include "収まり一覧.h"
 #include "印刷設定コマンド.h"
 #include "学籍ページ.h"
 #include "定型文コマンド.h"
@@ -309,20 +310,12 @@ void frmメイン::行を選ぶ(int row) {
 }
 
 void frmメイン::リスト幅合わせ() {
-    // Wide enough for the gender and the birth date of the widest line,
-    // never narrower than the list has always been, and never wider than a
-    // line of the widest columns (a line no date of the form makes, from a
-    // file edited by hand, scrolls instead).
-    const QFontMetrics m(lst児童->font());
     constexpr int birth = 16;  // "平成13年12月24日"
-    const int most = m.horizontalAdvance(QString(
-        3 + 1 + k画面の列幅上限.氏名 + 1 + k画面の列幅上限.ふりがな + 1 + 2 + 1 + birth, u' '));
-    int widest = 0;
-    for (int i = 0; i < lst児童->count(); ++i)
-        widest = std::max(widest, m.horizontalAdvance(lst児童->item(i)->text()));
-    widest = std::min(widest, most);
-    const int scroll = lst児童->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lst児童);
-    lst児童->setFixedWidth(std::max(320, widest + 2 * lst児童->frameWidth() + scroll + 8));
+    収まり一覧::リスト幅合わせ(
+        lst児童, QFontMetrics(lst児童->font())
+                     .horizontalAdvance(QString(3 + 1 + k画面の列幅上限.氏名 + 1 +
+                                                    k画面の列幅上限.ふりがな + 1 + 2 + 1 + birth,
+                                                u' ')));
 }
 
 int frmメイン::児童リスト表示() {
@@ -350,6 +343,7 @@ int frmメイン::児童リスト表示() {
         for (int i = 0; i < n; ++i) {
             const PupilListEntry& e = c_.リスト[i];
             auto* item = new QListWidgetItem(児童リスト行(e, g, widths, true), lst児童);
+            収まり一覧::印(item, 収まり_.超過(e.児童キー));
             // Most lines are cut nowhere: only one with the mark is made again whole.
             if (!item->text().contains(u'…')) continue;
             const QString whole = 児童リスト行(e, g, widths);
@@ -427,6 +421,7 @@ void frmメイン::児童読込み(int pos) {
     保存できない編集_ = false;
     読込時_ = c_.児童;
     見出し写し(c_.リスト[pos], 読込時_.見出し);
+    収まり印更新(pos);
 }
 
 void frmメイン::他で変更後(int position) {
@@ -646,6 +641,13 @@ void frmメイン::児童データ取込み(int tab, int position, int grade) {
     }
 }
 
+void frmメイン::収まり印更新(int pos) {
+    if (pos < 0 || pos >= lst児童->count() || pos + 1 >= static_cast<int>(c_.リスト.size())) return;
+    収まり一覧::印(lst児童->item(pos), 収まり_.記録(c_.リスト[pos].児童キー, c_.児童,
+                                                     c_.PrintSettingsFile, c_.既定フォント,
+                                                     c_.既定フォントサイズ));
+}
+
 QWidget* frmメイン::欄(const 項目情報& field) const {
     if (QWidget* w = page1->欄(field)) return w;
     if (QWidget* w = page2->欄(field)) return w;
@@ -708,6 +710,7 @@ bool frmメイン::WritePupilBack(int position) {
     if (c_.データファイル(対話_).児童データ更新(c_.リスト, position, c_.児童, &result)) {
         読込時_ = c_.児童;
         見出し写し(c_.リスト[position], 読込時_.見出し);
+        収まり印更新(position);
         return true;
     }
     if (result == 書込結果::他で変更) 他で変更後(position);
@@ -762,7 +765,7 @@ void frmメイン::lst児童_Click() {
         }
         const データ版 before = c_.読込版;
         児童リスト表示();
-        外での復元を知らせる(before);
+        バックアップコマンド::外での復元を知らせる(c_, 対話_, before);
         // The pupil the teacher clicked, wherever the write-back moved it.
         pos = 位置(clicked);
         if (pos < 0 && lst児童->count() > 0) pos = 0;
@@ -773,23 +776,6 @@ void frmメイン::lst児童_Click() {
     }
     LoadedPupilIndex = pos;
     行を選ぶ(pos);
-}
-
-void frmメイン::外での復元を知らせる(const データ版& before) {
-    const データ版& now = c_.読込版;
-    if (!before.有効 || !now.有効 ||
-        (now.大きさ == before.大きさ && now.ハッシュ == before.ハッシュ))
-        return;
-    // Another program's edit of a field is taken without a word, but a
-    // whole class brought back to an earlier state is something the teacher
-    // must know of before typing on.
-    const auto kept = バックアップ::復元前の控え(c_.データパス, before);
-    if (!kept) return;
-    対話_.注意(QStringLiteral("バックアップから復元"),
-               QStringLiteral("データファイル %1 は、ほかのプログラムでバックアップから復元されて"
-                              "います。一覧を読み込み直しました。\r復元の前の内容は、バックアップ"
-                              "「%2」に残っています。")
-                   .arg(c_.データパス, *kept));
 }
 
 void frmメイン::cboソート学年選択_Click() {

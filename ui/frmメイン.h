@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "PupilRecord.h"
+#include "収まり一覧.h"
 #include "報告.h"
 
 struct アプリ文脈;
@@ -119,9 +120,6 @@ class frmメイン : public QWidget {
     void 読取専用設定(bool on);
     // After an update refused because another program changed the file.
     void 他で変更後(int position);
-    // Tells the teacher when the file the list was just read from was
-    // brought back from a copy by another program since before was taken.
-    void 外での復元を知らせる(const データ版& before);
     QWidget* 欄(const 項目情報& field) const;
     // A field as the screen names it: 「総合所見」タブ 3学年の「…」.
     QString 欄の名前(const 項目情報& field) const;
@@ -129,6 +127,8 @@ class frmメイン : public QWidget {
     // The list position of a pupil after the list was read again; -1 when gone.
     int 位置(const PupilListEntry& pupil) const;
     void リスト幅合わせ();
+    // The pupil list's mark of line pos after the record on screen.
+    void 収まり印更新(int pos);
 
     アプリ文脈& c_;
     対話& 対話_;
@@ -142,5 +142,6 @@ class frmメイン : public QWidget {
     bool 選択中_ = false;            // selecting from code runs no handler
     // The pupil on screen could not be read whole: shown, never written back.
     bool 読取専用_ = false;
-    QList<QPointer<QWidget>> 止めた部品_;  // what 読取専用設定 disabled
+    QList<QPointer<QWidget>> 止めた部品_;
+    収まり一覧 収まり_;  // which pupils have a text too much for its box  // what 読取専用設定 disabled
 };

@@ -77,6 +77,26 @@ QWidget* 学年欄(QLineEdit*& target, const QString& name, const QString& acces
             grid->addWidget(txt学級[g], 1, g + 1);
             grid->addWidget(txt整理番号[g], 2, g + 1);
         }
+        // The current forms: a school year, its principal and class teacher per grade.
+        const std::array<std::pair<QString, std::array<QLineEdit*, 6>*>, 3> rows{
+            {{QStringLiteral("年度"), &txt年度},
+             {QStringLiteral("校長氏名"), &txt校長氏名},
+             {QStringLiteral("学級担任者氏名"), &txt学級担任者氏名}}};
+        for (int i = 0; i < 3; ++i) {
+            const auto& [name, boxes] = rows[i];
+            QLabel* caption = 出力設定ラベル(name, QStringLiteral("令和 ") + name, this);
+            caption->setObjectName(QStringLiteral("lbl令和") + name);
+            grid->addWidget(caption, 3 + i, 0);
+            令和専用_.push_back(caption);
+            for (int g = 0; g < 学年数; ++g) {
+                QLineEdit* box = 入力欄(配列名(QStringLiteral("txt") + name, g),
+                                        QStringLiteral("%1 %2学年").arg(name).arg(g + 1), this, 40);
+                if (i == 0) uikit::数値欄(box);
+                (*boxes)[g] = box;
+                grid->addWidget(box, 3 + i, g + 1);
+                令和専用_.push_back(box);
+            }
+        }
         grid->setColumnStretch(7, 1);
         left->addLayout(grid);
     }
@@ -324,6 +344,10 @@ template <class R, class F>
 void 学籍ページ::対応(R& r, F&& f) const {
     for (int g = 0; g < 学年数; ++g) f(項目情報{u"学級", g}, txt学級[g], r.学級[g]);
     for (int g = 0; g < 学年数; ++g) f(項目情報{u"整理番号", g}, txt整理番号[g], r.整理番号[g]);
+    for (int g = 0; g < 学年数; ++g) f(項目情報{u"年度", g}, txt年度[g], r.年度[g]);
+    for (int g = 0; g < 学年数; ++g) f(項目情報{u"校長氏名", g}, txt校長氏名[g], r.校長氏名[g]);
+    for (int g = 0; g < 学年数; ++g)
+        f(項目情報{u"学級担任者氏名", g}, txt学級担任者氏名[g], r.学級担任者氏名[g]);
     f(項目情報{u"保護者_ふりがな"}, txt保護者_ふりがな, r.保護者_ふりがな);
     f(項目情報{u"保護者_氏名"}, txt保護者_氏名, r.保護者_氏名);
     f(項目情報{u"保護者_現住所"}, txt保護者_現住所, r.保護者_現住所);
@@ -356,6 +380,11 @@ void 学籍ページ::対応(R& r, F&& f) const {
 }
 
 void 学籍ページ::フォント設定(CIniFile& print, double defaultSize) {
+    // The names of the current forms' school years, as wide as their cells on paper.
+    for (int g = 0; g < 学年数; ++g) {
+        uikit::令和欄設定(txt校長氏名[g], print, QStringLiteral("令和 校長氏名"));
+        uikit::令和欄設定(txt学級担任者氏名[g], print, QStringLiteral("令和 学級担任者氏名"));
+    }
     uikit::印刷項目フォント設定(txt入学前の経歴, print, QStringLiteral("入学前の経歴"), QString(),
                                 defaultSize);
     uikit::印刷項目フォント設定(txt編入学_備考, print, QStringLiteral("編入学 備考"), QString(),
@@ -369,6 +398,7 @@ void 学籍ページ::表示(const PupilRecord& r) {
     const QString era = r.版 == 記録版::令和 ? QStringLiteral("西暦") : QStringLiteral("平成");
     for (QLabel* label : 年号ラベル_)
         label->setText(label->text().startsWith(u'～') ? QStringLiteral("～ ") + era : era);
+    for (QWidget* w : 令和専用_) w->setVisible(r.版 == 記録版::令和);
     cbo児童_性別->setCurrentIndex(性別コード(h.児童_性別));
     txt児童_ふりがな->setText(h.児童_ふりがな);
     txt児童_氏名->setText(h.児童_氏名);

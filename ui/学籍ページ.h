@@ -19,6 +19,8 @@ class 学籍ページ : public QWidget {
     explicit 学籍ページ(QWidget* parent);
 
     std::array<QLineEdit*, 6> txt学級{}, txt整理番号{};
+    // The current forms only: 年度 (a Western year), 校長氏名, 学級担任者氏名.
+    std::array<QLineEdit*, 6> txt年度{}, txt校長氏名{}, txt学級担任者氏名{};
     QComboBox* cbo児童_性別;
     QLineEdit *txt児童_ふりがな, *txt児童_氏名, *txt児童_現住所;
     QLabel* lbl児童_生年月日_年号;
@@ -45,6 +47,7 @@ class 学籍ページ : public QWidget {
     // years are 平成 years; "西暦" for one of the current forms, which keeps
     // Western years.
     std::vector<QLabel*> 年号ラベル_;
+    std::vector<QWidget*> 令和専用_;
     // Every single-line box of the page with the field it shows, in file order.
     template <class R, class F>
     void 対応(R& r, F&& f) const;

@@ -8,8 +8,10 @@
 #include <QVBoxLayout>
 #include <functional>
 
+#include "CIniFile.h"
 #include "NumberText.h"
 #include "UiKit.h"
+#include "収まり表示.h"
 #include "出力設定スイッチ.h"
 #include "科目.h"
 #include "部品.h"
@@ -82,8 +84,9 @@ QWidget* 定型文欄(const QString& area, const QString& title, auto& buttons, 
     auto* rg = new QGridLayout(results);
     rg->addWidget(見出し(QStringLiteral("観点別"), results), 0, 1);
     rg->addWidget(見出し(QStringLiteral("評定"), results), 0, 2);
-    for (int s = 0; s < 9; ++s) {
-        rg->addWidget(見出し(科目::文字(科目::観点科目一覧[s].名前), results), s + 1, 0);
+    for (int s = 0; s < 令和教科数; ++s) {
+        lbl成績教科[s] = 見出し(s < 9 ? 科目::文字(科目::観点科目一覧[s].名前) : QString(), results);
+        rg->addWidget(lbl成績教科[s], s + 1, 0);
         lbl成績[s] = new QLabel(results);
         lbl成績[s]->setObjectName(配列名(QStringLiteral("lbl成績"), s));
         lbl成績[s]->setFont(QFont(実フォント名(QStringLiteral("ＭＳ ゴシック")), 10));
@@ -142,7 +145,8 @@ QWidget* 定型文欄(const QString& area, const QString& title, auto& buttons, 
                   0, 3);
     ag->addWidget(青(QStringLiteral("欠席日数"), QStringLiteral("欠席日数"), attendance, 59), 0, 4);
     ag->addWidget(青(QStringLiteral("出席日数"), QStringLiteral("出席日数"), attendance, 60), 0, 5);
-    ag->addWidget(青(QStringLiteral("備考"), QStringLiteral("備考"), attendance, 30), 2, 0);
+    lbl備考 = 青(QStringLiteral("備考"), QStringLiteral("備考"), attendance, 30);
+    ag->addWidget(lbl備考, 2, 0);
     lbl学年_出席の記録 = new QLabel(attendance);
     lbl学年_出席の記録->setObjectName(QStringLiteral("lbl学年_出席の記録"));
     lbl学年_出席の記録->setAlignment(Qt::AlignCenter);
@@ -193,18 +197,57 @@ QString 所見ページ::成績行(const PupilRecord& r, int g, int s) {
 void 所見ページ::表示(const PupilRecord& r, int g, const QString& gradeText, CIniFile& print,
                       const QString& defFont, double defSize) {
     lbl児童氏名表示1->setText(r.見出し.児童_氏名);
-    const QString item = QStringLiteral("総合所見 %1学年").arg(g + 1);
+    const bool reiwa = r.版 == 記録版::令和;
+    const QString item =
+        (reiwa ? QStringLiteral("令和 ") : QString()) + QStringLiteral("総合所見 %1学年").arg(g + 1);
     lbl総合所見->setProperty("printItem", item);
     lbl総合所見->setAccessibleName(QStringLiteral("印刷設定: ") + item);
-    uikit::印刷項目フォント設定(txt総合所見, print, item, defFont, defSize);
-    uikit::印刷項目フォント設定(txt備考, print, QStringLiteral("備考"), defFont, defSize);
+    uikit::学年付き項目(lbl総合所見, reiwa ? QStringLiteral("令和 総合所見") : QStringLiteral("総合所見"));
+    uikit::学年付き項目(lbl備考, reiwa ? QStringLiteral("令和 出欠の記録 備考") : QString());
+    if (reiwa) {
+        const QString remarks = QStringLiteral("令和 出欠の記録 備考 %1学年").arg(g + 1);
+        uikit::令和欄設定(txt総合所見, print, item);
+        uikit::令和欄設定(txt備考, print, remarks);
+        lbl備考->setProperty("printItem", remarks);
+        lbl備考->setAccessibleName(QStringLiteral("印刷設定: ") + remarks);
+    } else {
+        uikit::複数行幅設定(txt総合所見, 4755);
+        uikit::複数行幅設定(txt備考, 4815);
+        uikit::印刷項目フォント設定(txt総合所見, print, item, defFont, defSize);
+        uikit::印刷項目フォント設定(txt備考, print, QStringLiteral("備考"), defFont, defSize);
+        lbl備考->setProperty("printItem", QStringLiteral("備考"));
+        lbl備考->setAccessibleName(QStringLiteral("印刷設定: 備考"));
+        収まり::対象設定(txt総合所見, item,
+                         print.GetString(QStringLiteral("Font"), defFont, item),
+                         txt総合所見->font().pointSizeF());
+    }
     lbl学年_出席の記録->setText(gradeText);
     uikit::複数行設定(txt総合所見, r.総合所見[g]);
     for (int k = 0; k < 出欠数; ++k)
         txt出欠の記録[k]->setText(数値::数値文字列(r.出欠の記録[g][k]));
     出欠計算();
     uikit::複数行設定(txt備考, r.備考[g]);
-    for (int s = 0; s < 9; ++s) lbl成績[s]->setText(成績行(r, g, s));
+    for (int s = 0; s < 令和教科数; ++s) {
+        if (reiwa) {
+            // The three viewpoints of the subject, then its mark.
+            QStringList values;
+            for (int p = 0; p < 令和観点数; ++p) {
+                const QString v = r.観点別学習状況[g][s * 令和観点数 + p];
+                values << (v.isEmpty() ? QStringLiteral("　") : v);
+            }
+            const int mark = s == 4 ? -1 : s < 4 ? s : s - 1;
+            QString row = values.join(u' ');
+            if (mark >= 0) row += QStringLiteral("   ") + (mark == 評定数 ? r.外国語評定[g] : r.評定[g][mark]);
+            lbl成績教科[s]->setText(QString::fromUtf16(令和教科名[s]));
+            lbl成績[s]->setText(row);
+        } else if (s < 9) {
+            lbl成績教科[s]->setText(科目::文字(科目::観点科目一覧[s].名前));
+            lbl成績[s]->setText(成績行(r, g, s));
+        }
+        const bool shown = reiwa || s < 9;
+        lbl成績教科[s]->setVisible(shown);
+        lbl成績[s]->setVisible(shown);
+    }
 }
 
 void 所見ページ::取込み(PupilRecord& r, int g) const {

@@ -19,7 +19,8 @@ class 所見ページ : public QWidget {
   public:
     explicit 所見ページ(QWidget* parent);
 
-    std::array<QLabel*, 9> lbl成績{};
+    // The summary rows: nine subjects of the 平成 forms, ten of the current ones.
+    std::array<QLabel*, 令和教科数> lbl成績{}, lbl成績教科{};
     QLabel* lbl児童氏名表示1;
     QLabel* lbl総合所見;
     QTextEdit* txt総合所見;
@@ -30,6 +31,7 @@ class 所見ページ : public QWidget {
     std::array<QLineEdit*, 3> txt出欠の記録{};
     QLabel *lbl出席するべき日数, *lbl出席日数;
     QTextEdit* txt備考;
+    QLabel* lbl備考;
     std::array<QPushButton*, 5> cmd定型文挿入_備考{};
     std::array<QComboBox*, 5> cbo備考{};
     QPushButton* cmd備考;

@@ -12,8 +12,12 @@ using namespace 部品;
 
 指導Aページ::指導Aページ(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("pic児童Data(1)"));
-    auto* v = new QVBoxLayout(this);
-    auto* viewpoints = 枠(QStringLiteral("Ⅰ 観点別学習状況"), this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    pic平成 = new QWidget(this);
+    outer->addWidget(pic平成);
+    auto* v = new QVBoxLayout(pic平成);
+    auto* viewpoints = 枠(QStringLiteral("Ⅰ 観点別学習状況"), pic平成);
     auto* grid = new QGridLayout(viewpoints);
     const QStringList abc{QString(), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
     for (int s = 0; s < 9; ++s) {
@@ -46,7 +50,7 @@ using namespace 部品;
     }
     v->addWidget(viewpoints);
 
-    auto* marks = new QGroupBox(this);
+    auto* marks = new QGroupBox(pic平成);
     marks->setObjectName(QStringLiteral("fraⅡ 評定"));
     auto* mg = new QGridLayout(marks);
     auto* lbl2評定 = uikit::出力設定ラベル(QStringLiteral("Ⅱ 評定"), QStringLiteral("評定"), marks);
@@ -74,10 +78,93 @@ using namespace 部品;
     }
     v->addWidget(marks);
     v->addStretch();
+    令和部分を作る(outer);
     詰める(this);
 }
 
+namespace {
+QString 令和評定科目(int k) {
+    // The marks follow the subjects' rows without 生活.
+    return QString::fromUtf16(令和教科名[k < 4 ? k : k + 1]);
+}
+}  // namespace
+
+void 指導Aページ::令和部分を作る(QVBoxLayout* outer) {
+    pic令和 = new QWidget(this);
+    pic令和->setObjectName(QStringLiteral("pic令和指導A"));
+    pic令和->hide();
+    outer->addWidget(pic令和);
+    auto* v = new QVBoxLayout(pic令和);
+    auto* viewpoints = 枠(QStringLiteral("Ⅰ 観点別学習状況"), pic令和);
+    auto* grid = new QGridLayout(viewpoints);
+    const QStringList abc{QString(), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
+    for (int p = 0; p < 令和観点数; ++p) {
+        auto* caption = new QLabel(QString::fromUtf16(令和観点名[p]), viewpoints);
+        caption->setAlignment(Qt::AlignCenter);
+        grid->addWidget(caption, 0, p + 1);
+    }
+    for (int s = 0; s < 令和教科数; ++s) {
+        const QString name = QString::fromUtf16(令和教科名[s]);
+        lbl令和教科[s] =
+            uikit::出力設定ラベル(name, QStringLiteral("令和 観点別学習状況 ") + name, viewpoints);
+        lbl令和教科[s]->setObjectName(配列名(QStringLiteral("lbl令和教科"), s));
+        grid->addWidget(lbl令和教科[s], s + 1, 0);
+        for (int p = 0; p < 令和観点数; ++p) {
+            const int j = s * 令和観点数 + p;
+            cbo観点別学習状況[j] = 選択欄(
+                配列名(QStringLiteral("cbo観点別学習状況"), j),
+                QStringLiteral("観点別学習状況 %1 %2").arg(name, QString::fromUtf16(令和観点名[p])),
+                abc, true, viewpoints);
+            cbo観点別学習状況[j]->setFixedWidth(52);
+            grid->addWidget(cbo観点別学習状況[j], s + 1, p + 1, Qt::AlignCenter);
+        }
+    }
+    grid->setColumnStretch(4, 1);
+    v->addWidget(viewpoints);
+
+    auto* marks = 枠(QString(), pic令和);
+    auto* mg = new QGridLayout(marks);
+    lbl令和評定 = uikit::出力設定ラベル(QStringLiteral("Ⅱ 評定"), QStringLiteral("令和 評定"), marks);
+    lbl令和評定->setObjectName(QStringLiteral("lbl令和評定"));
+    mg->addWidget(lbl令和評定, 0, 0, 1, 10);
+    const QStringList marksList{QString(), QStringLiteral("3"), QStringLiteral("2"),
+                                QStringLiteral("1")};
+    for (int k = 0; k < 令和教科数 - 1; ++k) {
+        const QString name = 令和評定科目(k);
+        auto* label = new QLabel(name, marks);
+        label->setAlignment(Qt::AlignCenter);
+        cbo令和評定[k] = 選択欄(配列名(QStringLiteral("cbo令和評定"), k),
+                                 QStringLiteral("評定 %1（3段階）").arg(name), marksList, true, marks);
+        cbo令和評定[k]->setFixedWidth(56);
+        label->setBuddy(cbo令和評定[k]);
+        mg->addWidget(label, 1, k);
+        mg->addWidget(cbo令和評定[k], 2, k, Qt::AlignCenter);
+    }
+    v->addWidget(marks);
+    v->addStretch();
+}
+
 void 指導Aページ::表示(const PupilRecord& r, int g, const QString& gradeText) {
+    版_ = r.版;
+    pic平成->setVisible(r.版 == 記録版::平成);
+    pic令和->setVisible(r.版 == 記録版::令和);
+    if (r.版 == 記録版::令和) {
+        for (int s = 0; s < 令和教科数; ++s) {
+            // A box of a subject the grade does not have still shows what is stored.
+            lbl令和教科[s]->setEnabled(令和教科あり(g, s));
+            for (int p = 0; p < 令和観点数; ++p) {
+                const int j = s * 令和観点数 + p;
+                cbo観点別学習状況[j]->setEnabled(令和教科あり(g, s));
+                cbo観点別学習状況[j]->setCurrentText(r.観点別学習状況[g][j]);
+            }
+        }
+        for (int k = 0; k < 令和教科数 - 1; ++k) {
+            const bool used = k == 評定数 ? 外国語評定あり(g) : 評定あり(g, k);
+            cbo令和評定[k]->setEnabled(used);
+            cbo令和評定[k]->setCurrentText(k == 評定数 ? r.外国語評定[g] : r.評定[g][k]);
+        }
+        return;
+    }
     lbl学年0->setVisible(g >= 2);
     lbl評定[8]->setVisible(g >= 2);
     lbl学年0->setText(gradeText);
@@ -95,11 +182,22 @@ void 指導Aページ::表示(const PupilRecord& r, int g, const QString& gradeT
 }
 
 void 指導Aページ::取込み(PupilRecord& r, int g) const {
+    if (版_ != r.版) return;  // the page shows another edition than this record's
+    if (r.版 == 記録版::令和) {
+        for (int j = 0; j < 観点別学習状況数; ++j)
+            r.観点別学習状況[g][j] = cbo観点別学習状況[j]->currentText();
+        for (int k = 0; k < 評定数; ++k) r.評定[g][k] = cbo令和評定[k]->currentText();
+        r.外国語評定[g] = cbo令和評定[評定数]->currentText();
+        return;
+    }
     for (int j = 0; j < 観点数; ++j) r.観点別[g][j] = cbo観点別[j]->currentText();
     for (int k = 0; k < 評定数; ++k) r.評定[g][k] = cbo評定[k]->currentText();
 }
 
 QWidget* 指導Aページ::欄(const 項目情報& f) const {
+    if (f.名前 == u"観点別学習状況" && f.添字 >= 0) return cbo観点別学習状況[f.添字];
+    if (f.名前 == u"外国語評定") return cbo令和評定[評定数];
+    if (版_ == 記録版::令和 && f.名前 == u"評定" && f.添字 >= 0) return cbo令和評定[f.添字];
     if (f.名前 == u"観点別" && f.添字 >= 0) return cbo観点別[f.添字];
     if (f.名前 == u"評定" && f.添字 >= 0) return cbo評定[f.添字];
     return nullptr;

@@ -5,7 +5,11 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "CIniFile.h"
+#include "TextWrap.h"
 #include "UiKit.h"
+#include "令和様式.h"
+#include "収まり表示.h"
 #include "出力設定スイッチ.h"
 #include "科目.h"
 #include "部品.h"
@@ -32,11 +36,47 @@ const char16_t* const kStudy[3] = {u"学習活動", u"観点", u"評価"};
         uikit::学年付き項目(lbl総合学習記録[i], caption);
         *boxes[i] = uikit::複数行欄(QStringLiteral("txt") + caption, widths[i], 2235, study);
         (*boxes[i])->setAccessibleName(QStringLiteral("総合的な学習の時間 ") + caption);
+        // The 平成 forms' width, for a record of those forms after one of the current ones.
+        (*boxes[i])->setProperty("mizoreaEarlierWidth", widths[i]);
         sg->addWidget(lbl総合学習記録[i], 0, i, Qt::AlignCenter);
         sg->addWidget(*boxes[i], 1, i);
     }
     sg->setRowStretch(2, 1);
-    h->addWidget(study, 0, Qt::AlignTop);
+    auto* left = new QVBoxLayout;
+    left->addWidget(study, 0, Qt::AlignTop);
+
+    pic令和 = new QWidget(this);
+    pic令和->setObjectName(QStringLiteral("pic令和指導B"));
+    pic令和->hide();
+    auto* rg = new QGridLayout(pic令和);
+    rg->setContentsMargins(0, 0, 0, 0);
+    auto text = [&](QLabel*& label, QTextEdit*& box, QWidget*& holder, const QString& caption,
+                    const QString& family, int row) {
+        label = uikit::出力設定ラベル(caption, QStringLiteral("令和 %1 1学年").arg(family), pic令和);
+        label->setObjectName(QStringLiteral("lbl") + family);
+        uikit::学年付き項目(label, QStringLiteral("令和 ") + family);
+        const QString item = QStringLiteral("令和 %1 1学年").arg(family);
+        const auto dims = 令和様式::画面用寸法(item);
+        const 令和様式::項目* paper = 令和様式::項目検索(item);
+        box = uikit::複数行欄(QStringLiteral("txt") + family.section(u' ', -1),
+                              dims ? dims->幅 : 6000, paper ? paper->枠.height() + 120 : 900,
+                              pic令和);
+        box->setAccessibleName(caption);
+        holder = new QWidget(pic令和);
+        holder->setObjectName(QStringLiteral("fra定型文置き場_") + family.section(u' ', -1));
+        new QHBoxLayout(holder);
+        holder->layout()->setContentsMargins(0, 0, 0, 0);
+        rg->addWidget(label, row, 0, 1, 2);
+        rg->addWidget(box, row + 1, 0);
+        rg->addWidget(holder, row + 1, 1, Qt::AlignTop);
+    };
+    text(lbl道徳, txt道徳, 置き場道徳_, QStringLiteral("特別の教科 道徳"),
+         QStringLiteral("特別の教科 道徳"), 0);
+    text(lbl外国語活動, txt外国語活動, 置き場外国語活動_, QStringLiteral("外国語活動の記録"),
+         QStringLiteral("外国語活動"), 2);
+    left->addWidget(pic令和, 0, Qt::AlignTop);
+    left->addStretch();
+    h->addLayout(left);
 
     auto list = [&](const QString& frameCaption, const QString& item, const QString& labelName,
                     auto& combos, const auto& names, const QString& arrayName) {
@@ -72,16 +112,38 @@ const char16_t* const kStudy[3] = {u"学習活動", u"観点", u"評価"};
     詰める(this);
 }
 
+QWidget* 指導Bページ::定型文置き場(const QString& family) const {
+    if (family == u"道徳") return 置き場道徳_;
+    if (family == u"外国語活動") return 置き場外国語活動_;
+    return nullptr;
+}
+
 void 指導Bページ::表示(const PupilRecord& r, int g, CIniFile& print, const QString& defFont,
                        double defSize) {
+    版_ = r.版;
+    const bool reiwa = r.版 == 記録版::令和;
+    pic令和->setVisible(reiwa);
     const QString n = QString::number(g + 1);
     QTextEdit* boxes[3] = {txt学習活動, txt観点, txt評価};
     const QString* texts[3] = {&r.学習活動[g], &r.観点[g], &r.評価[g]};
     for (int i = 0; i < 3; ++i) {
-        const QString item = 科目::文字(kStudy[i]) + u' ' + n + QStringLiteral("学年");
+        const QString item = (reiwa ? QStringLiteral("令和 ") : QString()) + 科目::文字(kStudy[i]) +
+                             u' ' + n + QStringLiteral("学年");
         lbl総合学習記録[i]->setProperty("printItem", item);
         lbl総合学習記録[i]->setAccessibleName(QStringLiteral("印刷設定: ") + item);
-        uikit::印刷項目フォント設定(boxes[i], print, item, i == 1 ? QString() : defFont, defSize);
+        uikit::学年付き項目(lbl総合学習記録[i],
+                            (reiwa ? QStringLiteral("令和 ") : QString()) + 科目::文字(kStudy[i]));
+        if (reiwa) {
+            uikit::令和欄設定(boxes[i], print, item);
+        } else {
+            uikit::複数行幅設定(boxes[i], boxes[i]->property("mizoreaEarlierWidth").toDouble());
+            uikit::印刷項目フォント設定(boxes[i], print, item, i == 1 ? QString() : defFont,
+                                        defSize);
+            const QFont f = boxes[i]->font();
+            収まり::対象設定(boxes[i], item, print.GetString(QStringLiteral("Font"),
+                                                             i == 1 ? QString() : defFont, item),
+                             f.pointSizeF());
+        }
         const bool used = g >= 2;  // the integrated study starts in grade 3
         boxes[i]->setEnabled(used);
         QPalette p = boxes[i]->palette();
@@ -91,9 +153,35 @@ void 指導Bページ::表示(const PupilRecord& r, int g, CIniFile& print, cons
     }
     for (int m = 0; m < 特別活動数; ++m) cbo特別活動[m]->setCurrentText(r.特別活動[g][m]);
     for (int k = 0; k < 行動記録数; ++k) cbo行動記録[k]->setCurrentText(r.行動記録[g][k]);
+    if (!reiwa) return;
+    struct 文欄 {
+        QLabel* label;
+        QTextEdit* box;
+        QString family;
+        const QString& text;
+        bool used;
+    };
+    for (const 文欄& t : {文欄{lbl道徳, txt道徳, QStringLiteral("特別の教科 道徳"), r.道徳[g], true},
+                          文欄{lbl外国語活動, txt外国語活動, QStringLiteral("外国語活動"),
+                               r.外国語活動[g], 外国語活動あり(g)}}) {
+        const QString item = QStringLiteral("令和 %1 %2学年").arg(t.family, n);
+        t.label->setProperty("printItem", item);
+        t.label->setAccessibleName(QStringLiteral("印刷設定: ") + item);
+        uikit::令和欄設定(t.box, print, item);
+        // A grade without the item keeps what is stored and shows it greyed.
+        t.box->setEnabled(t.used);
+        QPalette p = t.box->palette();
+        p.setColor(QPalette::Base, t.used ? palette().color(QPalette::Base) : QColor(192, 192, 192));
+        t.box->setPalette(p);
+        uikit::複数行設定(t.box, t.text);
+    }
 }
 
 void 指導Bページ::取込み(PupilRecord& r, int g) const {
+    if (版_ == 記録版::令和 && r.版 == 記録版::令和) {
+        r.道徳[g] = uikit::複数行取込み(txt道徳, r.道徳[g]);
+        if (外国語活動あり(g)) r.外国語活動[g] = uikit::複数行取込み(txt外国語活動, r.外国語活動[g]);
+    }
     if (g >= 2) {
         r.学習活動[g] = uikit::複数行取込み(txt学習活動, r.学習活動[g]);
         r.観点[g] = uikit::複数行取込み(txt観点, r.観点[g]);
@@ -104,6 +192,8 @@ void 指導Bページ::取込み(PupilRecord& r, int g) const {
 }
 
 QWidget* 指導Bページ::欄(const 項目情報& f) const {
+    if (f.名前 == u"道徳") return txt道徳;
+    if (f.名前 == u"外国語活動") return txt外国語活動;
     if (f.名前 == u"学習活動") return txt学習活動;
     if (f.名前 == u"観点") return txt観点;
     if (f.名前 == u"評価") return txt評価;

@@ -14,6 +14,8 @@
 #include "NumberText.h"
 #include "PupilRecord.h"
 #include "TextWrap.h"
+#include "令和様式.h"
+#include "収まり表示.h"
 
 namespace uikit {
 namespace {
@@ -227,6 +229,18 @@ QTextEdit* 複数行欄(const QString& name, double widthTwips, double heightTwi
     return box;
 }
 
+void 複数行幅設定(QTextEdit* box, double widthTwips) {
+    const double lineTwips = 折返し::行幅(widthTwips);
+    const double linePixels = lineTwips * box->logicalDpiX() / 1440.0;
+    const int page = static_cast<int>(std::ceil(linePixels + 4));
+    box->document()->setDocumentMargin((page - linePixels) / 2);
+    box->setLineWrapColumnOrWidth(page);
+    box->setProperty(k行幅, lineTwips);
+    box->setFixedWidth(ピクセル(widthTwips, box));
+}
+
+double 複数行幅(const QTextEdit* box) { return box->property(k行幅).toDouble(); }
+
 QString 折返し読取り(const QTextEdit* box) {
     // The box shows its lines by the same rule; reading them through the
     // rule itself keeps the stored breaks where the paper breaks.
@@ -297,6 +311,22 @@ void 一行欄(QLineEdit* box) {
         box->setText(clean);
         box->setCursorPosition(caret);
     });
+}
+
+void 令和欄設定(QWidget* box, CIniFile& settings, const QString& item) {
+    const auto dims = 令和様式::画面用寸法(item);
+    if (!dims) return;
+    const QString name = settings.GetString(QStringLiteral("Font"), dims->フォント, item);
+    double size = 数値::先頭数値(
+        settings.GetString(QStringLiteral("FontSize"), 数値::数値文字列(dims->サイズ), item));
+    if (size <= 0) size = dims->サイズ;
+    QFont f = box->font();
+    f.setFamily(実フォント名(name));
+    f.setPointSizeF(size);
+    box->setFont(f);
+    if (auto* t = qobject_cast<QTextEdit*>(box)) 複数行幅設定(t, dims->幅);
+    else box->setFixedWidth(std::max(box->minimumWidth(), ピクセル(dims->幅, box)));
+    収まり::対象設定(box, item, name, size);
 }
 
 void 印刷項目フォント設定(QWidget* box, CIniFile& settings, const QString& section,

@@ -55,6 +55,11 @@ QString 印刷項目(const QLabel* label);
 // line as the screen shows it is a line of the stored text; while the teacher
 // types, the text keeps flowing.
 QTextEdit* 複数行欄(const QString& name, double widthTwips, double heightTwips, QWidget* parent);
+// Gives a multi-line box another outer width: its lines wrap at that width's
+// wrap width from now on.
+void 複数行幅設定(QTextEdit* box, double widthTwips);
+// The width in twips a multi-line box's lines wrap at.
+double 複数行幅(const QTextEdit* box);
 // The text as the user sees it: every screen line a line, joined by CR LF.
 QString 折返し読取り(const QTextEdit* box);
 // The text to store from a box that was filled with stored: the text as the
@@ -69,5 +74,10 @@ void 複数行設定(QTextEdit* box, const QString& text);
 // the box's current font name.
 void 印刷項目フォント設定(QWidget* box, CIniFile& settings, const QString& section,
                           const QString& defaultName, double defaultSize);
+
+// A box of an item of the current forms: the font and size of its print item
+// (the print settings' "Font" and "FontSize", the layout's by default), the
+// width of its box on paper, and its fit mark.
+void 令和欄設定(QWidget* box, CIniFile& settings, const QString& item);
 
 }  // namespace uikit

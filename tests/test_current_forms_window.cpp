@@ -1,0 +1,261 @@
+// The tabs of a pupil of the current forms, and the marks of boxes whose
+// text is more than their printed box holds.
+#include <QComboBox>
+#include <set>
+#include <QLineEdit>
+#include <QTextEdit>
+
+#include "MainWindowFixture.h"
+#include "学籍ページ.h"
+#include "所見ページ.h"
+#include "指導Aページ.h"
+#include "指導Bページ.h"
+#include "令和様式.h"
+#include "収まり表示.h"
+
+namespace {
+
+const QString kReiwa = QStringLiteral("20250401090000令和 花子");
+const QString kHeisei = QStringLiteral("20080403160210小松 大和");
+
+struct CurrentForms : EditTest {
+    void openMixed() {
+        env = std::make_unique<試験環境>(QStringLiteral("class-35.csv"), QStringLiteral("1"));
+        writeBytes(env->データパス(), readBytes(testData(QStringLiteral("mixed-class.csv"))));
+        w = new frmメイン(*env->c, env->対話先);
+        w->印刷ダイアログ = [] {};
+        w->show();
+        QApplication::processEvents();
+    }
+    QWidget* box(int t, const 項目情報& f) const {
+        switch (t) {
+            case 1: return w->page1->欄(f);
+            case 2: return w->page2->欄(f);
+            case 3: return w->page3->欄(f);
+            default: return w->page4->欄(f);
+        }
+    }
+    // Types a value as the teacher does: a list's entry chosen, a box's text
+    // replaced and the focus taken out of it.
+    static void type(QWidget* control, const QString& value) {
+        control->setFocus(Qt::TabFocusReason);
+        if (auto* c = qobject_cast<QComboBox*>(control)) c->setCurrentText(value);
+        if (auto* l = qobject_cast<QLineEdit*>(control)) l->setText(value);
+        if (auto* t = qobject_cast<QTextEdit*>(control)) t->setPlainText(value);
+        QApplication::processEvents();
+    }
+};
+
+// What a field of the current forms gets typed: each its own value.
+QString valueFor(const 項目情報& f) {
+    const QStringView n = f.名前;
+    const int g = std::max(0, f.学年), i = std::max(0, f.添字);
+    if (n == u"観点別学習状況") return QString(QChar(u"ABC"[(i + g) % 3]));
+    if (n == u"評定") return QString(QChar(u"321"[(i + g) % 3]));
+    if (n == u"外国語評定") return QString(QChar(u"321"[g % 3]));
+    if (n == u"年度") return QString::number(2019 + g);
+    if (n == u"道徳" && g == 2)  // past its box's width: the screen's breaks are stored
+        return QString(60, u'道');
+    return QStringLiteral("%1の%2学年").arg(n.toString()).arg(g + 1);
+}
+
+bool isCurrentField(const 項目情報& f) {
+    return f.名前 != u"名簿ID";
+}
+
+TEST_F(CurrentForms, EveryFieldOfTheCurrentFormsIsTypedAndStored) {
+    openMixed();
+    const int reiwa = lineOf(QStringLiteral("令和 花子"));
+    ASSERT_GE(reiwa, 0);
+    click(reiwa);
+    PupilRecord expected = stored(kReiwa);
+    ASSERT_EQ(expected.版, 記録版::令和);
+    std::set<QString> typed;
+    auto walk = [&](int t, int g) {
+        auto f = [&](const 項目情報& info, QString& v) {
+            if (!isCurrentField(info)) return;
+            if (t != 1 && info.学年 != g) return;
+            QWidget* control = box(t, info);
+            if (!control) return;
+            // A subject or item the grade does not have keeps what is stored.
+            if (!control->isEnabled()) return;
+            v = valueFor(info);
+            type(control, v);
+            typed.insert(info.表示名());
+        };
+        令和項目巡回(expected, f);
+        if (t == 2)
+            for (int k = 0; k < 評定数; ++k) f(項目情報{u"評定", g, k}, expected.評定[g][k]);
+    };
+    tab(1);
+    walk(1, -1);
+    for (int g = 0; g < 学年数; ++g) {
+        grade(g + 1);
+        tab(2);
+        walk(2, g);
+        tab(3);
+        walk(3, g);
+    }
+    click(reiwa == 0 ? 1 : 0);
+    ASSERT_TRUE(env->対話先.件数.empty()) << env->対話先.件数.front().本文.toStdString();
+
+    // Every field the layout walks, one by one, against the file.
+    const PupilRecord got = stored(kReiwa);
+    PupilRecord gotCopy = got;
+    std::vector<std::pair<項目情報, QString>> want;
+    令和項目巡回(expected, [&](const 項目情報& info, QString& v) { want.emplace_back(info, v); });
+    size_t i = 0;
+    令和項目巡回(gotCopy, [&](const 項目情報& info, QString& v) {
+        const QString w8 = want[i++].second;
+        QString plain = v;
+        plain.remove(QStringLiteral("\r\n"));
+        EXPECT_EQ(plain, w8) << info.表示名().toStdString();
+    });
+    for (int g = 0; g < 学年数; ++g)
+        EXPECT_EQ(got.評定[g], expected.評定[g]) << g;
+    // The long one went onto the file in the lines the screen showed.
+    EXPECT_TRUE(got.道徳[2].contains(QStringLiteral("\r\n")));
+    // The walk reached the boxes of every kind.
+    for (const char* name : {"年度 1学年", "校長氏名 6学年", "学級担任者氏名 3学年",
+                             "観点別学習状況 1学年 1", "外国語評定 5学年", "道徳 1学年",
+                             "外国語活動 3学年"})
+        EXPECT_TRUE(typed.count(QString::fromUtf8(name))) << name;
+}
+
+TEST_F(CurrentForms, SwitchingBetweenTheEditionsKeepsEachPupilsEdits) {
+    openMixed();
+    const int reiwa = lineOf(QStringLiteral("令和 花子"));
+    const int heisei = lineOf(QStringLiteral("小松 大和"));
+    ASSERT_GE(reiwa, 0);
+    ASSERT_GE(heisei, 0);
+    const QByteArray before = bytes();
+    // Looked at on every tab and grade, a 平成 pupil is not written.
+    click(heisei);
+    for (int t = 1; t <= 4; ++t) {
+        tab(t);
+        grade(3);
+    }
+    click(reiwa);
+    for (int t = 1; t <= 4; ++t) tab(t);
+    click(heisei);
+    EXPECT_EQ(bytes(), before);
+
+    // Now edits on each, going both ways on tab B.
+    tab(3);
+    grade(3);
+    EXPECT_FALSE(w->page3->pic令和->isVisibleTo(w->page3));
+    type(w->page3->txt学習活動, QStringLiteral("平成の学習"));
+    click(reiwa);
+    EXPECT_TRUE(w->page3->pic令和->isVisibleTo(w->page3));
+    type(w->page3->txt道徳, QStringLiteral("令和の道徳"));
+    type(w->page3->txt学習活動, QStringLiteral("令和の学習"));
+    click(heisei);
+    EXPECT_EQ(w->page3->txt学習活動->toPlainText(), QStringLiteral("平成の学習"));
+    tab(2);
+    EXPECT_TRUE(w->page2->pic平成->isVisibleTo(w->page2));
+    type(w->page2->cbo観点別[0], QStringLiteral("A"));
+    click(reiwa);
+    EXPECT_TRUE(w->page2->pic令和->isVisibleTo(w->page2));
+    type(w->page2->cbo観点別学習状況[0], QStringLiteral("B"));
+    click(heisei);
+    ASSERT_TRUE(env->対話先.件数.empty()) << env->対話先.件数.front().本文.toStdString();
+
+    const PupilRecord h = stored(kHeisei), r = stored(kReiwa);
+    EXPECT_EQ(h.版, 記録版::平成);
+    EXPECT_EQ(h.学習活動[2], QStringLiteral("平成の学習"));
+    EXPECT_EQ(h.観点別[2][0], QStringLiteral("A"));
+    EXPECT_EQ(r.版, 記録版::令和);
+    EXPECT_EQ(r.道徳[2], QStringLiteral("令和の道徳"));
+    EXPECT_EQ(r.学習活動[2], QStringLiteral("令和の学習"));
+    EXPECT_EQ(r.観点別学習状況[2][0], QStringLiteral("B"));
+    EXPECT_EQ(r.観点別[2][0], QString());
+}
+
+// A pupil with a box too full is marked in the list once shown or written,
+// and the mark goes with the text; the line itself stays as it was.
+TEST_F(CurrentForms, AnOverfullPupilIsMarkedInTheList) {
+    openMixed();
+    auto marked = [&](const char* name) {
+        return w->lst児童->item(lineOf(QString::fromUtf8(name)))->data(Qt::UserRole + 1).toBool();
+    };
+    const int reiwa = lineOf(QStringLiteral("令和 花子"));
+    click(reiwa);
+    const QString lineBefore = w->lst児童->item(reiwa)->text();
+    EXPECT_FALSE(marked("令和 花子"));
+    tab(3);
+    grade(3);
+    QStringList many;
+    for (int i = 0; i < 12; ++i) many << QStringLiteral("道徳の記録");
+    type(w->page3->txt道徳, many.join(u'\n'));
+    EXPECT_TRUE(収まり::超過中(w->page3->txt道徳));
+    EXPECT_FALSE(収まり::印の文字(w->page3->txt道徳).isEmpty());
+    click(lineOf(QStringLiteral("小松 大和")));
+    EXPECT_TRUE(marked("令和 花子"));
+    EXPECT_FALSE(marked("小松 大和"));
+    EXPECT_EQ(w->lst児童->item(lineOf(QStringLiteral("令和 花子")))->text(), lineBefore);
+    click(lineOf(QStringLiteral("令和 花子")));
+    type(w->page3->txt道徳, QStringLiteral("短い記録"));
+    EXPECT_FALSE(収まり::超過中(w->page3->txt道徳));
+    click(lineOf(QStringLiteral("小松 大和")));
+    EXPECT_FALSE(marked("令和 花子"));
+}
+
+// A text against the box of its print item: exactly full, a line over, a
+// character over.
+TEST(FitMarks, TellTheTextsThatDoNotFitTheirPrintedBox) {
+    const QString multi = QStringLiteral("令和 特別の教科 道徳 1学年");
+    const auto dims = 令和様式::画面用寸法(multi);
+    ASSERT_TRUE(dims);
+    const auto lines = [&](int n) {
+        QStringList l;
+        for (int i = 0; i < n; ++i) l << QStringLiteral("道徳");
+        return l.join(QStringLiteral("\r\n"));
+    };
+    const auto empty = 収まり::判定(multi, QString(), dims->フォント, dims->サイズ);
+    ASSERT_TRUE(empty);
+    const int most = empty->上限;
+    ASSERT_GT(most, 1);
+
+    const QString single = QStringLiteral("令和 校長氏名");
+    const auto one = 令和様式::画面用寸法(single);
+    ASSERT_TRUE(one);
+    // The most characters of one kind the single-line box takes.
+    int fit = 0;
+    while (!収まり::判定(single, QString(fit + 1, u'校'), one->フォント, one->サイズ)->超過) ++fit;
+    ASSERT_GT(fit, 3);
+
+    struct Case {
+        const char* what;
+        QString item, text;
+        bool over;
+        QString mark;
+    } cases[] = {
+        {"exactly full", multi, lines(most), false, {}},
+        {"one line over", multi, lines(most + 1), true,
+         QStringLiteral("%1/%2行").arg(most + 1).arg(most)},
+        {"one long line wrapping one over", multi,
+         lines(most - 1) + QStringLiteral("\r\n") + QString(200, u'道'), true, {}},
+        {"a line exactly as wide as the box", single, QString(fit, u'校'), false, {}},
+        {"one character over", single, QString(fit + 1, u'校'), true, QStringLiteral("幅超過")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto dimsOf = 令和様式::画面用寸法(c.item);
+        const auto got = 収まり::判定(c.item, c.text, dimsOf->フォント, dimsOf->サイズ);
+        ASSERT_TRUE(got);
+        EXPECT_EQ(got->超過, c.over);
+        // A box bound to the item shows the same.
+        QTextEdit textBox;
+        QLineEdit lineBox;
+        QWidget* b = got->複数行 ? static_cast<QWidget*>(&textBox) : &lineBox;
+        収まり::対象設定(b, c.item, dimsOf->フォント, dimsOf->サイズ);
+        if (got->複数行)
+            textBox.setPlainText(QString(c.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        else
+            lineBox.setText(c.text);
+        EXPECT_EQ(収まり::超過中(b), c.over);
+        if (!c.mark.isEmpty()) EXPECT_EQ(収まり::印の文字(b), c.mark);
+    }
+}
+
+}  // namespace
