@@ -545,11 +545,14 @@ TEST_F(PhraseTest, AColumnBesideABoxOfItsOwnFamily) {
     const QByteArray data = bytes();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
-        // As a page makes it: the family found by the name of its text.
+        // The column tab B puts beside the family's box, as the window wired it.
         const QString name = 定型文::名前(c.kind);
-        auto* box = new QTextEdit(w->page3);
-        auto* column = new 定型文列(*定型文::名前から(name), box, w->page3);
-        定型文コマンド::列接続(*w, *env->c, env->対話先, *column);
+        QWidget* holder = w->page3->定型文置き場(name);
+        ASSERT_TRUE(holder);
+        auto* column = holder->findChild<定型文列*>();
+        ASSERT_TRUE(column);
+        QTextEdit* box = column->対象();
+        EXPECT_EQ(box, c.kind == 定型文::道徳 ? w->page3->txt道徳 : w->page3->txt外国語活動);
         EXPECT_EQ(column->objectName(), QStringLiteral("fra定型文_") + name);
         ASSERT_EQ(column->cbo定型文.size(), 8u);
         EXPECT_EQ(items(column->cbo定型文[2]), QStringList({QStringLiteral("あいさつ"), phrase}));

@@ -11,6 +11,8 @@
 #include "令和様式.h"
 #include "収まり表示.h"
 #include "出力設定スイッチ.h"
+#include "定型文ファイル.h"
+#include "定型文列.h"
 #include "科目.h"
 #include "部品.h"
 
@@ -66,6 +68,10 @@ const char16_t* const kStudy[3] = {u"学習活動", u"観点", u"評価"};
         holder->setObjectName(QStringLiteral("fra定型文置き場_") + family.section(u' ', -1));
         new QHBoxLayout(holder);
         holder->layout()->setContentsMargins(0, 0, 0, 0);
+        // The family's phrase lists beside the box; the window fills them
+        // and wires their 登　録 when it connects every phrase column.
+        if (const auto kind = 定型文::名前から(family.section(u' ', -1)))
+            holder->layout()->addWidget(new 定型文列(*kind, box, holder));
         rg->addWidget(label, row, 0, 1, 2);
         rg->addWidget(box, row + 1, 0);
         rg->addWidget(holder, row + 1, 1, Qt::AlignTop);
