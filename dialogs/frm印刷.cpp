@@ -376,7 +376,8 @@ bool frm印刷::印刷前の確認(bool 尋ねる) {
         報告なし quiet;
         PupilRecord pupil;
         found = 印刷前検査(context, pupil, PupilDataFile(c_.データパス, quiet), リスト_, 選択行(),
-                           pattern, 印字域(), 選んだ印刷方式());
+                           pattern, 印字域(), 選んだ印刷方式(),
+                           QPointF(プリンタ余白().left(), プリンタ余白().top()) * 20);
     } catch (const 印刷エラー& e) {
         対話_.警告(QStringLiteral("Mizorea"), 印刷エラー文(e));
         return false;

@@ -68,7 +68,8 @@ void 印刷実行(PrintSurface& surface, 印刷文脈& c, PupilRecord& record, c
 
 std::vector<収まらない文> 印刷前検査(印刷文脈& c, PupilRecord& record, const PupilDataFile& data,
                                      const 児童リスト& list, const std::vector<int>& lines,
-                                     印刷パターン pattern, QSizeF area, 印刷方式 way) {
+                                     印刷パターン pattern, QSizeF area, 印刷方式 way,
+                                     QPointF origin) {
     std::vector<収まらない文> found;
     QStringList bad;
     印刷文脈 check{c.設定, c.既定, c.PrintGrade, c.XX_Shift, c.YY_Shift, record};
@@ -76,6 +77,7 @@ std::vector<収まらない文> 印刷前検査(印刷文脈& c, PupilRecord& re
     check.印字域 = area;
     check.設定の誤り = &bad;
     記録面 record面;
+    record面.原点位置 = origin;
     try {
         印刷実行(record面, check, record, data, list, lines, pattern, way);
     } catch (const 実行エラー&) {

@@ -31,11 +31,12 @@ void 印刷実行(PrintSurface& surface, 印刷文脈& c, PupilRecord& record, c
 // out as the run does it, onto a recording. Every item of the layout whose
 // settings cannot be used is told at once (one 実行エラー naming them all by
 // their captions); other failures are thrown as the run throws them. Returns
-// the texts that will not fit (area: the printable area, twips).
+// the texts that will not fit (area: the printable area, twips; origin: where
+// its corner lies on the sheet, twips, which the current forms are placed by).
 std::vector<収まらない文> 印刷前検査(印刷文脈& c, PupilRecord& record, const PupilDataFile& data,
                                      const 児童リスト& list, const std::vector<int>& lines,
                                      印刷パターン pattern, QSizeF area,
-                                     印刷方式 way = 印刷方式::様式ごと);
+                                     印刷方式 way = 印刷方式::様式ごと, QPointF origin = {});
 
 // The texts that will not fit as the teacher reads them: pupil, grade, item by
 // its caption and why, one a line (joined by CR), at most 最大 of them.

@@ -150,16 +150,35 @@ double 幅(const QString& font, double size, const QString& text) {
 void 令和様式印刷(印刷パターン pattern, 印刷方式 way, 印刷文脈& c, PrintSurface& s) {
     const 様式& f = 様式表(pattern);
     const bool drawn = way == 印刷方式::様式ごと;
+    // From the table's place on the sheet to the surface's printable area,
+    // with the overall shift.
+    const QPointF origin = s.原点();
+    const double ox = 用紙余白 - origin.x() + c.XX_Shift, oy = 用紙余白 - origin.y() + c.YY_Shift;
     if (drawn) {
         // The form itself: no print item owns its lines and captions.
         s.set項目(QString());
-        for (const 罫線& l : f.線)
-            s.drawLine(l.x1 + c.XX_Shift, l.y1 + c.YY_Shift, l.x2 + c.XX_Shift, l.y2 + c.YY_Shift,
-                       l.太さ);
+        QRectF frame;
+        for (const 罫線& l : f.線) {
+            s.drawLine(l.x1 + ox, l.y1 + oy, l.x2 + ox, l.y2 + oy, l.太さ);
+            frame |= QRectF(QPointF(l.x1 + ox, l.y1 + oy), QPointF(l.x2 + ox, l.y2 + oy))
+                         .normalized()
+                         .adjusted(-0.5, -0.5, 0.5, 0.5);
+        }
+        // A printer whose margins are wider than the form leaves would cut
+        // its frame: said before anything is printed, not found on paper.
+        if (c.収まらない && !c.印字域.isEmpty() && !frame.isEmpty() &&
+            !QRectF(QPointF(0, 0), c.印字域).adjusted(-1, -1, 1, 1).contains(frame)) {
+            c.収まらない->push_back(
+                {QString(), QStringLiteral("様式の罫線"), -1, QStringLiteral("様式の枠"),
+                 QStringLiteral("白紙に様式ごと印刷すると、様式の枠の一部がこのプリンタの印刷"
+                                "できる範囲の外になり、印刷されません。余白の小さいプリンタを"
+                                "選ぶか、全体のシフトを見直してください。")});
+            s.収まらない印(frame);
+        }
         for (const 置いた見出し& h : 見出し一覧(pattern)) {
             s.setFont(見出しフォント, h.サイズ);
             for (const auto& [at, line] : h.行) {
-                s.setPosition(at.x() + c.XX_Shift, at.y() + c.YY_Shift);
+                s.setPosition(at.x() + ox, at.y() + oy);
                 s.printLine(line);
             }
         }
@@ -170,7 +189,7 @@ void 令和様式印刷(印刷パターン pattern, 印刷方式 way, 印刷文�
         const PrintItemSettings& p = 項目設定(c, item.名前);
         if (p.印刷 == 0) continue;
         s.set項目(item.名前);
-        double dx = c.XX_Shift, dy = c.YY_Shift, px = item.間隔X, py = item.間隔Y;
+        double dx = ox, dy = oy, px = item.間隔X, py = item.間隔Y;
         if (!drawn) {
             dx += p.シフトX, dy += p.シフトY;
             if (item.格子状()) px = p.間隔X, py = p.間隔Y;

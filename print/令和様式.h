@@ -104,6 +104,11 @@ std::optional<画面寸法> 画面用寸法(const QString& name);
 
 // Inside a box, the room a text keeps from its left and right edges, and
 // the room above and below the lines of a multi-line box.
+// The tables place the form as it lies on a sheet whose printable area
+// begins 5 mm from the corner. A run puts it at that place on the sheet
+// itself, whatever the printer's margins: a PDF and every printer get the
+// form at the same place, centred on A4.
+inline constexpr double 用紙余白 = 1440 * 5 / 25.4;  // twips
 inline constexpr double 内余白 = 60;
 inline constexpr double 縦余白 = 30;
 // The width the lines of a multi-line box of that outer width wrap at: a

@@ -278,6 +278,9 @@ void 学年別の文(作図& d, double& y, const QString& title, const QString& 
             if (a[0] == 0 && a[1] == 0 && a[2] == 0) return {};
             const double required = a[0] - a[1];
             const double v[5] = {a[0], a[1], required, a[2], required - a[2]};
+            // The computed days need the school days, and a count below zero
+            // is no count: a row filled only in part prints what was typed.
+            if ((i == 2 || i == 4) && (a[0] <= 0 || v[i] < 0)) return {};
             return 文字(v[i]);
         };
         for (int i = 0; i < 5; ++i) {

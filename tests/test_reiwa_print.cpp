@@ -30,6 +30,8 @@ constexpr 印刷パターン kPatterns[] = {印刷パターン::様式1, 印刷�
 constexpr 印刷方式 kWays[] = {印刷方式::様式ごと, 印刷方式::文字だけ};
 // A4 less 5 mm on every side.
 const QSizeF kArea(11906 - 2 * 283.5, 16838 - 2 * 283.5);
+// Where that printer's printable area begins on the sheet.
+const QPointF kOrigin(283.5, 283.5);
 
 QString 行(const QString& unit, int chars) {
     QString s;
@@ -175,6 +177,9 @@ struct 期待位置 {
 期待位置 位置(const 項目& i, QRectF cell, 印刷方式 way) {
     const double size = i.サイズ;
     const double lh = PrintSurface::行の高さ(i.フォント, size);
+    // The PDF's printable area is the whole sheet: the table's place on it
+    // lies 5 mm in.
+    cell.translate(用紙余白, 用紙余白);
     double left = cell.left() + 内余白;
     if (way == 印刷方式::文字だけ && i.年号の後) left += 2 * size * 20;
     const double top = i.kind == 種別::複数行 ? cell.top() + 縦余白 : cell.center().y() - lh / 2;
@@ -192,7 +197,7 @@ TEST_F(ReiwaPrint, EveryItemLiesWhereItsTableSaysInBothWays) {
             const 様式& f = 様式表(pattern);
             SCOPED_TRACE(f.名前.toStdString() + " " + 印刷方式名(way).toStdString());
             印刷文脈 c = context();
-            const auto listed = 印刷前検査(c, record, file, list, {1}, pattern, kArea, way);
+            const auto listed = 印刷前検査(c, record, file, list, {1}, pattern, kArea, way, kOrigin);
             EXPECT_TRUE(listed.empty()) << 収まらない一覧(listed).toStdString();
             const 記録面 page = recorded(pattern, way);
             const auto words = wordsByPage(pdf(pattern, way));
@@ -256,7 +261,8 @@ TEST_F(ReiwaPrint, TheDrawnFormIsLinesNotAnImage) {
         const 罫線& l = f.線.front();
         const int dpi = 150;
         const QImage image = pageImage(out, 1, dpi);
-        const QPointF mid((l.x1 + l.x2) / 40 * dpi / 72, (l.y1 + l.y2) / 40 * dpi / 72);
+        const QPointF mid(((l.x1 + l.x2) / 2 + 用紙余白) / 20 * dpi / 72,
+                          ((l.y1 + l.y2) / 2 + 用紙余白) / 20 * dpi / 72);
         int darkest = 255;
         for (int dy = -2; dy <= 2; ++dy)
             darkest = std::min(darkest, qGray(image.pixel(qRound(mid.x()), qRound(mid.y()) + dy)));
@@ -374,14 +380,15 @@ TEST_F(ReiwaPrint, TooLongTextsAreListedAndKeptInTheirBoxes) {
     for (const 印刷方式 way : kWays) {
         for (const 印刷パターン pattern : {印刷パターン::様式1, 印刷パターン::様式2裏}) {
             印刷文脈 c = context();
-            const auto listed = 印刷前検査(c, record, file, list, {1}, pattern, kArea, way);
+            const auto listed = 印刷前検査(c, record, file, list, {1}, pattern, kArea, way, kOrigin);
             QStringList items;
             for (const auto& f : listed) items << f.項目;
             const 記録面 page = recorded(pattern, way);
             for (const 項目& i : 様式表(pattern).項目一覧) {
                 for (const auto& t : page.記録) {
                     if (t.項目 != i.名前) continue;
-                    const QRectF box = i.枠;  // these items are one cell
+                    // These items are one cell; the recording's printable area is the sheet.
+                    const QRectF box = i.枠.translated(用紙余白, 用紙余白);
                     const QRectF ink(t.x, t.y, PrintSurface::文字幅(t.フォント, t.サイズ, t.内容),
                                      PrintSurface::行の高さ(t.フォント, t.サイズ));
                     EXPECT_TRUE(box.adjusted(-1, -1, 1, 1).contains(ink) || i.段 * i.列 > 1)
@@ -572,8 +579,9 @@ TEST_F(CupsPrintingReiwa, TheDrawnFormWithItsTexts) {
         const QRectF cell = days->セル(g, 0);
         bool found = false;
         for (const 語& w : pages[0])
-            if (std::abs(w.xMax - (cell.right() - 内余白) / 20 - m.left()) < 0.6 &&
-                w.y < cell.bottom() / 20 + m.top() && w.yMax > cell.top() / 20 + m.top())
+            // On the sheet where the table puts it, whatever the printer's margins.
+            if (std::abs(w.xMax - (cell.right() - 内余白 + 用紙余白) / 20) < 0.6 &&
+                w.y < (cell.bottom() + 用紙余白) / 20 && w.yMax > (cell.top() + 用紙余白) / 20)
                 found = true;
         EXPECT_TRUE(found) << "grade " << g + 1;
     }
@@ -595,8 +603,8 @@ TEST_F(CupsPrintingReiwa, TheDrawnFormWithItsTexts) {
     double left = 1e9, right = 0;
     for (const auto& l : 様式表(印刷パターン::様式2裏).線)
         left = std::min({left, l.x1, l.x2}), right = std::max({right, l.x1, l.x2});
-    EXPECT_NEAR(ownInk.left(), left / 20 + m.left(), 1);
-    EXPECT_NEAR(ownInk.right(), right / 20 + m.left(), 1);
+    EXPECT_NEAR(ownInk.left(), (left + 用紙余白) / 20, 1);
+    EXPECT_NEAR(ownInk.right(), (right + 用紙余白) / 20, 1);
     EXPECT_NEAR(cupsInk.left(), ownInk.left(), 0.5);
     EXPECT_NEAR(cupsInk.top(), ownInk.top(), 0.5);
     EXPECT_NEAR(cupsInk.right(), ownInk.right(), 0.5);
@@ -650,5 +658,67 @@ TEST_F(ReiwaPrint, OneSchoolYearPrintsItsOwnCellsAndTheWholeForm) {
         EXPECT_EQ(texts(QStringLiteral("令和 様式2裏 児童氏名")).size(), 1);
         EXPECT_EQ(page.線.size(),
                   way == 印刷方式::様式ごと ? 様式表(印刷パターン::様式2裏).線.size() : 0u);
+    }
+}
+
+// The computed attendance columns come from the school days: a row typed in
+// part prints what was typed and no count below zero.
+TEST_F(ReiwaPrint, AttendanceTypedInPartPrintsNoMadeUpCounts) {
+    struct Case {
+        std::array<double, 3> typed;  // 授業日数, 出席停止・忌引等, 欠席日数
+        QStringList printed;          // the five columns, blank ones left out
+    } cases[] = {
+        {{200, 2, 3}, {"200", "2", "198", "3", "195"}},
+        {{0, 0, 2}, {"0", "0", "2"}},        // absences typed before the school days
+        {{10, 12, 0}, {"10", "12", "0"}},    // more days off than school days
+        {{10, 0, 12}, {"10", "0", "10", "12"}},
+        {{0, 0, 0}, {}},
+    };
+    const QString names[] = {"令和 授業日数", "令和 出席停止・忌引等の日数",
+                             "令和 出席しなければならない日数", "令和 欠席日数", "令和 出席日数"};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.typed[0]);
+        PupilRecord r;
+        ASSERT_TRUE(file.児童データ検索(list, 1, r));
+        r.出欠の記録[0] = k.typed;
+        ASSERT_TRUE(file.児童データ更新(list, 1, r));
+        list = *file.児童リスト読込み();
+        記録面 page;
+        印刷文脈 c = context();
+        印刷実行(page, c, record, file, list, {1}, 印刷パターン::様式2裏, 印刷方式::様式ごと);
+        QStringList printed;
+        for (const QString& n : names)
+            for (const auto& t : page.記録)
+                if (t.項目 == n && t.y < 項目検索(n)->セル(1, 0).top() + 用紙余白)  // grade 1's row
+                    printed << t.内容;
+        EXPECT_EQ(printed, k.printed);
+    }
+}
+
+// A printer whose margins are wider than the drawn form leaves is told before
+// printing; one whose margins it clears is not, and the form lies at the
+// same place on the sheet for both.
+TEST_F(ReiwaPrint, ADrawnFormThatAPrinterWouldCutIsToldBeforePrinting) {
+    const QSizeF sheet(11906, 16838);
+    struct Case {
+        double margin;  // twips on every side
+        bool told;
+    } cases[] = {{0, false}, {250, false}, {567, true}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.margin);
+        印刷文脈 c = context();
+        const QSizeF area(sheet.width() - 2 * k.margin, sheet.height() - 2 * k.margin);
+        const auto found = 印刷前検査(c, record, file, list, {1}, 印刷パターン::様式2表, area,
+                                      印刷方式::様式ごと, QPointF(k.margin, k.margin));
+        const bool told = std::any_of(found.begin(), found.end(), [](const 収まらない文& f) {
+            return f.項目 == QStringLiteral("様式の罫線");
+        });
+        EXPECT_EQ(told, k.told) << 収まらない一覧(found).toStdString();
+        記録面 page;
+        page.原点位置 = QPointF(k.margin, k.margin);
+        印刷文脈 run = context();
+        印刷実行(page, run, record, file, list, {1}, 印刷パターン::様式2表, 印刷方式::様式ごと);
+        ASSERT_FALSE(page.線.empty());
+        EXPECT_NEAR(page.線[0].x1 + k.margin, 様式表(印刷パターン::様式2表).線[0].x1 + 用紙余白, 0.01);
     }
 }

@@ -16,6 +16,7 @@
 
 #include "AppSettings.h"
 #include "CIniFile.h"
+#include "Cp932.h"
 #include "FileIo.h"
 #include "PdfRead.h"
 #include "TestUtil.h"
@@ -501,4 +502,26 @@ TEST(ToolPrint, FormOrTheRememberedWayChoosesHowTheCurrentFormsPrint) {
     for (const auto& words : wordsByPage(pdf))
         for (const 語& w : words) form = form || w.text.contains(u"学籍に関する記録");
     EXPECT_TRUE(form);
+}
+
+// Texts the run prints smaller or cuts short are told beside the PDF, which
+// is made all the same.
+TEST(ToolPrint, TextsThatDoNotFitAreToldBesideThePdf) {
+    印刷フォルダ f;
+    const QString address = QStringLiteral("翠川県鈴鳴市大鷺一丁目1番1号");
+    QByteArray bytes = readBytes(testData(QStringLiteral("mixed-class.csv")));
+    ASSERT_TRUE(bytes.contains(*cp932::encode(address)));
+    writeBytes(f.data, bytes);
+    const QString pdf = f.dir.filePath("out.pdf");
+    const ToolResult fits = runTool(f, printArgs(f.data, pdf, "全"));
+    ASSERT_EQ(fits.status, 0) << fits.err.toStdString();
+    EXPECT_FALSE(fits.err.contains(QStringLiteral("収まらない"))) << fits.err.toStdString();
+    bytes.replace(*cp932::encode(address), *cp932::encode(address.repeated(8)));
+    writeBytes(f.data, bytes);
+    const ToolResult cut = runTool(f, printArgs(f.data, pdf, "全"));
+    ASSERT_EQ(cut.status, 0) << cut.err.toStdString();
+    EXPECT_TRUE(cut.err.contains(QStringLiteral("枠に収まらない文があります（1件）")))
+        << cut.err.toStdString();
+    EXPECT_TRUE(cut.err.contains(QStringLiteral("令和 花子さん"))) << cut.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(pdf));
 }

@@ -266,11 +266,12 @@ int print(const QCommandLineParser& p, const 実行& x) {
         err << 指定.印刷設定 << ": " << fileio::エラー文(ENOENT) << "\n";
         return 1;
     }
-    QString why;
-    if (!PDF印刷(指定, &why)) {
+    QString why, notes;
+    if (!PDF印刷(指定, &why, &notes)) {
         err << why << "\n";
         return 1;
     }
+    if (!notes.isEmpty()) err << notes << "\n";
     out << 指定.PDF << "\n";
     return 0;
 }

@@ -73,7 +73,7 @@ std::optional<印刷方式> 印刷方式指定(const QString& value) {
     return std::nullopt;
 }
 
-bool PDF印刷(const 印刷指定& 指定, QString* why) {
+bool PDF印刷(const 印刷指定& 指定, QString* why, QString* 注意) {
     文字報告 報告;
     PupilDataFile data(指定.データ, 報告);
     読込みエラー error;
@@ -132,8 +132,13 @@ bool PDF印刷(const 印刷指定& 指定, QString* why) {
             // print dialog tells them.
             報告なし quiet;
             PupilRecord pupil;
-            印刷前検査(context, pupil, PupilDataFile(指定.データ, quiet), *list, lines, pattern, {},
-                       way);
+            const auto found = 印刷前検査(context, pupil, PupilDataFile(指定.データ, quiet), *list,
+                                          lines, pattern, {}, way);
+            if (注意 && !found.empty())
+                *注意 = QStringLiteral("枠に収まらない文があります（%1件）。\n")
+                            .arg(found.size()) +
+                        収まらない一覧(found, static_cast<int>(found.size()))
+                            .replace(u'\r', u'\n');
         }
         印刷実行(surface, context, record, data, *list, lines, pattern, way);
         // A pupil left out would leave the PDF a page short.

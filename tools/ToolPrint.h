@@ -27,7 +27,9 @@ std::optional<印刷方式> 印刷方式指定(const QString& value);
 
 // Needs a QGuiApplication (fonts). On failure sets why and leaves whatever
 // was at the PDF path as it was; a run that prints no page is a failure.
-bool PDF印刷(const 印刷指定& 指定, QString* why);
+// Texts that do not fit their boxes (printed smaller or cut with "…") are
+// told in 注意, one a line, when it is given.
+bool PDF印刷(const 印刷指定& 指定, QString* why, QString* 注意 = nullptr);
 
 // The page for checking where a printer puts its ink, as a PDF whose sheet is
 // the whole page (no printer's margins). Same failures as PDF印刷.
