@@ -254,7 +254,9 @@ TEST(FitMarks, TellTheTextsThatDoNotFitTheirPrintedBox) {
         else
             lineBox.setText(c.text);
         EXPECT_EQ(収まり::超過中(b), c.over);
-        if (!c.mark.isEmpty()) EXPECT_EQ(収まり::印の文字(b), c.mark);
+        if (!c.mark.isEmpty()) {
+            EXPECT_EQ(収まり::印の文字(b), c.mark);
+        }
     }
 }
 
