@@ -130,6 +130,17 @@ void 区分表(作図& d, const QString& prefix, double top) {
         y += h;
     }
     constexpr double 日付幅 = 3200, 学年見出し = 1400;
+    // A row of a date and the grade it came in at: 編入学 and 転入学 alike.
+    const auto 日付と学年 = [&](const QString& what, std::function<文(const PupilRecord&)> date,
+                                std::function<QString(const PupilRecord&)> grade) {
+        d.日付(p + what, QRectF(xv, y, 日付幅, 行), std::move(date));
+        d.縦(xv + 日付幅, y, y + 行);
+        d.字(QRectF(xv + 日付幅, y, 学年見出し, 行), what + QStringLiteral("の学年"));
+        d.縦(xv + 日付幅 + 学年見出し, y, y + 行);
+        d.一行(p + what + QStringLiteral(" 学年"), QRectF(xv + 日付幅 + 学年見出し, y, 1200, 行),
+               std::move(grade), 9, 揃え::中央);
+        d.縦(xv + 日付幅 + 学年見出し + 1200, y, y + 行);
+    };
     // 入学・編入学
     {
         const double 事由 = 行の箱(2, 9);
@@ -140,15 +151,8 @@ void 区分表(作図& d, const QString& prefix, double top) {
         d.字(QRectF(xv + 日付幅, y, 2400, 行), QStringLiteral("第１学年　入学"), 9, 揃え::左);
         y += 行;
         小(QStringLiteral("編入学"), y, 行);
-        d.日付(p + QStringLiteral("編入学"), QRectF(xv, y, 日付幅, 行),
-               [](const PupilRecord& r) { return 日付文(r.編入YMD); });
-        d.縦(xv + 日付幅, y, y + 行);
-        d.字(QRectF(xv + 日付幅, y, 学年見出し, 行), QStringLiteral("編入学の学年"));
-        d.縦(xv + 日付幅 + 学年見出し, y, y + 行);
-        d.一行(
-            p + QStringLiteral("編入学 学年"), QRectF(xv + 日付幅 + 学年見出し, y, 1200, 行),
-            [](const PupilRecord& r) { return r.編入_学年; }, 9, 揃え::中央);
-        d.縦(xv + 日付幅 + 学年見出し + 1200, y, y + 行);
+        日付と学年(QStringLiteral("編入学"), [](const PupilRecord& r) { return 日付文(r.編入YMD); },
+                   [](const PupilRecord& r) { return r.編入_学年; });
         y += 行;
         小(QStringLiteral("事由等"), y, 事由);
         d.複数行(p + QStringLiteral("入学・編入学 事由等"), QRectF(xv, y, 値幅, 事由), 2,
@@ -159,15 +163,8 @@ void 区分表(作図& d, const QString& prefix, double top) {
     {
         ブロック(QStringLiteral("転入学"), 3 * 行, false);
         小(QStringLiteral("転入学"), y, 行);
-        d.日付(p + QStringLiteral("転入学"), QRectF(xv, y, 日付幅, 行),
-               [](const PupilRecord& r) { return 日付文(r.転入YMD); });
-        d.縦(xv + 日付幅, y, y + 行);
-        d.字(QRectF(xv + 日付幅, y, 学年見出し, 行), QStringLiteral("転入学の学年"));
-        d.縦(xv + 日付幅 + 学年見出し, y, y + 行);
-        d.一行(
-            p + QStringLiteral("転入学 学年"), QRectF(xv + 日付幅 + 学年見出し, y, 1200, 行),
-            [](const PupilRecord& r) { return r.転入_学年; }, 9, 揃え::中央);
-        d.縦(xv + 日付幅 + 学年見出し + 1200, y, y + 行);
+        日付と学年(QStringLiteral("転入学"), [](const PupilRecord& r) { return 日付文(r.転入YMD); },
+                   [](const PupilRecord& r) { return r.転入_学年; });
         y += 行;
         小(QStringLiteral("前の学校名"), y, 行);
         d.一行(p + QStringLiteral("転入学 学校名"), QRectF(xv, y, 値幅, 行),
