@@ -420,6 +420,8 @@ QString 生年月日表示作成(const PupilListEntry& e) {
     if (e.版 == 記録版::令和) {
         if (const auto day = 和暦::保存日付(d[0], d[1], d[2]))
             if (QString shown = 和暦::日付表示(*day); !shown.isEmpty()) return shown;
+        // A pupil added without a birth date shows none.
+        if (d[0].isEmpty() && d[1].isEmpty() && d[2].isEmpty()) return {};
         return d[0] + u'年' + d[1] + u'月' + d[2] + u'日';
     }
     return e.児童_生年月日_年号 + d[0] + u'年' + d[1] + u'月' + d[2] + u'日';
@@ -450,6 +452,7 @@ bool 一覧行解析(QByteArrayView line, int lineNo, 児童リスト& list, 読
         }
         e.キー生 = key->toByteArray();
         e.児童キー = 項目文字列(*key, false);
+        e.行ハッシュ = qHash(line);
     }
     見出し項目巡回(e, read);
     if (ok) ok = s.読み飛ばし(学年数);

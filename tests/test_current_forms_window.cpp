@@ -200,6 +200,63 @@ TEST_F(CurrentForms, AnOverfullPupilIsMarkedInTheList) {
     EXPECT_FALSE(marked("令和 花子"));
 }
 
+// A mark belongs to the line it was worked out for: once another program (a
+// restore, a command over the class) rewrites the pupil's line, the list
+// shows no mark for it until the pupil is shown again.
+TEST_F(CurrentForms, AMarkGoesWithTheLineItWasWorkedOutFor) {
+    openMixed();
+    auto marked = [&](const QString& name) {
+        return w->lst児童->item(lineOf(name))->data(Qt::UserRole + 1).toBool();
+    };
+    const QString hanako = QStringLiteral("令和 花子");
+    click(lineOf(hanako));
+    tab(3);
+    grade(3);
+    QStringList many;
+    for (int i = 0; i < 12; ++i) many << QStringLiteral("道徳の記録");
+    type(w->page3->txt道徳, many.join(u'\n'));
+    click(lineOf(QStringLiteral("小松 大和")));
+    ASSERT_TRUE(marked(hanako));
+    {
+        記録報告 quiet;
+        PupilDataFile f(env->データパス(), quiet);
+        auto list = *f.児童リスト読込み();
+        PupilRecord r;
+        int at = -1;
+        for (size_t i = 0; i + 1 < list.size(); ++i)
+            if (list[i].児童キー == kReiwa) at = static_cast<int>(i);
+        ASSERT_GE(at, 0);
+        ASSERT_TRUE(f.児童データ検索(list, at, r));
+        r.道徳[2] = QStringLiteral("短い記録");
+        ASSERT_TRUE(f.児童データ更新(list, at, r));
+    }
+    click(lineOf(QStringLiteral("渡部 航")));
+    EXPECT_FALSE(marked(hanako));
+    // Her line is worked out again once she is shown.
+    click(lineOf(hanako));
+    EXPECT_FALSE(marked(hanako));
+    EXPECT_FALSE(収まり::超過中(w->page3->txt道徳));
+}
+
+// A size set from a 令和 caption reaches the box at once, with what the
+// teacher had typed and the mark the new size gives.
+TEST_F(CurrentForms, ACaptionsSizeReachesItsBoxWithTheEditsKept) {
+    openMixed();
+    click(lineOf(QStringLiteral("令和 花子")));
+    tab(3);
+    grade(3);
+    QStringList lines;
+    for (int i = 0; i < 3; ++i) lines << QStringLiteral("道徳の記録");
+    type(w->page3->txt道徳, lines.join(u'\n'));
+    EXPECT_FALSE(収まり::超過中(w->page3->txt道徳));
+    env->c->PrintSettingsFile.SetString(QStringLiteral("FontSize"), QStringLiteral("20"),
+                                        QStringLiteral("令和 特別の教科 道徳 3学年"));
+    w->印刷設定後();
+    EXPECT_EQ(w->page3->txt道徳->font().pointSizeF(), 20);
+    EXPECT_EQ(w->page3->txt道徳->toPlainText(), lines.join(u'\n'));
+    EXPECT_TRUE(収まり::超過中(w->page3->txt道徳));
+}
+
 // A text against the box of its print item: exactly full, a line over, a
 // character over.
 TEST(FitMarks, TellTheTextsThatDoNotFitTheirPrintedBox) {

@@ -33,6 +33,7 @@ void ダイアログ実行(アプリ文脈& c, 対話& 対話先, frmメイン& 
                                         }},
                        対話先, &w);
     dialog.exec();
+    w.印刷設定後();
 }
 
 namespace {
