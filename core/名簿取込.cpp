@@ -139,10 +139,11 @@ std::optional<計画> 計画作成(QByteArrayView content, const 名簿& roster,
             const auto it = byName.constFind(比較氏名(row.氏名) + u'|' + day.toString(Qt::ISODate));
             if (it != byName.cend()) {
                 std::vector<int> free;
-                for (int c : *it)
-                    if (plan.学級[static_cast<size_t>(c)].名簿ID.isEmpty() ||
-                        plan.学級[static_cast<size_t>(c)].名簿ID == p.名簿ID)
-                        free.push_back(c);
+                // Two ids that differ are two pupils, whatever their names.
+                for (int c : *it) {
+                    const QString& id = plan.学級[static_cast<size_t>(c)].名簿ID;
+                    if (id.isEmpty() || p.名簿ID.isEmpty() || id == p.名簿ID) free.push_back(c);
+                }
                 if (free.size() > 1)
                     row.理由 << QStringLiteral("クラスに同じ氏名と生年月日の児童が%1人います。")
                                     .arg(free.size());
