@@ -63,8 +63,34 @@ std::optional<QByteArrayView> 行走査::次() {
 }
 
 bool 行走査::読み飛ばし(int n) {
-    for (int i = 0; i < n; ++i)
-        if (!次()) return false;
+    // The steps of 次 without making the fields: skipping the hundreds of
+    // fields before the ones a reader wants is most of its time.
+    const char* const b = line_.data();
+    const qsizetype size = line_.size();
+    for (int i = 0; i < n; ++i) {
+        if (done_) return false;
+        qsizetype p = pos_;
+        while (p < size && isBlank(b[p])) ++p;
+        if (p < size && b[p] == '"') {
+            const void* close = memchr(b + p + 1, '"', static_cast<size_t>(size - p - 1));
+            p = close ? static_cast<const char*>(close) - b + 1 : size;
+            // The usual case, a quote right before the ",": no search for it.
+            if (p < size && b[p] == ',') {
+                pos_ = p + 1;
+                ++count_;
+                continue;
+            }
+        }
+        const void* comma = p < size ? memchr(b + p, ',', static_cast<size_t>(size - p)) : nullptr;
+        p = comma ? static_cast<const char*>(comma) - b : size;
+        if (p < size) {
+            pos_ = p + 1;
+        } else {
+            pos_ = size;
+            done_ = true;
+        }
+        ++count_;
+    }
     return true;
 }
 

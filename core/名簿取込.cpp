@@ -319,6 +319,7 @@ std::optional<QByteArray> 名簿取込内容(QByteArrayView content, const 名�
 
     QByteArray added;
     std::optional<QByteArray> newBody;  // the template line of a new pupil, key left out
+    qsizetype newAt = -1;
     for (size_t r = 0; r < plan->予定.行.size(); ++r) {
         const 取込行& row = plan->予定.行[r];
         if (row.状態 == 取込状態::問題) {
@@ -360,6 +361,7 @@ std::optional<QByteArray> 名簿取込内容(QByteArrayView content, const 名�
             if (!newBody) return fail(QStringLiteral("共通入力の値: %1").arg(bad.文()));
             newBody->prepend("\"\",");  // a place for the key, field 1
             newBody->chop(2);           // its line end goes on after the change
+            newAt = 版位置(*newBody);
         }
         const 書く値 v = 値作成(p, 指定);
         std::map<int, QByteArray> fields;
@@ -390,7 +392,7 @@ std::optional<QByteArray> 名簿取込内容(QByteArrayView content, const 名�
         keys.insert(key);
         ok = ok && put(fields, 1, key, v.氏名);
         if (!ok) return std::nullopt;
-        if (!項目差替え(*newBody, fields, added))
+        if (!項目差替え(*newBody, newAt, fields, added))
             return fail(QStringLiteral("新しい児童の行を作れません。"));
         added += "\r\n";
         ++result.新規数;
@@ -403,7 +405,7 @@ std::optional<QByteArray> 名簿取込内容(QByteArrayView content, const 名�
         const 学級児童& k = plan->学級[static_cast<size_t>(c)];
         const qsizetype start = k.行.data() - content.data();
         out += content.sliced(at, start - at);
-        if (!項目差替え(k.行, fields, out))
+        if (!項目差替え(k.行, k.版位置, fields, out))
             return fail(QStringLiteral("%1行目は必要な項目までありません。").arg(k.行番号));
         at = start + k.行.size();
     }
@@ -510,7 +512,7 @@ std::optional<QByteArray> 新学年内容(QByteArrayView content, int g,
         found.insert(c.キー);
         const qsizetype start = c.行.data() - content.data();
         out += content.sliced(at, start - at);
-        if (!項目差替え(c.行, *it, out)) {
+        if (!項目差替え(c.行, c.版位置, *it, out)) {
             失敗(error, QStringLiteral("%1行目は必要な項目までありません。").arg(c.行番号));
             return std::nullopt;
         }

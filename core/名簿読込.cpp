@@ -21,7 +21,7 @@ constexpr qint64 k名簿上限 = qint64(64) << 20;
 // half-width, blanks dropped, letters in lower case.
 QString 比較形(const QString& s) {
     QString t = s.normalized(QString::NormalizationForm_KC);
-    t.remove(QRegularExpression(QStringLiteral("\\s")));
+    t.removeIf([](QChar c) { return c.isSpace(); });
     return t.toLower();
 }
 
@@ -101,8 +101,8 @@ void 日付設定(名簿児童& p, const QString& text) {
 // exactly one elementary grade.
 int 学年コード(const QString& cell) {
     int found = 0;
-    for (const QString& part :
-         cell.split(QRegularExpression(QStringLiteral("[,;\\s]+")), Qt::SkipEmptyParts)) {
+    static const QRegularExpression separators(QStringLiteral("[,;\\s]+"));
+    for (const QString& part : cell.split(separators, Qt::SkipEmptyParts)) {
         const QString p = 比較形(part);
         if (p.size() == 2 && p[0] == u'p' && p[1] >= u'1' && p[1] <= u'6') {
             const int g = p[1].unicode() - u'0';
