@@ -64,7 +64,8 @@ std::optional<QByteArrayView> 行走査::次() {
 
 bool 行走査::読み飛ばし(int n) {
     // The steps of 次 without making the fields: skipping the hundreds of
-    // fields before the ones a reader wants is most of its time.
+    // fields before the ones a reader wants is most of its time. Fields are
+    // short, so plain loops beat a library search here.
     const char* const b = line_.data();
     const qsizetype size = line_.size();
     for (int i = 0; i < n; ++i) {
@@ -72,17 +73,11 @@ bool 行走査::読み飛ばし(int n) {
         qsizetype p = pos_;
         while (p < size && isBlank(b[p])) ++p;
         if (p < size && b[p] == '"') {
-            const void* close = memchr(b + p + 1, '"', static_cast<size_t>(size - p - 1));
-            p = close ? static_cast<const char*>(close) - b + 1 : size;
-            // The usual case, a quote right before the ",": no search for it.
-            if (p < size && b[p] == ',') {
-                pos_ = p + 1;
-                ++count_;
-                continue;
-            }
+            ++p;
+            while (p < size && b[p] != '"') ++p;
+            if (p < size) ++p;
         }
-        const void* comma = p < size ? memchr(b + p, ',', static_cast<size_t>(size - p)) : nullptr;
-        p = comma ? static_cast<const char*>(comma) - b : size;
+        while (p < size && b[p] != ',') ++p;
         if (p < size) {
             pos_ = p + 1;
         } else {
