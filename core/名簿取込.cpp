@@ -341,8 +341,9 @@ bool 取込書出し(QByteArrayView content, const 名簿& roster, const 取込�
             const int c = plan->一致[r];
             const 学級児童& k = plan->学級[static_cast<size_t>(c)];
             auto& fields = changes[c];
-            if (!put(fields, 10 + g, row.学級, row.氏名) ||
-                !put(fields, 16 + g, row.整理番号, row.氏名))
+            // A roster without a class or number column leaves the pupil's own.
+            if ((!row.学級.isEmpty() && !put(fields, 10 + g, row.学級, row.氏名)) ||
+                (!row.整理番号.isEmpty() && !put(fields, 16 + g, row.整理番号, row.氏名)))
                 return false;
             if (k.令和) {
                 if (k.名簿ID.isEmpty() && !p.名簿ID.isEmpty() &&

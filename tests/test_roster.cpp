@@ -470,6 +470,15 @@ TEST_F(Import, NextYearsRosterMovesTheClassUp) {
     EXPECT_EQ(recordOf(after, u"20250401090000山田 太郎"_qs).整理番号[0], QStringLiteral("9"));
     EXPECT_EQ(crlfLines(after)[2] + "\r\n", line3);
     EXPECT_EQ(crlfLines(after)[3] + "\r\n", heisei);
+
+    // A roster without a 組 column leaves the class as it is.
+    const 名簿 numbersOnly =
+        csv(QStringLiteral("番号,氏名,生年月日,学年\n5,山田 太郎,2019-04-30,2\n"));
+    ASSERT_TRUE(名簿取込み(data, numbersOnly, {}, common, QDateTime::currentDateTime(), nullptr,
+                           nullptr, result, &why))
+        << why.toStdString();
+    const PupilRecord y = recordOf(readBytes(data), u"20250401090000山田 太郎"_qs);
+    EXPECT_EQ((std::pair{y.学級[1], y.整理番号[1]}), (std::pair{u"3"_qs, u"5"_qs}));
 }
 
 // The next year without a roster: the class in the order of last year's
