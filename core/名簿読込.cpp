@@ -157,22 +157,27 @@ std::optional<名簿> 名簿読込み(const QString& path, const 名簿読込指
     QString text;
     if (!CSV復号(*bytes, text, roster.文字コード, error)) return std::nullopt;
     std::vector<CSV行> rows = CSV解析(text);
-    // The header is the first row that is not empty.
+    // The header is the first row that names a 氏名 column; a spreadsheet
+    // often has a title line or two above it. Only the first few rows are
+    // looked at, so that a file of other data is not searched through.
     size_t first = 0;
     while (first < rows.size() && rows[first].セル.join(QString()).trimmed().isEmpty()) ++first;
     if (first == rows.size()) {
         失敗(error, QStringLiteral("名簿の CSV に行がありません。"));
         return std::nullopt;
     }
-    const 列対応 match = 列照合(rows[first].セル);
-    bool any = false;
-    for (int c : match.列) any = any || c >= 0;
-    if (!any) {
+    constexpr size_t k見出しを探す行数 = 10;
+    std::optional<size_t> header;
+    for (size_t r = first; r < rows.size() && r < first + k見出しを探す行数 && !header; ++r)
+        if (列照合(rows[r].セル)[名簿列::氏名] >= 0) header = r;
+    if (!header) {
         失敗(error, QStringLiteral("名簿の CSV の見出しの行に、知っている列名（氏名、ふりがな、"
                                    "生年月日、組、番号など）がありません。見出しの行: %1")
                         .arg(rows[first].セル.join(u',')));
         return std::nullopt;
     }
+    first = *header;
+    const 列対応 match = 列照合(rows[first].セル);
     for (size_t r = first + 1; r < rows.size(); ++r) {
         roster.行.push_back(std::move(rows[r].セル));
         roster.行番号.push_back(rows[r].行);

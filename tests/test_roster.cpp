@@ -187,6 +187,7 @@ TEST_F(Roster, OneRosterSetReadsItsHomeroomPupils) {
 // Western dates, a full-width blank in a name, several classes.
 TEST_F(Roster, PlainCsvInCodePage932AndUtf8) {
     const QString text = QStringLiteral(
+        "令和8年度 1年 名簿,,,\r\n"
         "出席番号,氏名,フリガナ,性別,生年月日,学年,組,現住所,保護者氏名\r\n"
         "1,青木　一郎,アオキ　イチロウ,男,平成31年4月30日,1,2,翠川県鈴鳴市1,青木 父\r\n"
         "2,井上 二葉,イノウエ フタバ,女,令和元年5月1日,1,2,\"翠川県, 鈴鳴市2\",\r\n"
