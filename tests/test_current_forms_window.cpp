@@ -12,6 +12,9 @@
 #include "指導Bページ.h"
 #include "令和様式.h"
 #include "収まり表示.h"
+#include "UiKit.h"
+#include <QLabel>
+#include <QTest>
 
 namespace {
 
@@ -255,6 +258,69 @@ TEST_F(CurrentForms, ACaptionsSizeReachesItsBoxWithTheEditsKept) {
     EXPECT_EQ(w->page3->txt道徳->font().pointSizeF(), 20);
     EXPECT_EQ(w->page3->txt道徳->toPlainText(), lines.join(u'\n'));
     EXPECT_TRUE(収まり::超過中(w->page3->txt道徳));
+}
+
+// With a pupil of the current forms shown, every blue caption of the four
+// tabs opens the print item the paper uses for it.
+TEST_F(CurrentForms, EveryCaptionOpensTheItemOfThePupilsForms) {
+    openMixed();
+    QString opened;
+    w->印刷設定ダイアログ = [&] { opened = env->c->EditedPrintItem; };
+    click(lineOf(QStringLiteral("令和 花子")));
+    grade(4);
+    const struct {
+        const char* caption;
+        int tab;
+        const char* item;
+    } known[] = {
+        {"lbl出力設定(4)", 1, "令和 児童 氏名"},
+        {"lbl出力設定(15)", 1, "令和 児童 生年月日"},
+        {"lbl出力設定(26)", 1, "令和 入学・編入学 事由等"},
+        {"lbl出力設定(45)", 1, "令和 転学 受入れ日の前日"},
+        {"lbl出力設定(12)", 1, "令和 所在地"},
+        {"lbl出力設定(54)", 4, "令和 授業日数"},
+        {"lbl出力設定(30)", 4, "令和 出欠の記録 備考 4学年"},
+        {"lbl総合所見", 4, "令和 総合所見 4学年"},
+        {"lbl行動記録", 3, "令和 行動の記録"},
+    };
+    for (const auto& k : known) {
+        SCOPED_TRACE(k.caption);
+        tab(k.tab);
+        auto* label = w->findChild<QLabel*>(QString::fromUtf8(k.caption));
+        ASSERT_TRUE(label);
+        opened.clear();
+        QTest::mouseClick(label, Qt::LeftButton);
+        EXPECT_EQ(opened, QString::fromUtf8(k.item));
+    }
+    // And none is left on an item of the 平成 forms.
+    QStringList left;
+    for (int t = 1; t <= 4; ++t) {
+        tab(t);
+        for (QLabel* label : w->findChildren<QLabel*>()) {
+            if (!label->isVisible() || uikit::印刷項目(label).isEmpty()) continue;
+            opened.clear();
+            QTest::mouseClick(label, Qt::LeftButton);
+            if (!opened.startsWith(QStringLiteral("令和 "))) left << label->objectName() + u'=' + opened;
+        }
+    }
+    EXPECT_TRUE(left.isEmpty()) << left.join(u' ').toStdString();
+}
+
+// A box shared by both editions is judged by the item of the pupil shown:
+// two long lines fit the 平成 remarks, whichever pupil came before, and
+// not the narrower remarks of the current forms.
+TEST_F(CurrentForms, ASharedBoxIsJudgedByThePupilsOwnForms) {
+    openMixed();
+    click(lineOf(QStringLiteral("令和 花子")));
+    tab(4);
+    grade(5);
+    click(lineOf(QStringLiteral("渡部 航")));
+    const QString twoLines = QString(18, u'忌') + u'\n' + QString(18, u'引');
+    type(w->page4->txt備考, twoLines);
+    EXPECT_FALSE(収まり::超過中(w->page4->txt備考));
+    click(lineOf(QStringLiteral("令和 花子")));
+    type(w->page4->txt備考, twoLines);
+    EXPECT_TRUE(収まり::超過中(w->page4->txt備考));
 }
 
 // A text against the box of its print item: exactly full, a line over, a
