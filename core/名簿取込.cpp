@@ -34,24 +34,3 @@ std::optional<QByteArray> 名簿取込内容(QByteArrayView, const 名簿&, cons
     if (error) *error = QStringLiteral("まだ使えません。");
     return std::nullopt;
 }
-
-std::optional<std::vector<新学年行>> 新学年表(QByteArrayView, int, QString* error) {
-    if (error) *error = QStringLiteral("まだ使えません。");
-    return std::nullopt;
-}
-
-void 連番(std::vector<新学年行>& rows) {
-    for (size_t i = 0; i < rows.size(); ++i) rows[i].新しい番号 = QString::number(i + 1);
-}
-
-bool 新学年反映(const QString&, int, const std::vector<新学年行>&, データ版*, const バックアップ*,
-                QString*, QString* error) {
-    if (error) *error = QStringLiteral("まだ使えません。");
-    return false;
-}
-
-std::optional<QByteArray> 新学年内容(QByteArrayView, int, const std::vector<新学年行>&,
-                                     QString* error) {
-    if (error) *error = QStringLiteral("まだ使えません。");
-    return std::nullopt;
-}
