@@ -693,19 +693,7 @@ std::optional<保存不可文字> PupilDataFile::保存不可文字検査(const 
     return bad;
 }
 
-bool PupilDataFile::児童データ新規登録(const QString& key, const QString& name, CIniFile& common,
-                                       記録版 版) const {
-    const QString 見出し = QStringLiteral("児童データ新規登録に失敗しました。");
-    // A new pupil takes the school and the yearly themes from the common
-    // input file; read as empty, they would be missing without a word.
-    if (QString why; !common.読込み可能(&why)) {
-        失敗(見出し,
-             QStringLiteral("共通入力ファイル %1 を読み込めません。\r%2").arg(common.File(), why));
-        return false;
-    }
-    PupilListEntry e;
-    e.児童_氏名 = name;
-    e.版 = 版;
+PupilRecord PupilDataFile::新規児童記録(CIniFile& common, 記録版 版) {
     PupilRecord r;
     r.版 = 版;
     const bool 令和 = 版 == 記録版::令和;
@@ -746,6 +734,23 @@ bool PupilDataFile::児童データ新規登録(const QString& key, const QStrin
             r.観点[g] = value(QStringLiteral("観点 %1学年").arg(g + 1));
         }
     }
+    return r;
+}
+
+bool PupilDataFile::児童データ新規登録(const QString& key, const QString& name, CIniFile& common,
+                                       記録版 版) const {
+    const QString 見出し = QStringLiteral("児童データ新規登録に失敗しました。");
+    // A new pupil takes the school and the yearly themes from the common
+    // input file; read as empty, they would be missing without a word.
+    if (QString why; !common.読込み可能(&why)) {
+        失敗(見出し,
+             QStringLiteral("共通入力ファイル %1 を読み込めません。\r%2").arg(common.File(), why));
+        return false;
+    }
+    PupilListEntry e;
+    e.児童_氏名 = name;
+    e.版 = 版;
+    const PupilRecord r = 新規児童記録(common, 版);
 
     const 項目情報 keyField{u"児童キー"};
     if (const auto at = 改行位置(key)) {

@@ -126,6 +126,9 @@ struct 取込指定 {
     // The roster's class to import (index into 学級一覧); -1 takes the
     // roster's only class, or every pupil of a roster without classes.
     int 学級 = -1;
+    // The grade (1..6) of pupils the roster gives none (a class list
+    // without a 学年 column); 0 leaves them without one, a problem.
+    int 学年 = 0;
     // ふりがな as the roster writes it in katakana; by default in hiragana,
     // as the forms write it.
     bool カタカナ = false;

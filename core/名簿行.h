@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QDate>
+#include <QString>
+#include <array>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "PupilRecord.h"
+
+// A pupil of the class file as a roster import sees it: the few fields it
+// matches by and changes, read straight from the line's bytes.
+struct 学級児童 {
+    QByteArrayView 行;  // the whole line without its end, into the content
+    int 行番号 = 0;
+    QString キー, 氏名, 名簿ID;
+    std::optional<QDate> 生年月日;
+    bool 令和 = false;
+    std::array<QString, 学年数> 学級, 整理番号;
+};
+
+// The pupils of a class file's content, in file order. Nothing, with the
+// reason, for a file in another encoding or a line that stops before its
+// class numbers.
+std::optional<std::vector<学級児童>> 学級児童読込み(QByteArrayView content, QString* error);
+
+// Appends the line to out with the fields numbered (from 1) in values put in
+// their place (the bytes between the quotes); every other byte as it was.
+// False when the line has fewer fields than the highest one named.
+bool 項目差替え(QByteArrayView line, const std::map<int, QByteArray>& values, QByteArray& out);
