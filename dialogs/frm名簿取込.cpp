@@ -294,10 +294,19 @@ void frm名簿取込::cbo列_Click(int column) {
     if (!名簿_ || 作成中_) return;
     列対応 match = 名簿_->対応;
     match.列[static_cast<size_t>(column)] = cbo列[column]->currentIndex() - 1;
+    // The class chosen stays chosen while the roster still has it by name;
+    // classes made anew from other columns are chosen anew.
+    const auto& classes = 名簿_->学級一覧;
+    const QString chosen = 指定_.学級 >= 0 && 指定_.学級 < static_cast<int>(classes.size())
+                               ? classes[static_cast<size_t>(指定_.学級)].名前
+                               : QString();
     QString why;
-    if (!列対応適用(*名簿_, match, &why)) {
+    if (!列対応適用(*名簿_, match, &why))
         対話_.注意(k題, QStringLiteral("この列の対応では読み込めません。\r") + why);
-    }
+    指定_.学級 = -1;
+    for (size_t i = 0; i < 名簿_->学級一覧.size(); ++i)
+        if (!chosen.isEmpty() && 名簿_->学級一覧[i].名前 == chosen)
+            指定_.学級 = static_cast<int>(i);
     名簿表示();
 }
 

@@ -5,10 +5,12 @@
 #include <QMap>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "FileIo.h"
 #include "UiKit.h"
 #include "バックアップ.h"
+#include "新学年番号.h"
 #include "部品.h"
 
 namespace {
@@ -139,6 +141,10 @@ void frm新学年番号::cbo学年_Click() {
     QString why;
     auto rows = 新学年表(内容_, g, &why);
     行_ = rows ? std::move(*rows) : std::vector<新学年行>{};
+    学年の番号順(行_);
+    自分の番号順_ = std::any_of(行_.begin(), 行_.end(), [](const 新学年行& r) {
+        return !r.新しい番号.trimmed().isEmpty();
+    });
     元_ = 行_;
     表を作る();
 }
@@ -195,7 +201,7 @@ void frm新学年番号::表を作る() {
         QStringLiteral("%1の学級と整理番号を入力してください。%2の番号順に並んでいます（番号の"
                        "ない児童は最後）。「書き込む」で、変えた児童の分だけをデータファイルに書き"
                        "込みます。書き込む前のデータはバックアップに残します。")
-            .arg(学年名(g), 学年名(before)));
+            .arg(学年名(g), 学年名(自分の番号順_ ? g : before)));
 }
 
 void frm新学年番号::cmd全員の学級_Click() {

@@ -58,6 +58,7 @@ class frm新学年番号 : public QDialog {
     QByteArray 内容_;                // the data file as the table was read from it
     std::vector<新学年行> 行_, 元_;  // as the boxes hold it, and as read
     int 表示学年_ = -1;
+    bool 自分の番号順_ = false;  // the rows follow the grade's own numbers
     int 変更数_ = 0;
     QString 控え_;
 };

@@ -45,6 +45,7 @@ struct NewYearTest : EditTest {
             auto* d = dynamic_cast<frm新学年番号*>(QApplication::activeModalWidget());
             if (!d) return;
             ran = true;
+            QApplication::setActiveWindow(d);
             body(*d);
             if (d->isVisible()) {
                 ADD_FAILURE() << "the table was left open";

@@ -60,11 +60,12 @@ void oneRoster(const QString& folder) {
               "u5,,,2001-07-07,male\n");
 }
 
-// A roster CSV as a school system saves it, in code page 932, whose name
-// column has a header no match knows: the teacher points 氏名 at it.
+// A roster CSV as a school system saves it, in code page 932, whose class
+// column has a header the match does not know: the teacher points 組・学級
+// at it.
 void rosterCsv(const QString& path) {
     const QString text = QStringLiteral(
-        "学年,組,出席番号,児童名,フリガナ,性別,生年月日\r\n"
+        "学年,学級名,出席番号,児童名,フリガナ,性別,生年月日\r\n"
         "5,1,3,青木　悠真,アオキ　ユウマ,男,平成13年4月2日\r\n"
         "5,1,36,新井 一郎,アライ イチロウ,男,平成13年9月9日\r\n"
         "5,2,1,山本 次郎,ヤマモト ジロウ,男,平成13年7月7日\r\n");
@@ -100,6 +101,7 @@ struct RosterWindowTest : EditTest {
             auto* d = dynamic_cast<frm名簿取込*>(QApplication::activeModalWidget());
             if (!d) return;
             ran = true;
+            QApplication::setActiveWindow(d);
             body(*d);
             if (d->isVisible()) {
                 ADD_FAILURE() << "the dialog was left open";
@@ -150,7 +152,7 @@ TEST_F(RosterWindowTest, ImportsTheChosenClass) {
              return dir + "/roster";
          },
          QStringLiteral("吉田 花子"), QStringLiteral("よしだ はなこ"), QStringLiteral("36")},
-        {"a code page 932 CSV, its name column matched by hand",
+        {"a code page 932 CSV, its class column matched by hand",
          [](const QString& dir) {
              rosterCsv(dir + "/名簿.csv");
              return dir + "/名簿.csv";
@@ -165,13 +167,14 @@ TEST_F(RosterWindowTest, ImportsTheChosenClass) {
         dialog([&](frm名簿取込& d) {
             read(d, path);
             if (d.fra列対応->isVisible()) {
-                // 児童名 is no header the match knows: every pupil lacks a name.
-                QComboBox* names = d.cbo列[static_cast<int>(名簿列::氏名)];
-                EXPECT_EQ(names->currentIndex(), 0);
-                const int at = names->findText(QStringLiteral("児童名"));
+                // 学級名 is no header the match knows: no classes yet.
+                QComboBox* classes = d.cbo列[static_cast<int>(名簿列::学級)];
+                EXPECT_EQ(classes->currentIndex(), 0);
+                EXPECT_FALSE(d.cbo学級->isEnabled());
+                const int at = classes->findText(QStringLiteral("学級名"));
                 ASSERT_GT(at, 0);
-                names->setCurrentIndex(at);
-                emit names->activated(at);
+                classes->setCurrentIndex(at);
+                emit classes->activated(at);
             }
             // Two classes: nothing is shown before one is chosen.
             EXPECT_FALSE(d.cmd取り込む->isEnabled());
