@@ -101,6 +101,12 @@ frm名簿取込::frm名簿取込(const QString& dataPath, CIniFile& common, cons
         部品::選択欄(QStringLiteral("cbo学級"), QStringLiteral("取り込む学級"), {}, false, this);
     cbo学級->setMinimumContentsLength(16);
     auto* lbl学級 = 見出し(QStringLiteral("取り込む学級(&K)"), cbo学級, this);
+    cbo学年 = 部品::選択欄(QStringLiteral("cbo学年"), QStringLiteral("名簿に学年がない児童の学年"),
+                           {QStringLiteral("（選んでください）"), QStringLiteral("1年"),
+                            QStringLiteral("2年"), QStringLiteral("3年"), QStringLiteral("4年"),
+                            QStringLiteral("5年"), QStringLiteral("6年")},
+                           false, this);
+    lbl学年 = 見出し(QStringLiteral("名簿に学年がない児童の学年(&Y)"), cbo学年, this);
     optひらがな = new QRadioButton(QStringLiteral("ひらがな"), this);
     optひらがな->setObjectName(QStringLiteral("optひらがな"));
     optひらがな->setAccessibleName(QStringLiteral("ふりがなをひらがなで"));
@@ -125,7 +131,7 @@ frm名簿取込::frm名簿取込(const QString& dataPath, CIniFile& common, cons
     tbl取込->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tbl取込->setTabKeyNavigation(false);
     tbl取込->verticalHeader()->hide();
-    tbl取込->horizontalHeader()->setStretchLastSection(true);
+    tbl取込->horizontalHeader()->setSectionResizeMode(理由, QHeaderView::Stretch);
     lbl件数 = new QLabel(this);
     lbl件数->setObjectName(QStringLiteral("lbl件数"));
     lbl件数->setWordWrap(true);
@@ -165,6 +171,9 @@ frm名簿取込::frm名簿取込(const QString& dataPath, CIniFile& common, cons
     choice->addWidget(lbl学級);
     choice->addWidget(cbo学級);
     choice->addSpacing(16);
+    choice->addWidget(lbl学年);
+    choice->addWidget(cbo学年);
+    choice->addSpacing(16);
     choice->addWidget(new QLabel(QStringLiteral("ふりがな:"), this));
     choice->addWidget(optひらがな);
     choice->addWidget(optカタカナ);
@@ -189,8 +198,9 @@ frm名簿取込::frm名簿取込(const QString& dataPath, CIniFile& common, cons
     connect(cmdファイル, &QPushButton::clicked, this, [this] { cmdファイル_Click(); });
     connect(cmd読込み, &QPushButton::clicked, this, [this] { cmd読込み_Click(); });
     // Enter in the path box reads the roster; it never imports.
-    connect(txt名簿, &QLineEdit::returnPressed, this, [this] { cmd読込み_Click(); });
+    uikit::Enterで実行(txt名簿, [this] { cmd読込み_Click(); });
     connect(cbo学級, &QComboBox::activated, this, [this] { cbo学級_Click(); });
+    connect(cbo学年, &QComboBox::activated, this, [this] { cbo学年_Click(); });
     connect(optカタカナ, &QRadioButton::toggled, this, [this](bool on) {
         if (指定_.カタカナ == on) return;
         指定_.カタカナ = on;
@@ -282,6 +292,12 @@ void frm名簿取込::名簿表示() {
                            "ください。"));
     }
     cbo学級->setEnabled(名簿_ && 名簿_->学級一覧.size() > 1);
+    bool gradeless = false;
+    if (名簿_)
+        for (const 名簿児童& p : 名簿_->児童) gradeless = gradeless || p.学年 == 0;
+    lbl学年->setVisible(gradeless);
+    cbo学年->setVisible(gradeless);
+    cbo学年->setCurrentIndex(指定_.学年);
     lst除外->clear();
     if (名簿_)
         for (const 名簿除外& out : 名簿_->除外)
@@ -313,6 +329,12 @@ void frm名簿取込::cbo列_Click(int column) {
 void frm名簿取込::cbo学級_Click() {
     if (作成中_) return;
     指定_.学級 = cbo学級->currentData().toInt();
+    予定作成();
+}
+
+void frm名簿取込::cbo学年_Click() {
+    if (作成中_) return;
+    指定_.学年 = cbo学年->currentIndex();
     予定作成();
 }
 
@@ -397,6 +419,12 @@ void frm名簿取込::表を作る() {
             h->addWidget(box);
             connect(box, &QLineEdit::editingFinished, this,
                     [this, ch, box] { 代替変更(box, ch, box->text()); });
+            // Enter puts the stand-in in and goes on; it never imports.
+            uikit::Enterで実行(box, [this, ch, box] {
+                次の欄_ = -1;
+                代替変更(box, ch, box->text());
+                if (次の欄_ < 0) box->nextInFocusChain()->setFocus(Qt::TabFocusReason);
+            });
             setTabOrder(previous, box);
             previous = box;
             代替欄_.push_back({r, ch, box});
@@ -406,7 +434,8 @@ void frm名簿取込::表を作る() {
     }
     setTabOrder(previous, lst名簿外);
     tbl取込->resizeColumnsToContents();
-    tbl取込->setColumnWidth(理由, std::min(tbl取込->columnWidth(理由), 380));
+    tbl取込->resizeRowsToContents();
+    tbl取込->setColumnWidth(代わり, std::max(tbl取込->columnWidth(代わり), 150));
     for (const 名簿外児童& p : 予定_->名簿外)
         lst名簿外->addItem(QStringLiteral("%1（学級 %2、番号 %3）")
                                .arg(p.氏名, p.学級.isEmpty() ? QStringLiteral("—") : p.学級,

@@ -45,6 +45,9 @@ class frm名簿取込 : public QDialog {
     QGroupBox* fra列対応;
     std::array<QComboBox*, 名簿列数> cbo列{};
     QComboBox* cbo学級;
+    // The grade of pupils the roster names none for; shown only then.
+    QLabel* lbl学年;
+    QComboBox* cbo学年;
     QRadioButton *optひらがな, *optカタカナ;
     QTableWidget* tbl取込;
     QLabel* lbl件数;
@@ -61,6 +64,7 @@ class frm名簿取込 : public QDialog {
     void cmd読込み_Click();
     void cbo列_Click(int column);
     void cbo学級_Click();
+    void cbo学年_Click();
     void cmd取り込む_Click();
 
     // The preview as it stands; nothing before a roster was read.

@@ -54,7 +54,9 @@ frm新学年番号::frm新学年番号(const QString& dataPath, const バック�
     tbl児童->setFocusPolicy(Qt::NoFocus);
     tbl児童->setTabKeyNavigation(false);
     tbl児童->verticalHeader()->hide();
-    tbl児童->horizontalHeader()->setStretchLastSection(true);
+    // The name takes what the width leaves; the boxes keep a width for a
+    // few digits.
+    tbl児童->horizontalHeader()->setSectionResizeMode(氏名, QHeaderView::Stretch);
 
     lbl説明 = new QLabel(this);
     lbl説明->setObjectName(QStringLiteral("lbl説明"));
@@ -87,7 +89,7 @@ frm新学年番号::frm新学年番号(const QString& dataPath, const バック�
     connect(cbo学年, &QComboBox::activated, this, [this] { cbo学年_Click(); });
     connect(cmd全員の学級, &QPushButton::clicked, this, [this] { cmd全員の学級_Click(); });
     // Enter in the box fills every row rather than writing the file.
-    connect(txt全員の学級, &QLineEdit::returnPressed, this, [this] { cmd全員の学級_Click(); });
+    uikit::Enterで実行(txt全員の学級, [this] { cmd全員の学級_Click(); });
     connect(cmd連番, &QPushButton::clicked, this, [this] { cmd連番_Click(); });
     connect(cmd書き込む, &QPushButton::clicked, this, [this] { cmd書き込む_Click(); });
     connect(cmdキャンセル, &QPushButton::clicked, this, [this] { reject(); });
@@ -193,10 +195,18 @@ void frm新学年番号::表を作る() {
         tbl児童->setCellWidget(row, 新しい番号, txt整理番号.back());
     }
     setTabOrder(previous, cmd書き込む);
+    // Enter in a box goes on to the next one, as Tab does; only the button
+    // writes.
+    for (size_t row = 0; row < txt学級.size(); ++row) {
+        uikit::Enterで移動(txt学級[row], txt整理番号[row]);
+        uikit::Enterで移動(txt整理番号[row], row + 1 < txt学級.size()
+                                                 ? static_cast<QWidget*>(txt学級[row + 1])
+                                                 : cmd書き込む);
+    }
     setTabOrder(cmd書き込む, cmdキャンセル);
     tbl児童->resizeColumnsToContents();
-    for (int column : {新しい学級, 新しい番号})
-        tbl児童->setColumnWidth(column, std::max(tbl児童->columnWidth(column), 100));
+    tbl児童->resizeRowsToContents();
+    for (int column : {新しい学級, 新しい番号}) tbl児童->setColumnWidth(column, 110);
     lbl説明->setText(
         QStringLiteral("%1の学級と整理番号を入力してください。%2の番号順に並んでいます（番号の"
                        "ない児童は最後）。「書き込む」で、変えた児童の分だけをデータファイルに書き"

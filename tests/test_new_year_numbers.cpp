@@ -181,14 +181,22 @@ TEST_F(NewYearTest, WritesTheClassesAndNumbersTyped) {
     }
 }
 
-// Cancelling, after typing, writes nothing and copies nothing.
+// Enter in a box never writes: in 全員の学級 it fills the column, in the
+// table it goes on to the next box. Cancelling, after typing, writes nothing
+// and copies nothing.
 TEST_F(NewYearTest, CancelWritesNothing) {
     open();
     const QByteArray before = bytes();
     table([&](frm新学年番号& d) {
         type(d.txt全員の学級, "3");
-        QTest::mouseClick(d.cmd全員の学級, Qt::LeftButton);
+        QTest::keyClick(d.txt全員の学級, Qt::Key_Return);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(d.txt学級.back()->text(), QStringLiteral("3"));
         QTest::mouseClick(d.cmd連番, Qt::LeftButton);
+        type(d.txt整理番号.front(), "40");
+        QTest::keyClick(d.txt整理番号.front(), Qt::Key_Return);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_TRUE(d.txt学級.at(1)->hasFocus());
         QTest::mouseClick(d.cmdキャンセル, Qt::LeftButton);
     });
     EXPECT_EQ(bytes(), before);

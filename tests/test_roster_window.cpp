@@ -230,16 +230,29 @@ TEST_F(RosterWindowTest, ImportsTheChosenClass) {
     }
 }
 
-// Reading a roster and looking at the preview changes nothing; neither do
-// キャンセル and the close box.
+// Reading a roster, looking at the preview and typing a stand-in change
+// nothing: Enter in the path box reads the roster again, in a stand-in box it
+// puts the stand-in in, and neither imports; キャンセル writes nothing.
 TEST_F(RosterWindowTest, CancelWritesNothing) {
     openAt();
     oneRoster(rosters.path() + "/roster");
     const QByteArray before = bytes();
     dialog([&](frm名簿取込& d) {
-        read(d, rosters.path() + "/roster");
+        d.txt名簿->setText(rosters.path() + "/roster");
+        QTest::keyClick(d.txt名簿, Qt::Key_Return);
         chooseClass(d, QStringLiteral("5年1組"));
-        EXPECT_TRUE(d.予定());
+        ASSERT_TRUE(d.予定());
+        QTest::keyClick(d.txt名簿, Qt::Key_Return);
+        chooseClass(d, QStringLiteral("5年1組"));
+        ASSERT_TRUE(d.予定());
+        QLineEdit* box = d.代替欄(rowOf(d, QStringLiteral("𠮷田 花子")), QStringLiteral("𠮷"));
+        ASSERT_NE(box, nullptr);
+        入力(box, QStringLiteral("吉"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(state(d, QStringLiteral("吉田 花子")), QStringLiteral("新規"));
+        EXPECT_EQ(bytes(), before);
         QTest::mouseClick(d.cmdキャンセル, Qt::LeftButton);
     });
     EXPECT_EQ(bytes(), before);
