@@ -3,49 +3,58 @@
 std::vector<CSV行> CSV解析(QStringView text) {
     std::vector<CSV行> rows;
     QStringList cells;
-    QString cell;
     int line = 1, rowLine = 1;
-    bool quoted = false, any = false;
-    const auto endRow = [&] {
-        cells << cell;
-        rows.push_back({cells, rowLine});
-        cells.clear();
-        cell.clear();
-        any = false;
-    };
     const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (quoted) {
-            if (c == u'"') {
-                if (i + 1 < n && text[i + 1] == u'"') {
-                    cell += u'"';
-                    ++i;
-                } else {
-                    quoted = false;
+    const QChar* const d = text.data();
+    qsizetype i = 0;
+    bool pending = false;  // a row has begun
+    while (i < n) {
+        pending = true;
+        QString cell;
+        if (d[i] == u'"') {
+            // Quoted: up to the closing quote, a doubled quote being one.
+            ++i;
+            for (;;) {
+                qsizetype q = i;
+                while (q < n && d[q] != u'"') {
+                    if (d[q] == u'\n' || (d[q] == u'\r' && !(q + 1 < n && d[q + 1] == u'\n')))
+                        ++line;
+                    ++q;
                 }
-            } else {
-                if (c == u'\n' || (c == u'\r' && !(i + 1 < n && text[i + 1] == u'\n'))) ++line;
-                cell += c;
+                cell.append(d + i, q - i);
+                if (q + 1 < n && d[q + 1] == u'"') {
+                    cell += u'"';
+                    i = q + 2;
+                    continue;
+                }
+                i = q < n ? q + 1 : n;
+                break;
             }
+            // Text after the closing quote belongs to the field as written.
+            const qsizetype from = i;
+            while (i < n && d[i] != u',' && d[i] != u'\r' && d[i] != u'\n') ++i;
+            cell.append(d + from, i - from);
+        } else {
+            const qsizetype from = i;
+            while (i < n && d[i] != u',' && d[i] != u'\r' && d[i] != u'\n') ++i;
+            cell = QString(d + from, i - from);
+        }
+        cells << cell;
+        if (i < n && d[i] == u',') {
+            ++i;
+            if (i == n) cells << QString();
             continue;
         }
-        if (c == u'"') {
-            quoted = true;
-            any = true;
-        } else if (c == u',') {
-            cells << cell;
-            cell.clear();
-            any = true;
-        } else if (c == u'\r' || c == u'\n') {
-            if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') ++i;
-            endRow();
-            rowLine = ++line;
-        } else {
-            cell += c;
-            any = true;
+        // The end of a row: CR LF, LF or CR, or the end of the text.
+        if (i < n) {
+            if (d[i] == u'\r' && i + 1 < n && d[i + 1] == u'\n') ++i;
+            ++i;
         }
+        rows.push_back({cells, rowLine});
+        cells.clear();
+        pending = false;
+        rowLine = ++line;
     }
-    if (any || !cell.isEmpty() || !cells.isEmpty()) endRow();
+    if (pending) rows.push_back({cells, rowLine});
     return rows;
 }

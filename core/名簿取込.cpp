@@ -1,6 +1,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <functional>
 #include <map>
 
 #include "CIniFile.h"
@@ -11,6 +12,7 @@
 #include "PupilDataFile.h"
 #include "PupilRecordLayout.h"
 #include "バックアップ.h"
+#include "内容ハッシュ.h"
 #include "名簿.h"
 #include "名簿行.h"
 #include "和暦.h"
@@ -272,15 +274,22 @@ QStringList 取込予定行(const 取込予定& plan) {
     return lines;
 }
 
-std::optional<QByteArray> 名簿取込内容(QByteArrayView content, const 名簿& roster,
-                                       const 取込指定& 指定, CIniFile& common, const QDateTime& now,
-                                       取込結果& result, QString* error) {
+namespace {
+
+// The import's new content, handed to write piece by piece in file order:
+// the class's lines (those of pupils in the roster with their fields put in),
+// then the new pupils' lines. Nothing is written before every value was
+// checked, except that a new pupil's line may still fail; the caller then
+// drops what it got.
+bool 取込書出し(QByteArrayView content, const 名簿& roster, const 取込指定& 指定, CIniFile& common,
+                const QDateTime& now, 取込結果& result, QString* error,
+                const std::function<bool(QByteArrayView)>& write) {
     result = {};
     auto plan = 計画作成(content, roster, 指定, error);
-    if (!plan) return std::nullopt;
-    const auto fail = [&](const QString& why) -> std::optional<QByteArray> {
+    if (!plan) return false;
+    const auto fail = [&](const QString& why) {
         if (error) *error = why;
-        return std::nullopt;
+        return false;
     };
     if (QString why; !common.読込み可能(&why))
         return fail(
@@ -317,8 +326,9 @@ std::optional<QByteArray> 名簿取込内容(QByteArrayView content, const 名�
         return 新規児童の版(list);
     }();
 
-    QByteArray added;
+    std::vector<size_t> newRows;
     std::optional<QByteArray> newBody;  // the template line of a new pupil, key left out
+    qsizetype newAt = -1;
     for (size_t r = 0; r < plan->予定.行.size(); ++r) {
         const 取込行& row = plan->予定.行[r];
         if (row.状態 == 取込状態::問題) {
@@ -331,26 +341,50 @@ std::optional<QByteArray> 名簿取込内容(QByteArrayView content, const 名�
             const int c = plan->一致[r];
             const 学級児童& k = plan->学級[static_cast<size_t>(c)];
             auto& fields = changes[c];
-            if (!put(fields, 10 + g, row.学級, row.氏名) ||
-                !put(fields, 16 + g, row.整理番号, row.氏名))
-                return std::nullopt;
+            // A roster without a class or number column leaves the pupil's own.
+            if ((!row.学級.isEmpty() && !put(fields, 10 + g, row.学級, row.氏名)) ||
+                (!row.整理番号.isEmpty() && !put(fields, 16 + g, row.整理番号, row.氏名)))
+                return false;
             if (k.令和) {
                 if (k.名簿ID.isEmpty() && !p.名簿ID.isEmpty() &&
                     !put(fields, 令和項目先頭, p.名簿ID, row.氏名))
-                    return std::nullopt;
+                    return false;
                 const std::array<const char16_t*, 3> yearly{u"年度", u"校長氏名",
                                                             u"学級担任者氏名"};
                 for (int y = 0; y < 3; ++y) {
                     const QString v = commonValue(yearly[static_cast<size_t>(y)], g);
                     if (!v.isEmpty() &&
                         !put(fields, 令和項目先頭 + 1 + 学年数 * y + g, v, row.氏名))
-                        return std::nullopt;
+                        return false;
                 }
             }
             ++result.更新数;
             continue;
         }
-        // A new pupil: the record the add dialog would make, then the roster's values.
+        newRows.push_back(r);
+    }
+
+    // The class's lines, each pupil of the roster with its fields put in.
+    QByteArray line;
+    qsizetype at = 0;
+    for (const auto& [c, fields] : changes) {
+        const 学級児童& k = plan->学級[static_cast<size_t>(c)];
+        const qsizetype start = k.行.data() - content.data();
+        line.clear();
+        if (!項目差替え(k.行, k.版位置, fields, line))
+            return fail(QStringLiteral("%1行目は必要な項目までありません。").arg(k.行番号));
+        if (!write(content.sliced(at, start - at)) || !write(line)) return false;
+        at = start + k.行.size();
+    }
+    if (!write(content.sliced(at))) return false;
+    if (!newRows.empty() && !content.isEmpty() && !content.endsWith('\n') && !write("\r\n"))
+        return false;
+
+    // The new pupils: the record the add dialog would make, then the roster's values.
+    for (size_t r : newRows) {
+        const 取込行& row = plan->予定.行[r];
+        const 名簿児童& p = roster.児童[static_cast<size_t>(row.児童)];
+        const int g = row.学年 - 1;
         if (!newBody) {
             PupilListEntry e;
             e.版 = edition;
@@ -360,6 +394,7 @@ std::optional<QByteArray> 名簿取込内容(QByteArrayView content, const 名�
             if (!newBody) return fail(QStringLiteral("共通入力の値: %1").arg(bad.文()));
             newBody->prepend("\"\",");  // a place for the key, field 1
             newBody->chop(2);           // its line end goes on after the change
+            newAt = 版位置(*newBody);
         }
         const 書く値 v = 値作成(p, 指定);
         std::map<int, QByteArray> fields;
@@ -389,29 +424,30 @@ std::optional<QByteArray> 名簿取込内容(QByteArrayView content, const 名�
         }
         keys.insert(key);
         ok = ok && put(fields, 1, key, v.氏名);
-        if (!ok) return std::nullopt;
-        if (!項目差替え(*newBody, fields, added))
+        if (!ok) return false;
+        line.clear();
+        if (!項目差替え(*newBody, newAt, fields, line))
             return fail(QStringLiteral("新しい児童の行を作れません。"));
-        added += "\r\n";
+        line += "\r\n";
+        if (!write(line)) return false;
         ++result.新規数;
     }
+    return true;
+}
 
+}  // namespace
+
+std::optional<QByteArray> 名簿取込内容(QByteArrayView content, const 名簿& roster,
+                                       const 取込指定& 指定, CIniFile& common, const QDateTime& now,
+                                       取込結果& result, QString* error) {
     QByteArray out;
-    out.reserve(content.size() + added.size() + 2);
-    qsizetype at = 0;
-    for (const auto& [c, fields] : changes) {
-        const 学級児童& k = plan->学級[static_cast<size_t>(c)];
-        const qsizetype start = k.行.data() - content.data();
-        out += content.sliced(at, start - at);
-        if (!項目差替え(k.行, fields, out))
-            return fail(QStringLiteral("%1行目は必要な項目までありません。").arg(k.行番号));
-        at = start + k.行.size();
-    }
-    out += content.sliced(at);
-    if (!added.isEmpty()) {
-        if (!out.isEmpty() && !out.endsWith('\n')) out += "\r\n";
-        out += added;
-    }
+    out.reserve(content.size() + 4096);
+    const bool ok =
+        取込書出し(content, roster, 指定, common, now, result, error, [&](QByteArrayView piece) {
+            out += piece;
+            return true;
+        });
+    if (!ok) return std::nullopt;
     return out;
 }
 
@@ -425,128 +461,61 @@ bool 名簿取込み(const QString& path, const 名簿& roster, const 取込指�
     if (!content) return false;
     if (version && version->有効 && !version->同じ内容(*content))
         return 失敗(error, QStringLiteral("データファイルがほかのプログラムで変更されています。"));
-    const auto out = 名簿取込内容(*content, roster, 指定, common, now, result, error);
-    if (!out) return false;
-    if (*out == *content) {
-        if (version) *version = データ版::内容から(*content);
+    if (!fileio::置換可能(path, error)) return false;
+    // The new content goes to the replacement as it is made, never whole in
+    // memory; the old file is replaced only after its copy was made.
+    fileio::置換書込み out(path);
+    内容ハッシュ hash;
+    qint64 size = 0;
+    bool writeFailed = false;
+    // Small pieces gather into one write each, larger ones go as they are.
+    constexpr qsizetype k一度に = 256 * 1024;
+    QByteArray pending;
+    pending.reserve(k一度に);
+    const auto flush = [&] {
+        if (pending.isEmpty()) return true;
+        writeFailed = !out.書く(pending);
+        pending.clear();
+        return !writeFailed;
+    };
+    bool made =
+        取込書出し(*content, roster, 指定, common, now, result, error, [&](QByteArrayView piece) {
+            hash.追加(piece);
+            size += piece.size();
+            if (pending.size() + piece.size() > k一度に && !flush()) return false;
+            if (piece.size() < k一度に) {
+                pending += piece;
+                return true;
+            }
+            writeFailed = !out.書く(piece);
+            return !writeFailed;
+        });
+    made = made && flush();
+    if (!made) {
+        // A write that failed says why when the replacement is given up.
+        if (writeFailed)
+            out.確定(error);
+        else
+            out.破棄();
+        return false;
+    }
+    const データ版 written{size, hash.値(), true};
+    if (result.新規数 == 0 && written.同じ内容(*content)) {
+        out.破棄();
+        if (version) *version = written;
         return true;
     }
-    if (!fileio::置換可能(path, error)) return false;
-    QString made;
+    QString copy;
     if (exists && backups &&
-        !backups->作成(path, *content, バックアップ::操作::名簿取込, error, &made))
-        return false;
-    if (!fileio::ファイル置換(path, *out, error)) {
-        バックアップ::取消し(path, made);
+        !backups->作成(path, *content, バックアップ::操作::名簿取込, error, &copy)) {
+        out.破棄();
         return false;
     }
-    result.控え = made;
-    if (version) *version = データ版::内容から(*out);
-    return true;
-}
-
-std::optional<std::vector<新学年行>> 新学年表(QByteArrayView content, int g, QString* error) {
-    if (g < 0 || g >= 学年数) {
-        失敗(error, QStringLiteral("学年は1から6までです。"));
-        return std::nullopt;
-    }
-    const auto cls = 学級児童読込み(content, error);
-    if (!cls) return std::nullopt;
-    const int from = g > 0 ? g - 1 : g;
-    std::vector<新学年行> rows;
-    std::vector<double> order;
-    for (const 学級児童& c : *cls) {
-        rows.push_back({c.キー, c.氏名, c.学級[static_cast<size_t>(from)],
-                        c.整理番号[static_cast<size_t>(from)], c.学級[static_cast<size_t>(g)],
-                        c.整理番号[static_cast<size_t>(g)]});
-        const auto n = 数値::数値変換(c.整理番号[static_cast<size_t>(from)]);
-        order.push_back(n ? *n : std::numeric_limits<double>::infinity());
-    }
-    std::vector<size_t> idx(rows.size());
-    for (size_t i = 0; i < idx.size(); ++i) idx[i] = i;
-    std::stable_sort(idx.begin(), idx.end(),
-                     [&](size_t a, size_t b) { return order[a] < order[b]; });
-    std::vector<新学年行> sorted;
-    for (size_t i : idx) sorted.push_back(rows[i]);
-    return sorted;
-}
-
-void 連番(std::vector<新学年行>& rows) {
-    for (size_t i = 0; i < rows.size(); ++i) rows[i].新しい番号 = QString::number(i + 1);
-}
-
-std::optional<QByteArray> 新学年内容(QByteArrayView content, int g,
-                                     const std::vector<新学年行>& rows, QString* error) {
-    if (g < 0 || g >= 学年数) {
-        失敗(error, QStringLiteral("学年は1から6までです。"));
-        return std::nullopt;
-    }
-    const auto cls = 学級児童読込み(content, error);
-    if (!cls) return std::nullopt;
-    QHash<QString, std::map<int, QByteArray>> byKey;
-    for (const 新学年行& r : rows) {
-        const QString number = r.新しい番号.normalized(QString::NormalizationForm_KC).trimmed();
-        if (!number.isEmpty() && !数値::数値変換(number)) {
-            失敗(error,
-                 QStringLiteral("%1の番号「%2」が数ではありません。").arg(r.氏名, r.新しい番号));
-            return std::nullopt;
-        }
-        const auto klass = 項目値(r.新しい学級.trimmed());
-        const auto no = 項目値(number);
-        if (!klass || !no) {
-            失敗(error, QStringLiteral("%1の学級「%2」に保存できない文字があります。")
-                            .arg(r.氏名, r.新しい学級));
-            return std::nullopt;
-        }
-        byKey[r.児童キー] = {{10 + g, *klass}, {16 + g, *no}};
-    }
-    QSet<QString> found;
-    QByteArray out;
-    out.reserve(content.size() + 64);
-    qsizetype at = 0;
-    for (const 学級児童& c : *cls) {
-        const auto it = byKey.constFind(c.キー);
-        if (it == byKey.cend()) continue;
-        found.insert(c.キー);
-        const qsizetype start = c.行.data() - content.data();
-        out += content.sliced(at, start - at);
-        if (!項目差替え(c.行, *it, out)) {
-            失敗(error, QStringLiteral("%1行目は必要な項目までありません。").arg(c.行番号));
-            return std::nullopt;
-        }
-        at = start + c.行.size();
-    }
-    out += content.sliced(at);
-    for (const 新学年行& r : rows)
-        if (!found.contains(r.児童キー)) {
-            失敗(error, QStringLiteral("%1（キー %2）はデータファイルにいません。")
-                            .arg(r.氏名, r.児童キー));
-            return std::nullopt;
-        }
-    return out;
-}
-
-bool 新学年反映(const QString& path, int g, const std::vector<新学年行>& rows, データ版* version,
-                const バックアップ* backups, QString* 控え, QString* error) {
-    const auto content = fileio::ファイル読込み(path, fileio::読込上限::データ, error);
-    if (!content) return false;
-    if (version && version->有効 && !version->同じ内容(*content))
-        return 失敗(error, QStringLiteral("データファイルがほかのプログラムで変更されています。"));
-    const auto out = 新学年内容(*content, g, rows, error);
-    if (!out) return false;
-    if (*out == *content) {
-        if (version) *version = データ版::内容から(*content);
-        return true;
-    }
-    if (!fileio::置換可能(path, error)) return false;
-    QString made;
-    if (backups && !backups->作成(path, *content, バックアップ::操作::新学年, error, &made))
-        return false;
-    if (!fileio::ファイル置換(path, *out, error)) {
-        バックアップ::取消し(path, made);
+    if (!out.確定(error)) {
+        バックアップ::取消し(path, copy);
         return false;
     }
-    if (控え) *控え = made;
-    if (version) *version = データ版::内容から(*out);
+    result.控え = copy;
+    if (version) *version = written;
     return true;
 }

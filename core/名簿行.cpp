@@ -43,6 +43,7 @@ std::optional<std::vector<学級児童>> 学級児童読込み(QByteArrayView co
         }
         // The edition marker and the roster id stand after the 平成 fields.
         if (s.読み飛ばし(版項目 - 22)) {
+            if (!s.終わり()) c.版位置 = line.size() - s.残り().size();
             const auto mark = s.次();
             if (mark && 項目文字列(*mark, false) == 令和マーク) {
                 c.令和 = true;
@@ -63,22 +64,23 @@ std::optional<std::vector<学級児童>> 学級児童読込み(QByteArrayView co
     return out;
 }
 
-bool 項目差替え(QByteArrayView line, const std::map<int, QByteArray>& values, QByteArray& out) {
+bool 項目差替え(QByteArrayView line, const std::map<int, QByteArray>& values, QByteArray& out,
+                int first) {
     if (values.empty()) {
         out += line;
         return true;
     }
     const int last = values.rbegin()->first;
-    // Checked before anything is appended, so that a short line leaves out as it was.
-    {
-        行走査 probe(line);
-        if (!probe.読み飛ばし(last)) return false;
-    }
+    // A short line leaves out as it was.
+    const qsizetype was = out.size();
     行走査 s(line);
     auto next = values.begin();
-    for (int n = 1; n <= last; ++n) {
+    for (int n = first; n <= last; ++n) {
         const QByteArrayView before = s.残り();
-        s.次();
+        if (!s.次()) {
+            out.truncate(was);
+            return false;
+        }
         const QByteArrayView used = before.first(before.size() - s.残り().size());
         if (next == values.end() || next->first != n) {
             out += used;
@@ -92,4 +94,24 @@ bool 項目差替え(QByteArrayView line, const std::map<int, QByteArray>& value
     }
     out += s.残り();
     return true;
+}
+
+bool 項目差替え(QByteArrayView line, qsizetype 版位置, const std::map<int, QByteArray>& values,
+                QByteArray& out) {
+    if (版位置 < 0 || values.empty() || values.rbegin()->first < 版項目)
+        return 項目差替え(line, values, out);
+    std::map<int, QByteArray> head, tail;
+    for (const auto& [n, v] : values) (n < 版項目 ? head : tail).emplace(n, v);
+    const qsizetype was = out.size();
+    if (項目差替え(line.first(版位置), head, out) &&
+        項目差替え(line.sliced(版位置), tail, out, 版項目))
+        return true;
+    out.truncate(was);
+    return false;
+}
+
+qsizetype 版位置(QByteArrayView line) {
+    行走査 s(line);
+    if (!s.読み飛ばし(版項目 - 1) || s.終わり()) return -1;
+    return line.size() - s.残り().size();
 }

@@ -187,6 +187,7 @@ TEST_F(Roster, OneRosterSetReadsItsHomeroomPupils) {
 // Western dates, a full-width blank in a name, several classes.
 TEST_F(Roster, PlainCsvInCodePage932AndUtf8) {
     const QString text = QStringLiteral(
+        "令和8年度 1年 名簿,,,\r\n"
         "出席番号,氏名,フリガナ,性別,生年月日,学年,組,現住所,保護者氏名\r\n"
         "1,青木　一郎,アオキ　イチロウ,男,平成31年4月30日,1,2,翠川県鈴鳴市1,青木 父\r\n"
         "2,井上 二葉,イノウエ フタバ,女,令和元年5月1日,1,2,\"翠川県, 鈴鳴市2\",\r\n"
@@ -470,6 +471,15 @@ TEST_F(Import, NextYearsRosterMovesTheClassUp) {
     EXPECT_EQ(recordOf(after, u"20250401090000山田 太郎"_qs).整理番号[0], QStringLiteral("9"));
     EXPECT_EQ(crlfLines(after)[2] + "\r\n", line3);
     EXPECT_EQ(crlfLines(after)[3] + "\r\n", heisei);
+
+    // A roster without a 組 column leaves the class as it is.
+    const 名簿 numbersOnly =
+        csv(QStringLiteral("番号,氏名,生年月日,学年\n5,山田 太郎,2019-04-30,2\n"));
+    ASSERT_TRUE(名簿取込み(data, numbersOnly, {}, common, QDateTime::currentDateTime(), nullptr,
+                           nullptr, result, &why))
+        << why.toStdString();
+    const PupilRecord y = recordOf(readBytes(data), u"20250401090000山田 太郎"_qs);
+    EXPECT_EQ((std::pair{y.学級[1], y.整理番号[1]}), (std::pair{u"3"_qs, u"5"_qs}));
 }
 
 // The next year without a roster: the class in the order of last year's
