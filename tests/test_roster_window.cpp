@@ -145,19 +145,21 @@ TEST_F(RosterWindowTest, ImportsTheChosenClass) {
         const char* name;
         std::function<QString(const QString& dir)> make;  // the roster's path
         QString newPupil, newReading, newNumber;
+        bool katakana;  // ふりがな kept in katakana
     } cases[] = {
         {"a OneRoster folder, a stand-in typed for 𠮷",
          [](const QString& dir) {
              oneRoster(dir + "/roster");
              return dir + "/roster";
          },
-         QStringLiteral("吉田 花子"), QStringLiteral("よしだ はなこ"), QStringLiteral("36")},
-        {"a code page 932 CSV, its class column matched by hand",
+         QStringLiteral("吉田 花子"), QStringLiteral("よしだ はなこ"), QStringLiteral("36"), false},
+        {"a code page 932 CSV, its class column matched by hand, ふりがな in katakana",
          [](const QString& dir) {
              rosterCsv(dir + "/名簿.csv");
              return dir + "/名簿.csv";
          },
-         QStringLiteral("新井 一郎"), QStringLiteral("あらい いちろう"), QStringLiteral("36")},
+         QStringLiteral("新井 一郎"), QStringLiteral("アライ イチロウ"), QStringLiteral("36"),
+         true},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -196,6 +198,9 @@ TEST_F(RosterWindowTest, ImportsTheChosenClass) {
                 QApplication::processEvents();
                 EXPECT_EQ(d.予定()->問題数, 0);
             }
+            if (k.katakana)
+                QTest::mouseClick(d.optカタカナ, Qt::LeftButton, {},
+                                  QPoint(6, d.optカタカナ->height() / 2));
             EXPECT_EQ(state(d, k.newPupil), QStringLiteral("新規"));
             EXPECT_TRUE(d.cmd取り込む->isEnabled());
             // Nothing is written while the dialog is open.
