@@ -2,6 +2,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <map>
+#include <set>
 
 #include "FileIo.h"
 #include "名簿CSV.h"
@@ -174,13 +175,14 @@ bool 読込み本体(名簿ファイル群& files, const 名簿読込指定& 指
         if (classes->値(c, QStringLiteral("classType")).compare(u"homeroom", Qt::CaseInsensitive) ==
             0)
             return true;
-        return users->値(u, QStringLiteral("metadata.jp.homeClass")) ==
-               classes->値(c, QStringLiteral("sourcedId"));
+        const QString home = users->値(u, QStringLiteral("metadata.jp.homeClass"));
+        return !home.isEmpty() && home == classes->値(c, QStringLiteral("sourcedId"));
     };
     struct 在籍 {
         int user, klass, enrollment;
     };
     std::vector<在籍> pupils;
+    std::set<std::pair<int, int>> seen;
     for (int i = 0; i < enrollments->行数(); ++i) {
         if (enrollments->値(i, QStringLiteral("role")).compare(u"student", Qt::CaseInsensitive) !=
             0)
@@ -214,6 +216,8 @@ bool 読込み本体(名簿ファイル群& files, const 名簿読込指定& 指
                 {name, QStringLiteral("在籍が終わっています（endDate %1）").arg(end.left(10))});
             continue;
         }
+        // A pupil enrolled twice in one class is one pupil.
+        if (!seen.insert({u, c}).second) continue;
         pupils.push_back({u, c, i});
         if (!classNo.count(c)) classNo.emplace(c, 0);
     }

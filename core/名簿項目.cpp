@@ -35,6 +35,9 @@ QString 氏名結合(const QString& family, const QString& given) {
 // Digits as half-width, no leading zeros; the text as it was when it is no
 // plain number.
 QString 番号形(const QString& s) {
+    bool plain = !s.isEmpty() && s.size() < 10 && s[0] != u'0';
+    for (QChar c : s) plain = plain && c >= u'0' && c <= u'9';
+    if (plain) return s;
     const QString t = s.normalized(QString::NormalizationForm_KC).trimmed();
     bool ok = false;
     const qlonglong n = t.toLongLong(&ok);
@@ -58,6 +61,18 @@ void 日付設定(名簿児童& p, const QString& text) {
     p.生年月日 = {};
     p.生年月日誤り.clear();
     if (p.生年月日入力.isEmpty()) return;
+    // The form OneRoster writes, "2019-04-30", read without the general rules.
+    const QString& in = p.生年月日入力;
+    const auto digit = [&](int i) { return in[i] >= u'0' && in[i] <= u'9'; };
+    if (in.size() == 10 && in[4] == u'-' && in[7] == u'-' && digit(0) && digit(1) && digit(2) &&
+        digit(3) && digit(5) && digit(6) && digit(8) && digit(9)) {
+        const QDate day = QDate::fromString(in, Qt::ISODate);
+        if (day.isValid() && 和暦::日の年号(day)) {
+            p.生年月日 = {QString::number(day.year()), QString::number(day.month()),
+                          QString::number(day.day())};
+            return;
+        }
+    }
     const QString t = p.生年月日入力.normalized(QString::NormalizationForm_KC).remove(u' ');
     static const QRegularExpression western(
         QStringLiteral("^(\\d{4})[-/.年](\\d{1,2})[-/.月](\\d{1,2})日?(?:T.*)?$"));
