@@ -315,7 +315,7 @@ TEST_F(CurrentForms, ASharedBoxIsJudgedByThePupilsOwnForms) {
     tab(4);
     grade(5);
     click(lineOf(QStringLiteral("渡部 航")));
-    const QString twoLines = QString(18, u'忌') + u'\n' + QString(18, u'引');
+    const QString twoLines = QString(23, u'忌') + u'\n' + QString(23, u'引');
     type(w->page4->txt備考, twoLines);
     EXPECT_FALSE(収まり::超過中(w->page4->txt備考));
     click(lineOf(QStringLiteral("令和 花子")));
