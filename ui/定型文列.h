@@ -15,7 +15,7 @@
 class 定型文列 : public QGroupBox {
   public:
     // kind is a 定型文::種別 (定型文::名前から gives it by the box's name).
-    // The controls are named after the family, as tab 4's are:
+    // The controls are named after the family:
     // "fra定型文_道徳", "cmd定型文挿入_道徳(i)", "cbo道徳(i)" and "cmd道徳".
     定型文列(int kind, QTextEdit* box, QWidget* parent);
 
