@@ -21,6 +21,7 @@
 #include "TextWrap.h"
 #include "令和印刷.h"
 #include "令和様式.h"
+#include "収まり表示.h"
 
 namespace {
 
@@ -720,5 +721,68 @@ TEST_F(ReiwaPrint, ADrawnFormThatAPrinterWouldCutIsToldBeforePrinting) {
         印刷実行(page, run, record, file, list, {1}, 印刷パターン::様式2表, 印刷方式::様式ごと);
         ASSERT_FALSE(page.線.empty());
         EXPECT_NEAR(page.線[0].x1 + k.margin, 様式表(印刷パターン::様式2表).線[0].x1 + 用紙余白, 0.01);
+    }
+}
+
+// The list's mark and the paper agree: a text the screen marks as more than
+// its box holds is the one that prints smaller or ends in "…", and a text
+// that just fits prints as typed.
+TEST_F(ReiwaPrint, TheFitMarkIsWhatThePaperShrinks) {
+    using Setter = void (*)(PupilRecord&, const QString&);
+    struct 欄 {
+        const char* item;
+        印刷パターン pattern;
+        Setter set;
+    };
+    const 欄 boxes[] = {
+        {"令和 特別の教科 道徳 3学年", 印刷パターン::様式2表,
+         [](PupilRecord& r, const QString& t) { r.道徳[2] = t; }},
+        {"令和 総合所見 3学年", 印刷パターン::様式2裏,
+         [](PupilRecord& r, const QString& t) { r.総合所見[2] = t; }},
+        {"令和 進学先", 印刷パターン::様式1, [](PupilRecord& r, const QString& t) { r.進学先 = t; }},
+        {"令和 保護者 現住所", 印刷パターン::様式1,
+         [](PupilRecord& r, const QString& t) { r.保護者_現住所 = t; }},
+    };
+    for (const 欄& b : boxes) {
+        const QString item = QString::fromUtf8(b.item);
+        SCOPED_TRACE(b.item);
+        const auto dims = 画面用寸法(item);
+        ASSERT_TRUE(dims);
+        auto over = [&](const QString& text) {
+            return 収まり::判定(item, text, dims->フォント, dims->サイズ)->超過;
+        };
+        // The texts at the edge: the most the box takes, and one more.
+        const bool multi = 収まり::判定(item, QString(), dims->フォント, dims->サイズ)->複数行;
+        auto text = [&](int n) {
+            return multi ? 行々(QStringLiteral("道徳の記録"), n, 5) : 行(QStringLiteral("校"), n);
+        };
+        int most = 1;
+        while (!over(text(most + 1))) ++most;
+        ASSERT_LT(most, 400);
+        const QString longLine =
+            multi ? 行々(QStringLiteral("学習に進んで取り組み、友達と協力した。"), 1, 400) : QString();
+        struct Case {
+            const char* what;
+            QString text;
+        } cases[] = {{"exactly full", text(most)},
+                     {"one over", text(most + 1)},
+                     {"a line wrapped over", multi ? longLine : text(most + 3)}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            PupilRecord r;
+            file.児童データ検索(list, 1, r);
+            b.set(r, c.text);
+            ASSERT_TRUE(file.児童データ更新(list, 1, r));
+            list = *file.児童リスト読込み();
+            bool shrunk = false, seen = false;
+            const 記録面 page = recorded(b.pattern, 印刷方式::様式ごと);
+            for (const auto& t : page.記録) {
+                if (t.項目 != item) continue;
+                seen = true;
+                shrunk = shrunk || t.サイズ < dims->サイズ - 0.01 || t.内容.endsWith(u'…');
+            }
+            ASSERT_TRUE(seen);
+            EXPECT_EQ(shrunk, over(c.text));
+        }
     }
 }
