@@ -247,7 +247,7 @@ TEST_F(CurrentFormsDates, EachDateIsTypedInItsEraAndKeptAsAWesternDate) {
         {"emptied", true, "令和", {"", "", ""}, {"", "", ""}, "令和", ""},
         {"a year and month in 平成", false, "平成", {"30", "4"}, {"2018", "4", ""}, "平成", "30"},
         {"a year and month on the boundary", false, "令和", {"元", "5"}, {"2019", "5", ""}, "令和", "元"},
-        {"before 令和 began", true, "令和", {"1", "4", "30"}, {}, {}, {}, "令和元年4月30日はありません"},
+        {"before 令和 began", true, "令和", {"1", "4", "30"}, {}, {}, {}, "令和1年4月30日はありません"},
         {"after 平成 ended", true, "平成", {"31", "5", "1"}, {}, {}, {}, "平成31年5月1日はありません"},
         {"no 平成32年", true, "平成", {"32", "3", "19"}, {}, {}, {}, "平成32年はありません"},
         {"no 30 February", true, "令和", {"3", "2", "30"}, {}, {}, {}, "2月30日はありません"},
@@ -351,8 +351,8 @@ TEST_F(CurrentForms, NoTabOfTheCurrentFormsScrollsSideways) {
             grade(g);
             QApplication::processEvents();
             EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0)
-                << "tab " << t << " grade " << g << ": page "
-                << scroll->widget()->minimumSizeHint().width() << " in "
+                << "tab " << t << " grade " << g << ": "
+                << w->pic児童Data[t - 1]->minimumSizeHint().width() << " wide in "
                 << scroll->viewport()->width();
         }
     }

@@ -47,7 +47,12 @@ QWidget* 学年欄(QLineEdit*& target, const QString& name, const QString& acces
 
 学籍ページ::学籍ページ(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("pic児童Data(0)"));
-    auto* columns = new QHBoxLayout(this);
+    // The grades' table across the top, as wide as its six columns need
+    // (the current forms' names are as wide as on paper); the frames in two
+    // columns under it.
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(4, 2, 4, 2);
+    auto* columns = new QHBoxLayout;
     auto* left = new QVBoxLayout;
     auto* right = new QVBoxLayout;
     columns->setSpacing(8);
@@ -99,7 +104,8 @@ QWidget* 学年欄(QLineEdit*& target, const QString& name, const QString& acces
             }
         }
         grid->setColumnStretch(7, 1);
-        left->addLayout(grid);
+        page->addLayout(grid);
+        page->addLayout(columns);
     }
     // 児童
     {
@@ -310,7 +316,7 @@ QWidget* 学年欄(QLineEdit*& target, const QString& name, const QString& acces
         right->addWidget(box);
     }
     auto pair =
-        [&](const QString& frame,
+        [&](QVBoxLayout* column, const QString& frame,
             std::initializer_list<std::tuple<QLineEdit**, QString, QString, QString, int>> rows) {
             auto* box = 枠(frame, this);
             auto* grid = new QGridLayout(box);
@@ -320,16 +326,19 @@ QWidget* 学年欄(QLineEdit*& target, const QString& name, const QString& acces
                 *target = 入力欄(name, caption, box);
                 grid->addWidget(*target, row++, 1);
             }
-            right->addWidget(box);
+            // Before the column's closing stretch, if it has one.
+            column->insertWidget(column == left ? column->count() - 1 : column->count(), box);
         };
-    pair(QStringLiteral("進学先"), {{&txt進学先, QStringLiteral("進学先"), QStringLiteral("進学先"),
+    // 進学先 goes under the left column, which is the shorter: the page fits
+    // the screen's height too.
+    pair(left, QStringLiteral("進学先"), {{&txt進学先, QStringLiteral("進学先"), QStringLiteral("進学先"),
                                      QStringLiteral("txt進学先"), 28}});
-    pair(QStringLiteral("学校名及び所在地"),
+    pair(right, QStringLiteral("学校名及び所在地"),
          {{&txt学校名, QStringLiteral("学校名"), QStringLiteral("学校名"),
            QStringLiteral("txt学校名"), 11},
           {&txt学校所在地, QStringLiteral("所在地"), QStringLiteral("学校の所在地"),
            QStringLiteral("txt学校所在地"), 12}});
-    pair(QStringLiteral("分校名・所在地等"),
+    pair(right, QStringLiteral("分校名・所在地等"),
          {{&txt分校名, QStringLiteral("分校名"), QStringLiteral("分校名"),
            QStringLiteral("txt分校名"), 13},
           {&txt分校所在地, QStringLiteral("所在地"), QStringLiteral("分校の所在地"),
