@@ -338,11 +338,13 @@ TEST_F(CurrentFormsDates, ADateThatCannotExistIsNotWrittenWhenThePupilIsLeft) {
 }
 
 // Maximised on a 1280 × 800 screen, no tab of a pupil of the current forms
-// scrolls sideways.
+// scrolls sideways, even beside the list at its widest (a class with long
+// names).
 TEST_F(CurrentForms, NoTabOfTheCurrentFormsScrollsSideways) {
     openMixed();
     w->resize(1280, 800);
     click(lineOf(QStringLiteral("令和 花子")));
+    w->lst児童->setFixedWidth(450);
     auto* scroll = w->findChild<QScrollArea*>();
     ASSERT_TRUE(scroll);
     for (int g : {1, 3, 5}) {

@@ -98,12 +98,12 @@ class 離脱通知 final : public QObject {
     lbl総合所見->setBuddy(txt総合所見);
     fv->addWidget(txt総合所見);
     // The findings box is as wide as on paper (the current forms' is wide):
-    // its phrases go under it, and the summary beside the attendance.
-    grid->addWidget(findings, 0, 0, 1, 3, Qt::AlignLeft);
-    auto* findingsPhrases = new 定型文列(定型文::総合所見, txt総合所見, this, 3);
+    // its phrases go under it, the summary beside them.
+    grid->addWidget(findings, 0, 0, 1, 2, Qt::AlignLeft);
+    auto* findingsPhrases = new 定型文列(定型文::総合所見, txt総合所見, this, 2);
     所見の列(*findingsPhrases, cmd定型文挿入_総合所見, cbo総合所見, cmd総合所見);
-    grid->addWidget(findingsPhrases, 1, 0, 1, 3, Qt::AlignLeft | Qt::AlignTop);
-    grid->addWidget(results, 2, 0, Qt::AlignTop);
+    grid->addWidget(findingsPhrases, 1, 0, Qt::AlignLeft | Qt::AlignTop);
+    grid->addWidget(results, 1, 1, Qt::AlignLeft | Qt::AlignTop);
 
     // 出欠の記録
     auto* attendance = 枠(QStringLiteral("出欠の記録"), this);
@@ -160,12 +160,12 @@ class 離脱通知 final : public QObject {
     txt備考 = uikit::複数行欄(QStringLiteral("txt備考"), 4815, 420, attendance);
     txt備考->setAccessibleName(QStringLiteral("出欠の記録 備考"));
     ag->addWidget(txt備考, 2, 1, 1, 5);
-    grid->addWidget(attendance, 2, 1, Qt::AlignTop);
+    grid->addWidget(attendance, 2, 0, Qt::AlignLeft | Qt::AlignTop);
     auto* remarkPhrases = new 定型文列(定型文::備考, txt備考, this);
     所見の列(*remarkPhrases, cmd定型文挿入_備考, cbo備考, cmd備考);
-    grid->addWidget(remarkPhrases, 2, 2, Qt::AlignTop);
+    grid->addWidget(remarkPhrases, 2, 1, Qt::AlignLeft | Qt::AlignTop);
     grid->setRowStretch(3, 1);
-    grid->setColumnStretch(3, 1);
+    grid->setColumnStretch(2, 1);
     詰める(this);
 }
 
