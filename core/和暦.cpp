@@ -275,8 +275,8 @@ std::optional<QDate> 保存日付(QStringView 年, QStringView 月, QStringView 
 }
 
 欄の保存 欄保存(const 欄の日付& 欄, bool 日あり) {
-    const 入力結果 whole = 日あり ? 日付入力(欄.年号, 欄.年, 欄.月, 欄.日)
-                                  : 年月入力(欄.年号, 欄.年, 欄.月);
+    const 入力結果 whole =
+        日あり ? 日付入力(欄.年号, 欄.年, 欄.月, 欄.日) : 年月入力(欄.年号, 欄.年, 欄.月);
     auto refused = [](const QString& why) { return 欄の保存{false, {}, why}; };
     switch (whole.状態) {
         case 入力結果::空:

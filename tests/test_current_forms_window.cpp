@@ -9,12 +9,12 @@
 #include <set>
 
 #include "MainWindowFixture.h"
+#include "令和様式.h"
+#include "収まり表示.h"
 #include "学籍ページ.h"
 #include "所見ページ.h"
 #include "指導Aページ.h"
 #include "指導Bページ.h"
-#include "令和様式.h"
-#include "収まり表示.h"
 
 namespace {
 
@@ -222,8 +222,10 @@ TEST_F(CurrentFormsDates, EachDateIsTypedInItsEraAndKeptAsAWesternDate) {
     openOnTheRegister();
     学籍ページ* p = w->page1;
     // As stored: 2019-06-10 and 2025-04-07, the start of the history 2022-04.
-    EXPECT_EQ(shown(dateOf(p, p->txt児童_生年月日)), std::make_pair(QStringLiteral("令和"), QStringLiteral("元")));
-    EXPECT_EQ(shown(dateOf(p, p->txt入学YMD)), std::make_pair(QStringLiteral("令和"), QStringLiteral("7")));
+    EXPECT_EQ(shown(dateOf(p, p->txt児童_生年月日)),
+              std::make_pair(QStringLiteral("令和"), QStringLiteral("元")));
+    EXPECT_EQ(shown(dateOf(p, p->txt入学YMD)),
+              std::make_pair(QStringLiteral("令和"), QStringLiteral("7")));
     EXPECT_FALSE(p->lbl児童_生年月日_年号->isVisibleTo(p));
     const DateBoxes graduation = dateOf(p, p->txt卒業YMD);
     const DateBoxes history{p->cbo年号(p->txt入学前の経歴_YY_S),
@@ -236,7 +238,8 @@ TEST_F(CurrentFormsDates, EachDateIsTypedInItsEraAndKeptAsAWesternDate) {
         QStringList typed;
         std::array<QString, 3> kept;  // year, month, day as the file keeps them
         QString shownEra, shownYear;
-        QString refused = {};          // part of the message; the date is not kept
+        QString refused = {};  // part of the message; the date is not kept
+        // clang-format off
     } cases[] = {
         {"the first day of 令和, 元年", true, "令和", {"元", "5", "1"}, {"2019", "5", "1"}, "令和", "元"},
         {"the last day of 平成", true, "平成", {"31", "4", "30"}, {"2019", "4", "30"}, "平成", "31"},
@@ -253,6 +256,7 @@ TEST_F(CurrentFormsDates, EachDateIsTypedInItsEraAndKeptAsAWesternDate) {
         {"no 30 February", true, "令和", {"3", "2", "30"}, {}, {}, {}, "2月30日はありません"},
         {"a month before 令和 began", false, "令和", {"元", "4"}, {}, {}, {}, "令和元年4月はありません"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const DateBoxes& d = c.ymd ? graduation : history;
@@ -263,7 +267,8 @@ TEST_F(CurrentFormsDates, EachDateIsTypedInItsEraAndKeptAsAWesternDate) {
         QLineEdit* last = d.parts[c.ymd ? 2 : 1];
         if (!c.refused.isEmpty()) {
             ASSERT_EQ(env->対話先.件数.size(), 1u);
-            EXPECT_TRUE(env->対話先.件数[0].本文.contains(c.refused)) << env->対話先.件数[0].本文.toStdString();
+            EXPECT_TRUE(env->対話先.件数[0].本文.contains(c.refused))
+                << env->対話先.件数[0].本文.toStdString();
             EXPECT_EQ(QApplication::focusWidget(), last);
             // Clicked away all the same, the date is not written and the teacher is told.
             env->対話先.件数.clear();
@@ -286,8 +291,9 @@ TEST_F(CurrentFormsDates, EachDateIsTypedInItsEraAndKeptAsAWesternDate) {
         if (c.ymd)
             EXPECT_EQ(after.卒業YMD, c.kept);
         else
-            EXPECT_EQ((std::array<QString, 3>{after.入学前の経歴_YY_S, after.入学前の経歴_MM_S, {}}),
-                      c.kept);
+            EXPECT_EQ(
+                (std::array<QString, 3>{after.入学前の経歴_YY_S, after.入学前の経歴_MM_S, {}}),
+                c.kept);
         click(lineOf(QStringLiteral("令和 花子")));
         EXPECT_EQ(shown(d), std::make_pair(c.shownEra, c.shownYear));
     }
@@ -326,7 +332,8 @@ TEST_F(CurrentFormsDates, ADateThatCannotExistIsNotWrittenWhenThePupilIsLeft) {
         const QString said = env->対話先.件数[0].本文;
         EXPECT_TRUE(said.contains(QStringLiteral("「入学年月日」"))) << said.toStdString();
         EXPECT_TRUE(said.contains(QStringLiteral("令和7年4月7日"))) << said.toStdString();
-        EXPECT_TRUE(said.contains(QStringLiteral("令和元年4月1日はありません"))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("令和元年4月1日はありません")))
+            << said.toStdString();
         const PupilRecord r = stored(kReiwa);
         EXPECT_EQ(r.入学YMD, (年月日{"2025", "4", "7"}));
         EXPECT_EQ(r.保護者_氏名, guardian);

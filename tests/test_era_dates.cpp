@@ -154,7 +154,7 @@ TEST(EraDates, DateBoxesShowTheEraAndKeepTheWesternYear) {
         {u"2019", u"5", u"1", u"令和", u"元"},
         {u"2019", u"4", nullptr, u"平成", u"31"},
         {u"2019", u"5", nullptr, u"令和", u"元"},
-        {u"2019", u"", u"", u"令和", u"元"},  // a year alone: its last day's era
+        {u"2019", u"", u"", u"令和", u"元"},     // a year alone: its last day's era
         {u"2013", u"2", u"30", u"平成", u"25"},  // no such day: its month's era
         {u"2025", u"", u"7", u"令和", u"7"},
         {u"31", u"4", u"1", u"令和", u"31"},  // not a Western year: as stored
@@ -173,6 +173,7 @@ TEST(EraDates, DateBoxesShowTheEraAndKeepTheWesternYear) {
         std::array<const char16_t*, 3> kept;  // nullptr for a refused date
         const char16_t* reason = u"";
     };
+    // clang-format off
     const Kept kept[] = {
         {u"令和", u"元", u"5", u"1", {u"2019", u"5", u"1"}},
         {u"令和", u"1", u"５", u"01", {u"2019", u"5", u"1"}},
@@ -197,6 +198,7 @@ TEST(EraDates, DateBoxesShowTheEraAndKeepTheWesternYear) {
         {u"令和", u"元", u"4", u"", {}, u"令和元年4月はありません（令和は元年5月1日からです）。"},
         {u"令和", u"", u"13", u"", {}, u"13月はありません。"},
     };
+    // clang-format on
     for (const Kept& c : kept) {
         const 和暦::欄の日付 typed{S(c.年号), S(c.年), S(c.月), S(c.日)};
         const QString what = typed.年号 + u'|' + typed.年 + u'|' + typed.月 + u'|' + typed.日;

@@ -361,4 +361,3 @@ TEST(PrintDialogButtons, NothingToDoWithoutAList) {
             EXPECT_FALSE(b->isEnabled());
     }
 }
-

@@ -227,7 +227,8 @@ void frmメイン::児童データ取込み(int tab, int position, int grade) {
     switch (tab) {
         case 1:
             // A date that cannot exist is not kept; the rest of the page is.
-            if (const QStringList dates = page1->取込み(c_.児童, c_.リスト[position]); !dates.isEmpty())
+            if (const QStringList dates = page1->取込み(c_.児童, c_.リスト[position]);
+                !dates.isEmpty())
                 対話_.注意(QStringLiteral("日付の確認"), dates.join(u'\r'));
             break;
         case 2:

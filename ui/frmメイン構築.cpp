@@ -210,7 +210,9 @@ void frmメイン::右側を作る(QWidget* right) {
     auto* stack = new QStackedWidget(scroll);
     scroll->setWidget(stack);
     page1 = new 学籍ページ(stack);
-    page1->日付の知らせ = [this](const QString& text) { 対話_.注意(QStringLiteral("日付の確認"), text); };
+    page1->日付の知らせ = [this](const QString& text) {
+        対話_.注意(QStringLiteral("日付の確認"), text);
+    };
     page2 = new 指導Aページ(stack);
     page3 = new 指導Bページ(stack);
     page4 = new 所見ページ(stack);
@@ -221,8 +223,9 @@ void frmメイン::右側を作る(QWidget* right) {
     // another tab does not.
     connect(stack, &QStackedWidget::currentChanged, this, [this](int shown) {
         for (int i = 0; i < 4; ++i)
-            pic児童Data[i]->setSizePolicy(i == shown ? QSizePolicy::Preferred : QSizePolicy::Ignored,
-                                          i == shown ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+            pic児童Data[i]->setSizePolicy(
+                i == shown ? QSizePolicy::Preferred : QSizePolicy::Ignored,
+                i == shown ? QSizePolicy::Preferred : QSizePolicy::Ignored);
     });
     emit stack->currentChanged(0);
 

@@ -331,8 +331,9 @@ QWidget* 学年欄(QLineEdit*& target, const QString& name, const QString& acces
         };
     // 進学先 goes under the left column, which is the shorter: the page fits
     // the screen's height too.
-    pair(left, QStringLiteral("進学先"), {{&txt進学先, QStringLiteral("進学先"), QStringLiteral("進学先"),
-                                     QStringLiteral("txt進学先"), 28}});
+    pair(left, QStringLiteral("進学先"),
+         {{&txt進学先, QStringLiteral("進学先"), QStringLiteral("進学先"),
+           QStringLiteral("txt進学先"), 28}});
     pair(right, QStringLiteral("学校名及び所在地"),
          {{&txt学校名, QStringLiteral("学校名"), QStringLiteral("学校名"),
            QStringLiteral("txt学校名"), 11},

@@ -3,8 +3,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTextEdit>
 #include <QSet>
+#include <QTextEdit>
 #include <QWidget>
 #include <array>
 #include <functional>

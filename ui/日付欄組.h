@@ -28,8 +28,8 @@ class 日付欄組 : public QObject {
     // caption names the date in messages ("入学年月日"); era is the row's
     // "平成" caption, beside which the era choice goes; day is null for a
     // year and month.
-    日付欄組(const QString& caption, QLabel* era, QLineEdit* year, QLineEdit* month,
-             QLineEdit* day, QObject* parent);
+    日付欄組(const QString& caption, QLabel* era, QLineEdit* year, QLineEdit* month, QLineEdit* day,
+             QObject* parent);
 
     QComboBox* cbo年号;
     const QLineEdit* 年の欄() const { return 欄_[0]; }
