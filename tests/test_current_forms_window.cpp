@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
+#include <algorithm>
 #include <set>
 
 #include "MainWindowFixture.h"
@@ -227,6 +228,17 @@ TEST_F(CurrentFormsDates, EachDateIsTypedInItsEraAndKeptAsAWesternDate) {
     EXPECT_EQ(shown(dateOf(p, p->txt入学YMD)),
               std::make_pair(QStringLiteral("令和"), QStringLiteral("7")));
     EXPECT_FALSE(p->lbl児童_生年月日_年号->isVisibleTo(p));
+    // Tab goes through each date as it reads: era, year, month.
+    std::vector<QWidget*> chain;
+    for (QWidget* x = p->txt学級[0]->nextInFocusChain(); x != p->txt学級[0] && chain.size() < 2000;
+         x = x->nextInFocusChain())
+        if ((x->focusPolicy() & Qt::TabFocus) && x->window() == p->window()) chain.push_back(x);
+    auto at = [&](QWidget* x) { return std::find(chain.begin(), chain.end(), x) - chain.begin(); };
+    for (const auto& boxes : {p->txt児童_生年月日, p->txt入学YMD, p->txt転入YMD, p->txt卒業YMD}) {
+        EXPECT_EQ(at(p->cbo年号(boxes[0])) + 1, at(boxes[0]))
+            << boxes[0]->objectName().toStdString();
+        EXPECT_LT(at(boxes[0]), at(boxes[1])) << boxes[0]->objectName().toStdString();
+    }
     const DateBoxes graduation = dateOf(p, p->txt卒業YMD);
     const DateBoxes history{p->cbo年号(p->txt入学前の経歴_YY_S),
                             {p->txt入学前の経歴_YY_S, p->txt入学前の経歴_MM_S, nullptr}};

@@ -35,10 +35,19 @@ QString 保存の表記(const QString& y, const QString& m, const QString& d, bo
     QWidget* row = era->parentWidget();
     cbo年号 = 部品::選択欄(QString(), caption + QStringLiteral(" 年号"),
                            {QStringLiteral("平成"), QStringLiteral("令和")}, false, row);
-    cbo年号->setObjectName(year->objectName().section(u'(', 0, 0) + QStringLiteral("年号"));
+    // "txt入学YMD(0)" has "cbo入学YMD年号".
+    cbo年号->setObjectName(QStringLiteral("cbo") + year->objectName().section(u'(', 0, 0).mid(3) +
+                           QStringLiteral("年号"));
     cbo年号->hide();
     if (auto* line = qobject_cast<QBoxLayout*>(row->layout()))
         line->insertWidget(line->indexOf(era) + 1, cbo年号);
+    // Tab goes through the era before the year, as the row reads: the era
+    // comes after what Tab reached before the year.
+    QWidget* before = year->previousInFocusChain();
+    while (before != year && before->focusPolicy() == Qt::NoFocus)
+        before = before->previousInFocusChain();
+    QWidget::setTabOrder(before, cbo年号);
+    QWidget::setTabOrder(cbo年号, year);
     cbo年号->installEventFilter(this);
     for (QLineEdit* box : 欄_)
         if (box) box->installEventFilter(this);
