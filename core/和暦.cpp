@@ -314,4 +314,22 @@ std::optional<QDate> 保存日付(QStringView 年, QStringView 月, QStringView 
     return kept;
 }
 
+欄の日付 年度欄表示(QStringView 年) {
+    欄の日付 shown{QStringLiteral("令和"), 年.toString(), {}, {}};
+    const 数字欄 y(年);
+    if (!y.値 || y.桁 != 4 || *y.値 < 初日(0).year()) return shown;
+    const auto e = 年度の年号(*y.値);
+    if (!e || 年号番号(e->年号) < 1 || e->年 > 年の上限) return shown;
+    shown.年号 = e->年号;
+    shown.年 = 年の表記(e->年);
+    return shown;
+}
+
+欄の保存 年度欄保存(const 欄の日付& 欄) {
+    const 入力結果 r = 年度入力(欄.年号, 欄.年);
+    if (r.状態 == 入力結果::誤り) return {false, {}, r.理由};
+    if (r.状態 == 入力結果::正しい) return {true, {QString::number(r.西暦年), {}, {}}, {}};
+    return {};
+}
+
 }  // namespace 和暦

@@ -78,5 +78,9 @@ struct 欄の保存 {
     QString 理由;
 };
 欄の保存 欄保存(const 欄の日付& 欄, bool 日あり);
+// The same for a school year (年度), named by its 1 May: only 年号 and 年
+// are used, and only 値[0] is kept.
+欄の日付 年度欄表示(QStringView 年);
+欄の保存 年度欄保存(const 欄の日付& 欄);
 
 }  // namespace 和暦

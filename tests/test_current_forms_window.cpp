@@ -309,6 +309,20 @@ TEST_F(CurrentFormsDates, EachDateIsTypedInItsEraAndKeptAsAWesternDate) {
         click(lineOf(QStringLiteral("令和 花子")));
         EXPECT_EQ(shown(d), std::make_pair(c.shownEra, c.shownYear));
     }
+    // A school year is named by its 1 May: 平成31年度 is 2019, 平成32年度 none.
+    const DateBoxes schoolYear{p->cbo年号(p->txt年度[2]), {p->txt年度[2], nullptr, nullptr}};
+    env->対話先.件数.clear();
+    typeDate(schoolYear, QStringLiteral("平成"), {QStringLiteral("31")});
+    leave();
+    EXPECT_TRUE(env->対話先.件数.empty());
+    click(reiwa == 0 ? 1 : 0);
+    EXPECT_EQ(stored(kReiwa).年度[2], QStringLiteral("2019"));
+    click(lineOf(QStringLiteral("令和 花子")));
+    typeDate(schoolYear, QStringLiteral("平成"), {QStringLiteral("32")});
+    leave();
+    ASSERT_EQ(env->対話先.件数.size(), 1u);
+    EXPECT_TRUE(env->対話先.件数[0].本文.contains(QStringLiteral("平成32年度はありません")));
+    EXPECT_EQ(QApplication::focusWidget(), p->txt年度[2]);
     // A 平成 pupil keeps its 平成 captions and its years within 平成.
     click(lineOf(QStringLiteral("小松 大和")));
     EXPECT_TRUE(p->lbl児童_生年月日_年号->isVisibleTo(p));

@@ -211,3 +211,30 @@ TEST(EraDates, DateBoxesShowTheEraAndKeepTheWesternYear) {
         }
     }
 }
+
+// A school year in its boxes: named by its 1 May, kept as its Western year.
+TEST(EraDates, SchoolYearBoxesShowTheEraAndKeepTheWesternYear) {
+    EXPECT_EQ(和暦::年度欄表示(u"2019"),
+              (和暦::欄の日付{QStringLiteral("令和"), QStringLiteral("元"), {}, {}}));
+    EXPECT_EQ(和暦::年度欄表示(u"2018"),
+              (和暦::欄の日付{QStringLiteral("平成"), QStringLiteral("30"), {}, {}}));
+    EXPECT_EQ(和暦::年度欄表示(u"30"),
+              (和暦::欄の日付{QStringLiteral("令和"), QStringLiteral("30"), {}, {}}));
+    struct Case {
+        const char16_t *年号, *年, *kept, *reason;
+    } cases[] = {
+        {u"令和", u"元", u"2019", u""},
+        {u"平成", u"31", u"2019", u""},  // April 2019 began 平成31年度
+        {u"令和", u"2026", u"2026", u""},
+        {u"令和", u"", u"", u""},
+        {u"平成", u"32", nullptr, u"平成32年度はありません（平成は31年度までです）。"},
+    };
+    for (const Case& c : cases) {
+        const auto got = 和暦::年度欄保存({S(c.年号), S(c.年), {}, {}});
+        EXPECT_EQ(got.受理, c.kept != nullptr) << S(c.年).toStdString();
+        EXPECT_EQ(got.理由, S(c.reason)) << S(c.年).toStdString();
+        if (c.kept) {
+            EXPECT_EQ(got.値[0], S(c.kept));
+        }
+    }
+}

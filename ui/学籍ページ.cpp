@@ -95,12 +95,23 @@ QWidget* 学年欄(QLineEdit*& target, const QString& name, const QString& acces
             grid->addWidget(caption, 3 + i, 0);
             令和専用_.push_back(caption);
             for (int g = 0; g < 学年数; ++g) {
+                // A school year is a date: its era goes before it.
+                QWidget* cell = i == 0 ? new QWidget(this) : nullptr;
                 QLineEdit* box = 入力欄(配列名(QStringLiteral("txt") + name, g),
-                                        QStringLiteral("%1 %2学年").arg(name).arg(g + 1), this, 40);
-                if (i == 0) uikit::数値欄(box);
+                                        QStringLiteral("%1 %2学年").arg(name).arg(g + 1),
+                                        cell ? cell : this, 40);
                 (*boxes)[g] = box;
-                grid->addWidget(box, 3 + i, g + 1);
-                令和専用_.push_back(box);
+                if (cell) {
+                    uikit::日付欄(box);
+                    auto* h = new QHBoxLayout(cell);
+                    h->setContentsMargins(0, 0, 0, 0);
+                    h->setSpacing(2);
+                    h->addWidget(見出し(QStringLiteral("平成"), cell));
+                    h->addWidget(box);
+                    h->addStretch();
+                }
+                grid->addWidget(cell ? cell : box, 3 + i, g + 1);
+                令和専用_.push_back(cell ? cell : box);
             }
         }
         grid->setColumnStretch(7, 1);
@@ -385,14 +396,16 @@ void 学籍ページ::日付を組む() {
     ymd(QStringLiteral("転学先の学校が受け入れた年月日の前日"), txt転学先YMD);
     ymd(QStringLiteral("退学等年月日"), txt退学等YMD);
     ymd(QStringLiteral("卒業年月日"), txt卒業YMD);
+    for (int g = 0; g < 学年数; ++g)
+        add(QStringLiteral("%1学年の年度").arg(g + 1), txt年度[g], nullptr, nullptr);
 }
 
 template <class R, class F>
 void 学籍ページ::日付対応(R& r, F&& f) {
-    auto ymd = [&](auto& d) { f(d[0], d[1], &d[2]); };
+    auto ymd = [&](auto& d) { f(d[0], &d[1], &d[2]); };
     ymd(r.見出し.児童_生年月日);
-    f(r.入学前の経歴_YY_S, r.入学前の経歴_MM_S, nullptr);
-    f(r.入学前の経歴_YY_E, r.入学前の経歴_MM_E, nullptr);
+    f(r.入学前の経歴_YY_S, &r.入学前の経歴_MM_S, nullptr);
+    f(r.入学前の経歴_YY_E, &r.入学前の経歴_MM_E, nullptr);
     ymd(r.入学YMD);
     ymd(r.編入YMD);
     ymd(r.転入YMD);
@@ -400,6 +413,7 @@ void 学籍ページ::日付対応(R& r, F&& f) {
     ymd(r.転学先YMD);
     ymd(r.退学等YMD);
     ymd(r.卒業YMD);
+    for (int g = 0; g < 学年数; ++g) f(r.年度[g], nullptr, nullptr);
 }
 
 QComboBox* 学籍ページ::cbo年号(const QLineEdit* year) const {
@@ -472,8 +486,8 @@ void 学籍ページ::表示(const PupilRecord& r) {
         if (!日付の欄_.contains(box)) uikit::欄設定(box, v);
     });
     size_t i = 0;
-    日付対応(r, [&](const QString& y, const QString& m, const QString* d) {
-        日付_[i++]->表示(r.版, y, m, d ? *d : QString());
+    日付対応(r, [&](const QString& y, const QString* m, const QString* d) {
+        日付_[i++]->表示(r.版, y, m ? *m : QString(), d ? *d : QString());
     });
     uikit::複数行設定(txt入学前の経歴, r.入学前の経歴);
     uikit::複数行設定(txt編入学_備考, r.編入学_備考);
@@ -500,7 +514,7 @@ QStringList 学籍ページ::取込み(PupilRecord& r, PupilListEntry& e) {
     });
     QStringList notKept;
     size_t i = 0;
-    日付対応(r, [&](QString& y, QString& m, QString* d) {
+    日付対応(r, [&](QString& y, QString* m, QString* d) {
         if (auto why = 日付_[i++]->取込み(y, m, d)) notKept << *why;
     });
     e.児童_生年月日 = r.見出し.児童_生年月日;

@@ -27,7 +27,8 @@ class 日付欄組 : public QObject {
   public:
     // caption names the date in messages ("入学年月日"); era is the row's
     // "平成" caption, beside which the era choice goes; day is null for a
-    // year and month.
+    // year and month, month and day for a school year (年度, named by its
+    // 1 May).
     日付欄組(const QString& caption, QLabel* era, QLineEdit* year, QLineEdit* month, QLineEdit* day,
              QObject* parent);
 
@@ -36,11 +37,11 @@ class 日付欄組 : public QObject {
 
     // The stored parts (day empty for a year and month) into the boxes.
     void 表示(記録版 v, const QString& year, const QString& month, const QString& day);
-    // The boxes into the stored parts (day null for a year and month). A date
-    // of the current forms left as shown keeps its stored text; one that
-    // cannot exist keeps the stored date, and the message saying so is
-    // returned.
-    std::optional<QString> 取込み(QString& year, QString& month, QString* day);
+    // The boxes into the stored parts (null where the date has no such
+    // part). A date of the current forms left as shown keeps its stored
+    // text; one that cannot exist keeps the stored date, and the message
+    // saying so is returned.
+    std::optional<QString> 取込み(QString& year, QString* month, QString* day);
 
     // Tells the teacher of a date left that cannot exist; the focus goes
     // back to the box left after.
@@ -50,6 +51,8 @@ class 日付欄組 : public QObject {
 
   private:
     和暦::欄の日付 入力() const;
+    和暦::欄の日付 表示形(const QString& year, const QString& month, const QString& day) const;
+    和暦::欄の保存 保存形(const 和暦::欄の日付& typed) const;
     void 離れた後(QWidget* left);
 
     QString 名前_;
