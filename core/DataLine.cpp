@@ -63,8 +63,29 @@ std::optional<QByteArrayView> 行走査::次() {
 }
 
 bool 行走査::読み飛ばし(int n) {
-    for (int i = 0; i < n; ++i)
-        if (!次()) return false;
+    // The steps of 次 without making the fields: skipping the hundreds of
+    // fields before the ones a reader wants is most of its time. Fields are
+    // short, so plain loops beat a library search here.
+    const char* const b = line_.data();
+    const qsizetype size = line_.size();
+    for (int i = 0; i < n; ++i) {
+        if (done_) return false;
+        qsizetype p = pos_;
+        while (p < size && isBlank(b[p])) ++p;
+        if (p < size && b[p] == '"') {
+            ++p;
+            while (p < size && b[p] != '"') ++p;
+            if (p < size) ++p;
+        }
+        while (p < size && b[p] != ',') ++p;
+        if (p < size) {
+            pos_ = p + 1;
+        } else {
+            pos_ = size;
+            done_ = true;
+        }
+        ++count_;
+    }
     return true;
 }
 

@@ -420,6 +420,8 @@ QString 生年月日表示作成(const PupilListEntry& e) {
     if (e.版 == 記録版::令和) {
         if (const auto day = 和暦::保存日付(d[0], d[1], d[2]))
             if (QString shown = 和暦::日付表示(*day); !shown.isEmpty()) return shown;
+        // A pupil added without a birth date shows none.
+        if (d[0].isEmpty() && d[1].isEmpty() && d[2].isEmpty()) return {};
         return d[0] + u'年' + d[1] + u'月' + d[2] + u'日';
     }
     return e.児童_生年月日_年号 + d[0] + u'年' + d[1] + u'月' + d[2] + u'日';
@@ -450,6 +452,7 @@ bool 一覧行解析(QByteArrayView line, int lineNo, 児童リスト& list, 読
         }
         e.キー生 = key->toByteArray();
         e.児童キー = 項目文字列(*key, false);
+        e.行ハッシュ = qHash(line);
     }
     見出し項目巡回(e, read);
     if (ok) ok = s.読み飛ばし(学年数);
@@ -693,19 +696,7 @@ std::optional<保存不可文字> PupilDataFile::保存不可文字検査(const 
     return bad;
 }
 
-bool PupilDataFile::児童データ新規登録(const QString& key, const QString& name, CIniFile& common,
-                                       記録版 版) const {
-    const QString 見出し = QStringLiteral("児童データ新規登録に失敗しました。");
-    // A new pupil takes the school and the yearly themes from the common
-    // input file; read as empty, they would be missing without a word.
-    if (QString why; !common.読込み可能(&why)) {
-        失敗(見出し,
-             QStringLiteral("共通入力ファイル %1 を読み込めません。\r%2").arg(common.File(), why));
-        return false;
-    }
-    PupilListEntry e;
-    e.児童_氏名 = name;
-    e.版 = 版;
+PupilRecord PupilDataFile::新規児童記録(CIniFile& common, 記録版 版) {
     PupilRecord r;
     r.版 = 版;
     const bool 令和 = 版 == 記録版::令和;
@@ -746,6 +737,23 @@ bool PupilDataFile::児童データ新規登録(const QString& key, const QStrin
             r.観点[g] = value(QStringLiteral("観点 %1学年").arg(g + 1));
         }
     }
+    return r;
+}
+
+bool PupilDataFile::児童データ新規登録(const QString& key, const QString& name, CIniFile& common,
+                                       記録版 版) const {
+    const QString 見出し = QStringLiteral("児童データ新規登録に失敗しました。");
+    // A new pupil takes the school and the yearly themes from the common
+    // input file; read as empty, they would be missing without a word.
+    if (QString why; !common.読込み可能(&why)) {
+        失敗(見出し,
+             QStringLiteral("共通入力ファイル %1 を読み込めません。\r%2").arg(common.File(), why));
+        return false;
+    }
+    PupilListEntry e;
+    e.児童_氏名 = name;
+    e.版 = 版;
+    const PupilRecord r = 新規児童記録(common, 版);
 
     const 項目情報 keyField{u"児童キー"};
     if (const auto at = 改行位置(key)) {

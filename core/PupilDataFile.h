@@ -93,6 +93,10 @@ class PupilDataFile {
     // A new pupil in the edition given (新規児童の版 gives the class's).
     bool 児童データ新規登録(const QString& key, const QString& name, CIniFile& common,
                             記録版 版 = 記録版::平成) const;
+    // The record a new pupil of the edition starts with: the school, the
+    // dates, the school years with their staff and the study themes of the
+    // common input, every viewpoint B and every mark 2 that the grade has.
+    static PupilRecord 新規児童記録(CIniFile& common, 記録版 版);
     bool 児童データ更新(const 児童リスト& list, int a, const PupilRecord& r,
                         書込結果* 結果 = nullptr) const;
     bool 児童データ削除(const 児童リスト& list, int a, 書込結果* 結果 = nullptr) const;

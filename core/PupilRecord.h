@@ -47,6 +47,9 @@ struct PupilListEntry {
     QString 児童_現住所;
     std::array<double, 学年数> 整理番号値{};
     記録版 版 = 記録版::平成;
+    // Of the whole line as the list read it, to tell a line that changed
+    // since; made when the list is read, never stored.
+    size_t 行ハッシュ = 0;
 };
 
 // The fields of a pupil's line as they stood in the file (between the

@@ -337,6 +337,10 @@ QString バックアップ::操作名(操作 what) {
             return QStringLiteral("上書き");
         case 操作::変換:
             return QStringLiteral("変換");
+        case 操作::名簿取込:
+            return QStringLiteral("名簿取込");
+        case 操作::新学年:
+            return QStringLiteral("新学年");
     }
     return {};
 }
@@ -359,7 +363,7 @@ bool バックアップ::控え名か(const QString& name, 項目* parsed, QStri
     const auto patternFor = [](QStringView ext) {
         return QRegularExpression(
             QStringLiteral("^([0-9]{4}-[0-9]{2}-[0-9]{2})_([0-9]{4})_"
-                           "(削除|共通入力反映|追加|切替|保存|復元|上書き|変換)"
+                           "(削除|共通入力反映|追加|切替|保存|復元|上書き|変換|名簿取込|新学年)"
                            "(?:_([1-9][0-9]{0,5}))?\\.") +
             ext.toString() + u'$');
     };

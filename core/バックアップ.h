@@ -30,6 +30,8 @@ class バックアップ {
         復元,          // a backup brought back: a copy of what it replaced
         上書き,        // another class file saved over: a copy of the one replaced
         変換,          // 平成 pupils moved onto the current forms
+        名簿取込,      // a roster's pupils imported
+        新学年,        // a grade's new classes and numbers set
     };
     static QString 操作名(操作 what);
 

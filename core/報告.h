@@ -40,4 +40,6 @@ struct ファイル選択 {
     virtual QString 開く(const QString& 題, const QString& 絞込み, const QString& 開始フォルダ) = 0;
     // Asks before a file that is there is replaced.
     virtual QString 保存先(const QString& 題, const QString& 絞込み) = 0;
+    // An existing folder; a seam without folder dialogs offers none.
+    virtual QString フォルダ(const QString& /*題*/) { return {}; }
 };

@@ -7,6 +7,7 @@
 #include "AppContext.h"
 #include "Cp932.h"
 #include "UiKit.h"
+#include "名簿.h"
 
 frm児童追加::frm児童追加(アプリ文脈& c, 対話& 対話先, 時計 clock, QWidget* parent)
     : QDialog(parent), c_(c), 対話_(対話先), clock_(std::move(clock)) {
@@ -71,7 +72,8 @@ frm児童追加::frm児童追加(アプリ文脈& c, 対話& 対話先, 時計 c
 void frm児童追加::版設定(記録版 v) { (v == 記録版::令和 ? opt令和 : opt平成)->setChecked(true); }
 
 QString frm児童追加::児童キー作成(const QDateTime& now, const QString& name) {
-    return now.toString(QStringLiteral("yyyyMMddHHmmss")) + name;
+    // The roster import makes its new pupils' keys the same way.
+    return 新規児童キー(now, name);
 }
 
 void frm児童追加::cmd児童追加_Click() {

@@ -1,7 +1,7 @@
 # Debian packages the project needs, and a function that installs the
 # missing ones (running apt-get update once, before the first install).
-BUILD_PACKAGES="cmake ninja-build g++ pkg-config qt6-base-dev libqt6printsupport6 libsodium-dev libpoppler-qt6-dev nlohmann-json3-dev"
-RUN_PACKAGES="libpoppler-qt6-3 fonts-ipafont-gothic fonts-ipafont-mincho libqt6widgets6 qt6-qpa-plugins qt6-translations-l10n"
+BUILD_PACKAGES="cmake ninja-build g++ pkg-config qt6-base-dev libqt6printsupport6 libsodium-dev libpoppler-qt6-dev nlohmann-json3-dev libzip-dev"
+RUN_PACKAGES="libpoppler-qt6-3 libzip4 fonts-ipafont-gothic fonts-ipafont-mincho libqt6widgets6 qt6-qpa-plugins qt6-translations-l10n"
 TEST_PACKAGES="googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils dbus dbus-x11 at-spi2-core python3-pyatspi cups-daemon cups-client printer-driver-cups-pdf poppler-utils"
 
 ensure_packages() {

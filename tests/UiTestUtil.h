@@ -65,6 +65,10 @@ struct 記録ファイル選択 : ファイル選択 {
         問い一覧.push_back({"保存先", t, f, QString()});
         return 次();
     }
+    QString フォルダ(const QString& t) override {
+        問い一覧.push_back({"フォルダ", t, QString(), QString()});
+        return 次();
+    }
     QString 次() {
         if (答え.empty()) return QString();
         QString a = 答え.front();

@@ -1,6 +1,7 @@
 // The tabs of a pupil of the current forms, and the marks of boxes whose
 // text is more than their printed box holds.
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -16,6 +17,7 @@
 #include "所見ページ.h"
 #include "指導Aページ.h"
 #include "指導Bページ.h"
+#include "UiKit.h"
 
 namespace {
 
@@ -420,6 +422,126 @@ TEST_F(CurrentForms, AnOverfullPupilIsMarkedInTheList) {
     EXPECT_FALSE(収まり::超過中(w->page3->txt道徳));
     click(lineOf(QStringLiteral("小松 大和")));
     EXPECT_FALSE(marked("令和 花子"));
+}
+
+// A mark belongs to the line it was worked out for: once another program (a
+// restore, a command over the class) rewrites the pupil's line, the list
+// shows no mark for it until the pupil is shown again.
+TEST_F(CurrentForms, AMarkGoesWithTheLineItWasWorkedOutFor) {
+    openMixed();
+    auto marked = [&](const QString& name) {
+        return w->lst児童->item(lineOf(name))->data(Qt::UserRole + 1).toBool();
+    };
+    const QString hanako = QStringLiteral("令和 花子");
+    click(lineOf(hanako));
+    tab(3);
+    grade(3);
+    QStringList many;
+    for (int i = 0; i < 12; ++i) many << QStringLiteral("道徳の記録");
+    type(w->page3->txt道徳, many.join(u'\n'));
+    click(lineOf(QStringLiteral("小松 大和")));
+    ASSERT_TRUE(marked(hanako));
+    {
+        記録報告 quiet;
+        PupilDataFile f(env->データパス(), quiet);
+        auto list = *f.児童リスト読込み();
+        PupilRecord r;
+        int at = -1;
+        for (size_t i = 0; i + 1 < list.size(); ++i)
+            if (list[i].児童キー == kReiwa) at = static_cast<int>(i);
+        ASSERT_GE(at, 0);
+        ASSERT_TRUE(f.児童データ検索(list, at, r));
+        r.道徳[2] = QStringLiteral("短い記録");
+        ASSERT_TRUE(f.児童データ更新(list, at, r));
+    }
+    click(lineOf(QStringLiteral("渡部 航")));
+    EXPECT_FALSE(marked(hanako));
+    // Her line is worked out again once she is shown.
+    click(lineOf(hanako));
+    EXPECT_FALSE(marked(hanako));
+    EXPECT_FALSE(収まり::超過中(w->page3->txt道徳));
+}
+
+// A size set from a 令和 caption reaches the box at once, with what the
+// teacher had typed and the mark the new size gives.
+TEST_F(CurrentForms, ACaptionsSizeReachesItsBoxWithTheEditsKept) {
+    openMixed();
+    click(lineOf(QStringLiteral("令和 花子")));
+    tab(3);
+    grade(3);
+    QStringList lines;
+    for (int i = 0; i < 3; ++i) lines << QStringLiteral("道徳の記録");
+    type(w->page3->txt道徳, lines.join(u'\n'));
+    EXPECT_FALSE(収まり::超過中(w->page3->txt道徳));
+    env->c->PrintSettingsFile.SetString(QStringLiteral("FontSize"), QStringLiteral("20"),
+                                        QStringLiteral("令和 特別の教科 道徳 3学年"));
+    w->印刷設定後();
+    EXPECT_EQ(w->page3->txt道徳->font().pointSizeF(), 20);
+    EXPECT_EQ(w->page3->txt道徳->toPlainText(), lines.join(u'\n'));
+    EXPECT_TRUE(収まり::超過中(w->page3->txt道徳));
+}
+
+// With a pupil of the current forms shown, every blue caption of the four
+// tabs opens the print item the paper uses for it.
+TEST_F(CurrentForms, EveryCaptionOpensTheItemOfThePupilsForms) {
+    openMixed();
+    QString opened;
+    w->印刷設定ダイアログ = [&] { opened = env->c->EditedPrintItem; };
+    click(lineOf(QStringLiteral("令和 花子")));
+    grade(4);
+    const struct {
+        const char* caption;
+        int tab;
+        const char* item;
+    } known[] = {
+        {"lbl出力設定(4)", 1, "令和 児童 氏名"},
+        {"lbl出力設定(15)", 1, "令和 児童 生年月日"},
+        {"lbl出力設定(26)", 1, "令和 入学・編入学 事由等"},
+        {"lbl出力設定(45)", 1, "令和 転学 受入れ日の前日"},
+        {"lbl出力設定(12)", 1, "令和 所在地"},
+        {"lbl出力設定(54)", 4, "令和 授業日数"},
+        {"lbl出力設定(30)", 4, "令和 出欠の記録 備考 4学年"},
+        {"lbl総合所見", 4, "令和 総合所見 4学年"},
+        {"lbl行動記録", 3, "令和 行動の記録"},
+    };
+    for (const auto& k : known) {
+        SCOPED_TRACE(k.caption);
+        tab(k.tab);
+        auto* label = w->findChild<QLabel*>(QString::fromUtf8(k.caption));
+        ASSERT_TRUE(label);
+        opened.clear();
+        QTest::mouseClick(label, Qt::LeftButton);
+        EXPECT_EQ(opened, QString::fromUtf8(k.item));
+    }
+    // And none is left on an item of the 平成 forms.
+    QStringList left;
+    for (int t = 1; t <= 4; ++t) {
+        tab(t);
+        for (QLabel* label : w->findChildren<QLabel*>()) {
+            if (!label->isVisible() || uikit::印刷項目(label).isEmpty()) continue;
+            opened.clear();
+            QTest::mouseClick(label, Qt::LeftButton);
+            if (!opened.startsWith(QStringLiteral("令和 "))) left << label->objectName() + u'=' + opened;
+        }
+    }
+    EXPECT_TRUE(left.isEmpty()) << left.join(u' ').toStdString();
+}
+
+// A box shared by both editions is judged by the item of the pupil shown:
+// two long lines fit the 平成 remarks, whichever pupil came before, and
+// not the narrower remarks of the current forms.
+TEST_F(CurrentForms, ASharedBoxIsJudgedByThePupilsOwnForms) {
+    openMixed();
+    click(lineOf(QStringLiteral("令和 花子")));
+    tab(4);
+    grade(5);
+    click(lineOf(QStringLiteral("渡部 航")));
+    const QString twoLines = QString(18, u'忌') + u'\n' + QString(18, u'引');
+    type(w->page4->txt備考, twoLines);
+    EXPECT_FALSE(収まり::超過中(w->page4->txt備考));
+    click(lineOf(QStringLiteral("令和 花子")));
+    type(w->page4->txt備考, twoLines);
+    EXPECT_TRUE(収まり::超過中(w->page4->txt備考));
 }
 
 // A text against the box of its print item: exactly full, a line over, a

@@ -77,6 +77,14 @@ const std::vector<コマンド書式>& コマンド一覧() {
          S("平成の様式の児童を令和の様式に変換（先にバックアップ）"),
          {{S("key"), S("KEY"), S("変換する児童のキー（何度でも。既定は平成の様式の全員）"), true},
           {S("empty-bad-dates"), {}, S("平成にない日付（平成32年など）を空欄にして変換する")}}},
+        {S("roster-import"),
+         {S("DATAFILE"), S("ROSTER")},
+         S("DATAFILE ROSTER [--class NAME] [--kana katakana] [--dry-run]"),
+         S("名簿（OneRoster のフォルダか zip、名簿の "
+           "CSV）から学級の児童を取り込む（先にバックアップ）"),
+         {{S("class"), S("NAME"), S("取り込む学級の名前かコード（名簿に学級が一つなら不要）")},
+          {S("kana"), S("katakana"), S("ふりがなをカタカナのまま取り込む（既定はひらがな）")},
+          {S("dry-run"), {}, S("取り込む内容をタブ区切りで表示するだけで、何も変えない")}}},
     };
     return all;
 }

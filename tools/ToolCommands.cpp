@@ -20,6 +20,7 @@
 #include "ToolCheck.h"
 #include "ToolConvert.h"
 #include "ToolPrint.h"
+#include "ToolRoster.h"
 #include "バックアップ.h"
 #include "文字コード検査.h"
 
@@ -407,6 +408,11 @@ int コマンド実行(const QStringList& args, const 実行& x) {
          [](const QCommandLineParser& p, const 実行& x) {
              if (名前を付け直す(p.positionalArguments().value(0), x)) return 1;
              return 令和変換コマンド(p, x.out, x.err);
+         }},
+        {u"roster-import",
+         [](const QCommandLineParser& p, const 実行& x) {
+             if (名前を付け直す(p.positionalArguments().value(0), x)) return 1;
+             return 名簿取込コマンド(p, x.out, x.err);
          }},
     };
     for (const auto& [name, run] : commands) {

@@ -114,7 +114,7 @@ void frmメイン::児童読込み(int pos) {
     保存できない編集_ = false;
     読込時_ = c_.児童;
     見出し写し(c_.リスト[pos], 読込時_.見出し);
-    収まり印更新(pos);
+    収まり印更新(pos, false);
 }
 
 void frmメイン::データファイル表示() {
@@ -151,6 +151,7 @@ void frmメイン::画面初期化() {
 }
 
 void frmメイン::リセット() {
+    収まり_.消去();
     画面初期化();
     児童データクリア(c_.児童);
     画面クリア();
@@ -243,9 +244,20 @@ void frmメイン::児童データ取込み(int tab, int position, int grade) {
     }
 }
 
-void frmメイン::収まり印更新(int pos) {
+void frmメイン::印刷設定後() {
+    // Fonts, sizes and boxes follow the settings; the marks worked out with
+    // the old ones go.
+    収まり_.消去();
+    const int pos = LoadedPupilIndex;
+    if (lst児童->count() == 0 || pos < 0) return;
+    児童データ取込み(現在タブ(), pos, 現在学年());
+    児童データ表示(現在タブ());
+    収まり印更新(pos, false);
+}
+
+void frmメイン::収まり印更新(int pos, bool written) {
     if (pos < 0 || pos >= lst児童->count() || pos + 1 >= static_cast<int>(c_.リスト.size())) return;
-    収まり一覧::印(lst児童->item(pos), 収まり_.記録(c_.リスト[pos].児童キー, c_.児童,
+    収まり一覧::印(lst児童->item(pos), 収まり_.記録(c_.リスト[pos], written, c_.児童,
                                                      c_.PrintSettingsFile, c_.既定フォント,
                                                      c_.既定フォントサイズ));
 }
@@ -281,7 +293,7 @@ bool frmメイン::WritePupilBack(int position) {
     if (c_.データファイル(対話_).児童データ更新(c_.リスト, position, c_.児童, &result)) {
         読込時_ = c_.児童;
         見出し写し(c_.リスト[position], 読込時_.見出し);
-        収まり印更新(position);
+        収まり印更新(position, true);
         return true;
     }
     if (result == 書込結果::他で変更) 他で変更後(position);

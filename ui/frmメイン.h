@@ -94,6 +94,9 @@ class frmメイン : public QWidget {
     // The pupil of list line position read again from the data file and shown
     // on the current tab, after a command wrote into the file.
     void 再表示(int position);
+    // After a caption's print settings dialog: the pupil on screen, edits
+    // and all, shown again in the fonts and boxes the settings now give.
+    void 印刷設定後();
 
     // Handlers.
     void lst児童_Click();
@@ -127,8 +130,9 @@ class frmメイン : public QWidget {
     // The list position of a pupil after the list was read again; -1 when gone.
     int 位置(const PupilListEntry& pupil) const;
     void リスト幅合わせ();
-    // The pupil list's mark of line pos after the record on screen.
-    void 収まり印更新(int pos);
+    // The pupil list's mark of line pos after the record on screen, as read
+    // from that line or just written into it.
+    void 収まり印更新(int pos, bool written);
 
     アプリ文脈& c_;
     対話& 対話_;

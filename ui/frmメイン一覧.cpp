@@ -41,7 +41,7 @@ int frmメイン::児童リスト表示() {
         for (int i = 0; i < n; ++i) {
             const PupilListEntry& e = c_.リスト[i];
             auto* item = new QListWidgetItem(児童リスト行(e, g, widths, true), lst児童);
-            収まり一覧::印(item, 収まり_.超過(e.児童キー));
+            収まり一覧::印(item, 収まり_.超過(c_.リスト[i]));
             // Most lines are cut nowhere: only one with the mark is made again whole.
             if (!item->text().contains(u'…')) continue;
             const QString whole = 児童リスト行(e, g, widths);

@@ -16,6 +16,8 @@
 #include "バックアップコマンド.h"
 #include "ファイルコマンド.h"
 #include "令和変換コマンド.h"
+#include "名簿取込コマンド.h"
+#include "新学年番号コマンド.h"
 #include "位置合わせコマンド.h"
 #include "共通入力コマンド.h"
 #include "学籍ページ.h"
@@ -50,6 +52,8 @@ void frmメイン::メニューを作る() {
     add(file, QStringLiteral("mnu共通設定"), QStringLiteral("共通入力設定"),
         [this] { 共通入力コマンド::実行(*this, c_, 対話_); });
     令和変換コマンド::メニュー追加(file, *this, c_, 対話_);
+    名簿取込コマンド::メニュー追加(file, *this, c_, 対話_);
+    新学年番号コマンド::メニュー追加(file, *this, c_, 対話_);
     add(file, QStringLiteral("mnu終了"), QStringLiteral("終了"), [this] { close(); });
     QMenu* config = menuBar->addMenu(QStringLiteral("印刷設定"));
     config->setObjectName(QStringLiteral("config"));

@@ -11,6 +11,7 @@
 #include "学籍ページ.h"
 #include "所見ページ.h"
 #include "指導Bページ.h"
+#include "令和項目対応.h"
 
 namespace 印刷設定コマンド {
 
@@ -18,7 +19,13 @@ void スイッチ接続(frmメイン& w, アプリ文脈& c) {
     for (QLabel* caption : w.findChildren<QLabel*>()) {
         if (uikit::印刷項目(caption).isEmpty()) continue;
         uikit::出力設定スイッチ(caption, [&w, &c, caption] {
-            c.EditedPrintItem = uikit::スイッチ項目(caption, w.cbo学年選択->currentIndex() + 1);
+            const int grade = w.cbo学年選択->currentIndex() + 1;
+            c.EditedPrintItem = uikit::スイッチ項目(caption, grade);
+            // A pupil of the current forms prints in their items: a caption
+            // shared by both editions opens the one the paper uses.
+            if (c.児童.版 == 記録版::令和)
+                if (const QString item = 令和の項目(c.EditedPrintItem, grade); !item.isEmpty())
+                    c.EditedPrintItem = item;
             c.ItemSpacingFlag = 間隔グループ(c.EditedPrintItem);
             w.印刷設定ダイアログ();
         });
@@ -33,6 +40,7 @@ void ダイアログ実行(アプリ文脈& c, 対話& 対話先, frmメイン& 
                                         }},
                        対話先, &w);
     dialog.exec();
+    w.印刷設定後();
 }
 
 namespace {

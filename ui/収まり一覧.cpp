@@ -85,7 +85,13 @@ void 収まり一覧::印(QListWidgetItem* line, bool over) {
         p.fill(QColor(192, 0, 0));
         return QIcon(p);
     }();
-    line->setIcon(over ? mark : QIcon());
+    // An empty mark of the same size keeps the columns of every line in line.
+    static const QIcon none = [] {
+        QPixmap p(12, 12);
+        p.fill(Qt::transparent);
+        return QIcon(p);
+    }();
+    line->setIcon(over ? mark : none);
     line->setData(Qt::UserRole + 1, over);
     line->setData(Qt::AccessibleDescriptionRole,
                   over ? QStringLiteral("枠に収まらない記入があります") : QString());
@@ -110,17 +116,26 @@ bool 収まり一覧::超過あり(const PupilRecord& r, CIniFile& print, const 
     return r.版 == 記録版::令和 ? 令和超過(r, print) : 平成超過(r, print, defFont, defSize);
 }
 
-bool 収まり一覧::記録(const QString& key, const PupilRecord& r, CIniFile& print,
-                     const QString& defFont, double defSize) {
+bool 収まり一覧::記録(const PupilListEntry& e, bool written, const PupilRecord& r,
+                     CIniFile& print, const QString& defFont, double defSize) {
     const size_t content = 内容ハッシュ(r);
-    auto it = 控え_.find(key);
-    if (it != 控え_.end() && it->内容 == content) return it->超過;
-    const bool over = 超過あり(r, print, defFont, defSize);
-    控え_.insert(key, 控え{content, over});
+    auto it = 控え_.find(e.児童キー);
+    const bool over = it != 控え_.end() && it->内容 == content
+                          ? it->超過
+                          : 超過あり(r, print, defFont, defSize);
+    控え_.insert(e.児童キー, 控え{content, written ? 0 : e.行ハッシュ, written, over});
     return over;
 }
 
-bool 収まり一覧::超過(const QString& key) const {
-    const auto it = 控え_.constFind(key);
-    return it != 控え_.constEnd() && it->超過;
+bool 収まり一覧::超過(const PupilListEntry& e) {
+    const auto it = 控え_.find(e.児童キー);
+    if (it == 控え_.end()) return false;
+    if (it->行待ち) {
+        it->行 = e.行ハッシュ;
+        it->行待ち = false;
+    } else if (it->行 != e.行ハッシュ) {
+        控え_.erase(it);
+        return false;
+    }
+    return it->超過;
 }

@@ -204,6 +204,10 @@ void 所見ページ::表示(const PupilRecord& r, int g, const QString& gradeTe
         収まり::対象設定(txt総合所見, item,
                          print.GetString(QStringLiteral("Font"), defFont, item),
                          txt総合所見->font().pointSizeF());
+        // The remarks box was bound to a 令和 item if such a pupil came before.
+        収まり::対象設定(txt備考, QStringLiteral("備考"),
+                         print.GetString(QStringLiteral("Font"), defFont, QStringLiteral("備考")),
+                         txt備考->font().pointSizeF());
     }
     lbl学年_出席の記録->setText(gradeText);
     uikit::複数行設定(txt総合所見, r.総合所見[g]);

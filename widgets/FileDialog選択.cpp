@@ -21,3 +21,8 @@ QString FileDialog選択::保存先(const QString& 題, const QString& 絞込み
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
     return dialog.selectedFiles().constFirst();
 }
+
+QString FileDialog選択::フォルダ(const QString& 題) {
+    return QFileDialog::getExistingDirectory(
+        parent_, 題, QString(), QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+}

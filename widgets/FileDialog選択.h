@@ -11,6 +11,7 @@ class FileDialog選択 final : public ファイル選択 {
     explicit FileDialog選択(QWidget* parent = nullptr) : parent_(parent) {}
     QString 開く(const QString& 題, const QString& 絞込み, const QString& 開始フォルダ) override;
     QString 保存先(const QString& 題, const QString& 絞込み) override;
+    QString フォルダ(const QString& 題) override;
 
   private:
     QWidget* parent_;

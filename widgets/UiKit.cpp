@@ -127,6 +127,25 @@ class Enter移動フィルタ final : public QObject {
     QWidget* next_;
 };
 
+class Enter実行フィルタ final : public QObject {
+  public:
+    Enter実行フィルタ(QObject* parent, std::function<void()> action)
+        : QObject(parent), action_(std::move(action)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                action_();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    std::function<void()> action_;
+};
+
 // Shift+Enter in a text box makes a line separator (U+2028), which the data
 // file cannot hold: it is the plain line break the teacher meant.
 class 改行キーフィルタ final : public QObject {
@@ -160,6 +179,10 @@ QString 区切りを改行に(QString line) {
 
 void Enterで移動(QLineEdit* box, QWidget* next) {
     box->installEventFilter(new Enter移動フィルタ(box, next));
+}
+
+void Enterで実行(QLineEdit* box, std::function<void()> action) {
+    box->installEventFilter(new Enter実行フィルタ(box, std::move(action)));
 }
 
 void フォント置換登録() {
@@ -324,8 +347,10 @@ void 令和欄設定(QWidget* box, CIniFile& settings, const QString& item) {
     f.setFamily(実フォント名(name));
     f.setPointSizeF(size);
     box->setFont(f);
-    if (auto* t = qobject_cast<QTextEdit*>(box)) 複数行幅設定(t, dims->幅);
-    else box->setFixedWidth(std::max(box->minimumWidth(), ピクセル(dims->幅, box)));
+    if (auto* t = qobject_cast<QTextEdit*>(box))
+        複数行幅設定(t, dims->幅);
+    else
+        box->setFixedWidth(std::max(box->minimumWidth(), ピクセル(dims->幅, box)));
     収まり::対象設定(box, item, name, size);
 }
 

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QString>
 #include <QTextEdit>
+#include <functional>
 
 #include "FontNames.h"
 
@@ -44,6 +45,8 @@ QString 欄文字(const QLineEdit* box);
 
 // Enter in the box moves the focus to next and presses nothing.
 void Enterで移動(QLineEdit* box, QWidget* next);
+// Enter in the box runs action, and presses no button of the dialog.
+void Enterで実行(QLineEdit* box, std::function<void()> action);
 
 // A blue caption with a pointing hand: the output settings of a print item.
 QLabel* 出力設定ラベル(const QString& caption, const QString& printItem, QWidget* parent);

@@ -58,6 +58,9 @@ void 更新(QWidget* box) {
         mark->move(box->width() - mark->width() - 2, box->height() - mark->height() - 2);
         mark->raise();
     }
+    // A one-line box keeps its text clear of the mark (the box scrolls).
+    if (auto* l = qobject_cast<QLineEdit*>(box))
+        l->setTextMargins(0, 0, over ? mark->width() + 2 : 0, 0);
     // The frame says it too, for a box whose corner is hidden.
     const bool framed = box->property("mizoreaFramed").toBool();
     if (over != framed) {

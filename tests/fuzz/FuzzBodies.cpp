@@ -43,6 +43,16 @@ void 行走査(const uint8_t* data, size_t size) {
             require(!again.contains('"'), "a written key holds a quote");
         }
         require(s.終わり() && s.残り().isEmpty(), "line not used up");
+        // Skipping fields lands where reading them does.
+        for (const int k : {1, 3, fields, fields + 1}) {
+            ::行走査 skip(line), read(line);
+            const bool skipped = skip.読み飛ばし(k);
+            bool all = true;
+            for (int i = 0; i < k && all; ++i) all = read.次().has_value();
+            require(skipped == all && skip.読んだ数() == read.読んだ数() &&
+                        skip.終わり() == read.終わり() && skip.残り() == read.残り(),
+                    "skipping and reading part ways");
+        }
     }
     require(total <= content.size(), "lines longer than the file");
 }

@@ -1,0 +1,286 @@
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <map>
+#include <set>
+
+#include "FileIo.h"
+#include "名簿CSV.h"
+#include "名簿Zip.h"
+#include "名簿項目.h"
+
+// The OneRoster 1.2 CSV set of the Japan Profile: its files found by name in
+// a folder or a zip, their columns by header name.
+
+namespace 名簿項目 {
+namespace {
+
+class 表 {
+  public:
+    表(QString name, std::vector<CSV行> rows) : 名前(std::move(name)), rows_(std::move(rows)) {
+        if (!rows_.empty())
+            for (int i = 0; i < rows_[0].セル.size(); ++i)
+                cols_.insert(rows_[0].セル[i].trimmed(), i);
+    }
+    QString 名前;
+    int 行数() const { return rows_.empty() ? 0 : static_cast<int>(rows_.size()) - 1; }
+    bool 列あり(const QString& c) const { return cols_.contains(c); }
+    QString 値(int row, const QString& c) const {
+        const auto it = cols_.constFind(c);
+        if (it == cols_.cend()) return {};
+        const QStringList& cells = rows_[static_cast<size_t>(row) + 1].セル;
+        return *it < cells.size() ? cells[*it].trimmed() : QString();
+    }
+    QString 場所(int row) const {
+        return QStringLiteral("%1 %2行目").arg(名前).arg(rows_[static_cast<size_t>(row) + 1].行);
+    }
+
+  private:
+    std::vector<CSV行> rows_;
+    QHash<QString, int> cols_;
+};
+
+// The files of a OneRoster set, by name, from a folder or a zip.
+class 名簿ファイル群 {
+  public:
+    virtual ~名簿ファイル群() = default;
+    // Nothing and no error when the file is not there; nothing with error
+    // when it cannot be read.
+    virtual std::optional<QByteArray> 読込み(const QString& name, QString* error) = 0;
+};
+
+class フォルダ群 final : public 名簿ファイル群 {
+  public:
+    explicit フォルダ群(QString folder) : folder_(std::move(folder)) {}
+    std::optional<QByteArray> 読込み(const QString& name, QString* error) override {
+        const QString path = QDir(folder_).filePath(name);
+        if (!QFileInfo::exists(path)) return std::nullopt;
+        auto bytes = fileio::ファイル読込み(path, 上限, error);
+        if (!bytes && error) *error = QStringLiteral("%1: %2").arg(name, *error);
+        return bytes;
+    }
+
+  private:
+    QString folder_;
+};
+
+class Zip群 final : public 名簿ファイル群 {
+  public:
+    explicit Zip群(名簿Zip& zip) : zip_(zip) {}
+    std::optional<QByteArray> 読込み(const QString& name, QString* error) override {
+        return zip_.読込み(name, 上限, error);
+    }
+
+  private:
+    名簿Zip& zip_;
+};
+
+std::optional<表> 表読込み(名簿ファイル群& files, const QString& name, bool required,
+                           QString* error, bool* ok) {
+    *ok = true;
+    QString why;
+    auto bytes = files.読込み(name, &why);
+    if (!bytes) {
+        if (!why.isEmpty() || required) {
+            *ok = false;
+            if (error)
+                *error = !why.isEmpty() ? why
+                                        : QStringLiteral(
+                                              "%1 がありません（OneRoster の名簿には"
+                                              "必ずあるファイルです）。")
+                                              .arg(name);
+        }
+        return std::nullopt;
+    }
+    QByteArrayView view(*bytes);
+    if (view.startsWith("\xEF\xBB\xBF")) view = view.sliced(3);
+    return 表(name, CSV解析(QString::fromUtf8(view)));
+}
+
+bool 列確認(const 表& t, const QStringList& columns, QString* error) {
+    for (const QString& c : columns)
+        if (!t.列あり(c))
+            return 失敗(error, QStringLiteral("%1 に %2 の列がありません。").arg(t.名前, c));
+    return true;
+}
+
+bool 削除予定(const QString& status) {
+    return status.compare(u"tobedeleted", Qt::CaseInsensitive) == 0;
+}
+
+bool 読込み本体(名簿ファイル群& files, const 名簿読込指定& 指定, 名簿& roster, QString* error) {
+    bool ok = true;
+    if (auto manifest = 表読込み(files, QStringLiteral("manifest.csv"), false, error, &ok)) {
+        for (int i = 0; i < manifest->行数(); ++i) {
+            if (manifest->値(i, QStringLiteral("propertyName")) != u"oneroster.version") continue;
+            const QString v = manifest->値(i, QStringLiteral("value"));
+            if (v != u"1.2")
+                return 失敗(error, QStringLiteral("manifest.csv の OneRoster の版が %1 です。"
+                                                  "読めるのは OneRoster 1.2 の名簿です。")
+                                       .arg(v.isEmpty() ? QStringLiteral("空") : v));
+        }
+    } else if (!ok) {
+        return false;
+    }
+    const auto users = 表読込み(files, QStringLiteral("users.csv"), true, error, &ok);
+    if (!users) return false;
+    const auto classes = 表読込み(files, QStringLiteral("classes.csv"), true, error, &ok);
+    if (!classes) return false;
+    const auto enrollments = 表読込み(files, QStringLiteral("enrollments.csv"), true, error, &ok);
+    if (!enrollments) return false;
+    const auto demographics =
+        表読込み(files, QStringLiteral("demographics.csv"), false, error, &ok);
+    if (!ok) return false;
+
+    if (!列確認(*users, {u"sourcedId"_qs, u"givenName"_qs, u"familyName"_qs}, error) ||
+        !列確認(*classes, {u"sourcedId"_qs, u"title"_qs}, error) ||
+        !列確認(*enrollments, {u"classSourcedId"_qs, u"userSourcedId"_qs, u"role"_qs}, error))
+        return false;
+
+    // Every id once: a second row of an id would leave it unclear which one holds.
+    const auto index = [&](const 表& t, QHash<QString, int>& out) {
+        for (int i = 0; i < t.行数(); ++i) {
+            const QString id = t.値(i, QStringLiteral("sourcedId"));
+            if (id.isEmpty()) continue;
+            if (out.contains(id))
+                return 失敗(error, QStringLiteral("%1 の sourcedId「%2」が二度あります（%3と%4）。")
+                                       .arg(t.名前, id, t.場所(out[id]), t.場所(i)));
+            out.insert(id, i);
+        }
+        return true;
+    };
+    QHash<QString, int> userAt, classAt, enrollAt, demoAt;
+    if (!index(*users, userAt) || !index(*classes, classAt) || !index(*enrollments, enrollAt))
+        return false;
+    if (demographics && !index(*demographics, demoAt)) return false;
+    for (int i = 0; i < enrollments->行数(); ++i) {
+        const QString u = enrollments->値(i, QStringLiteral("userSourcedId"));
+        const QString c = enrollments->値(i, QStringLiteral("classSourcedId"));
+        if (!userAt.contains(u))
+            return 失敗(error, QStringLiteral("%1 の userSourcedId「%2」は users.csv にいません。")
+                                   .arg(enrollments->場所(i), u));
+        if (!classAt.contains(c))
+            return 失敗(error,
+                        QStringLiteral("%1 の classSourcedId「%2」は classes.csv にありません。")
+                            .arg(enrollments->場所(i), c));
+    }
+
+    const auto userName = [&](int u) {
+        return 氏名結合(users->値(u, QStringLiteral("familyName")),
+                        users->値(u, QStringLiteral("givenName")));
+    };
+    // The homeroom classes, in the order classes.csv lists them.
+    std::map<int, int> classNo;  // row in classes.csv -> index in 学級一覧
+    const auto homeroom = [&](int c, int u) {
+        if (classes->値(c, QStringLiteral("classType")).compare(u"homeroom", Qt::CaseInsensitive) ==
+            0)
+            return true;
+        const QString home = users->値(u, QStringLiteral("metadata.jp.homeClass"));
+        return !home.isEmpty() && home == classes->値(c, QStringLiteral("sourcedId"));
+    };
+    struct 在籍 {
+        int user, klass, enrollment;
+    };
+    std::vector<在籍> pupils;
+    std::set<std::pair<int, int>> seen;
+    for (int i = 0; i < enrollments->行数(); ++i) {
+        if (enrollments->値(i, QStringLiteral("role")).compare(u"student", Qt::CaseInsensitive) !=
+            0)
+            continue;
+        const int u = userAt[enrollments->値(i, QStringLiteral("userSourcedId"))];
+        const int c = classAt[enrollments->値(i, QStringLiteral("classSourcedId"))];
+        if (!homeroom(c, u)) continue;
+        // A user of an older OneRoster with a role of its own.
+        if (const QString role = users->値(u, QStringLiteral("role"));
+            !role.isEmpty() && role.compare(u"student", Qt::CaseInsensitive) != 0)
+            continue;
+        const QString name = userName(u);
+        if (削除予定(users->値(u, QStringLiteral("status")))) {
+            roster.除外.push_back({name, QStringLiteral("削除予定の利用者（tobedeleted）")});
+            continue;
+        }
+        if (users->値(u, QStringLiteral("enabledUser")).compare(u"false", Qt::CaseInsensitive) ==
+            0) {
+            roster.除外.push_back({name, QStringLiteral("利用停止の利用者（enabledUser false）")});
+            continue;
+        }
+        if (削除予定(enrollments->値(i, QStringLiteral("status"))) ||
+            削除予定(classes->値(c, QStringLiteral("status")))) {
+            roster.除外.push_back({name, QStringLiteral("削除予定の在籍（tobedeleted）")});
+            continue;
+        }
+        const QString end = enrollments->値(i, QStringLiteral("endDate"));
+        const QDate endDay = QDate::fromString(end.left(10), Qt::ISODate);
+        if (endDay.isValid() && endDay < 指定.基準日) {
+            roster.除外.push_back(
+                {name, QStringLiteral("在籍が終わっています（endDate %1）").arg(end.left(10))});
+            continue;
+        }
+        // A pupil enrolled twice in one class is one pupil.
+        if (!seen.insert({u, c}).second) continue;
+        pupils.push_back({u, c, i});
+        if (!classNo.count(c)) classNo.emplace(c, 0);
+    }
+    // Classes without pupils of their own still count when they are homerooms.
+    for (int c = 0; c < classes->行数(); ++c)
+        if (classes->値(c, QStringLiteral("classType")).compare(u"homeroom", Qt::CaseInsensitive) ==
+                0 &&
+            !削除予定(classes->値(c, QStringLiteral("status"))))
+            classNo.emplace(c, 0);
+    for (auto& [c, no] : classNo) {
+        名簿学級 k;
+        k.名前 = classes->値(c, QStringLiteral("title"));
+        k.コード = classes->値(c, QStringLiteral("classCode"));
+        k.学年 = 学年コード(classes->値(c, QStringLiteral("grades")));
+        k.学級 = !k.コード.isEmpty() ? 番号形(k.コード) : 組番号(k.名前);
+        no = static_cast<int>(roster.学級一覧.size());
+        roster.学級一覧.push_back(k);
+    }
+    for (const 在籍& e : pupils) {
+        名簿児童 p;
+        const int u = e.user;
+        p.名簿ID = users->値(u, QStringLiteral("sourcedId"));
+        p.氏名 = userName(u);
+        p.ふりがな = 氏名結合(users->値(u, QStringLiteral("metadata.jp.kanaFamilyName")),
+                              users->値(u, QStringLiteral("metadata.jp.kanaGivenName")));
+        p.性別 = QStringLiteral(" ");
+        if (demographics) {
+            if (const auto it = demoAt.constFind(p.名簿ID); it != demoAt.cend()) {
+                const QString sex = demographics->値(*it, QStringLiteral("sex"));
+                p.性別 = sex.compare(u"male", Qt::CaseInsensitive) == 0     ? QStringLiteral("男")
+                         : sex.compare(u"female", Qt::CaseInsensitive) == 0 ? QStringLiteral("女")
+                                                                            : QStringLiteral(" ");
+                日付設定(p, demographics->値(*it, QStringLiteral("birthDate")));
+            }
+        }
+        p.学級番号 = classNo[e.klass];
+        名簿学級& k = roster.学級一覧[static_cast<size_t>(p.学級番号)];
+        ++k.人数;
+        p.学年 = 学年コード(users->値(u, QStringLiteral("grades")));
+        if (!p.学年) p.学年 = k.学年;
+        p.学級 = k.学級;
+        p.整理番号 =
+            番号形(enrollments->値(e.enrollment, QStringLiteral("metadata.jp.ShussekiNo")));
+        p.出所 = users->場所(u);
+        roster.児童.push_back(std::move(p));
+    }
+    return true;
+}
+
+// The names each column goes by, compared in 比較形.
+
+}  // namespace
+
+bool OneRoster読込み(const QString& path, bool zip, const 名簿読込指定& 指定, 名簿& roster,
+                     QString* error) {
+    if (!zip) {
+        フォルダ群 files(path);
+        return 読込み本体(files, 指定, roster, error);
+    }
+    名簿Zip archive;
+    if (!archive.開く(path, error)) return false;
+    Zip群 files(archive);
+    return 読込み本体(files, 指定, roster, error);
+}
+
+}  // namespace 名簿項目
