@@ -255,4 +255,81 @@ std::optional<QDate> 保存日付(QStringView 年, QStringView 月, QStringView 
     return day;
 }
 
+欄の日付 欄表示(QStringView 年, QStringView 月, QStringView 日, bool 日あり) {
+    欄の日付 shown{QStringLiteral("令和"), 年.toString(), 月.toString(),
+                   日あり ? 日.toString() : QString()};
+    const 数字欄 y(年), m(月), d(日);
+    if (!y.値 || y.桁 != 4 || *y.値 < 初日(0).year()) return shown;
+    std::optional<和暦年> e;
+    if (日あり && m.値 && d.値 && QDate::isValid(*y.値, *m.値, *d.値))
+        e = 日の年号(QDate(*y.値, *m.値, *d.値));
+    else if (m.値 && *m.値 >= 1 && *m.値 <= 12)
+        e = 年月の年号(*y.値, *m.値);
+    else
+        e = 日の年号(QDate(*y.値, 12, 31));
+    // Only the eras a pupil of the current forms can meet are offered.
+    if (!e || 年号番号(e->年号) < 1 || e->年 > 年の上限) return shown;
+    shown.年号 = e->年号;
+    shown.年 = 年の表記(e->年);
+    return shown;
+}
+
+欄の保存 欄保存(const 欄の日付& 欄, bool 日あり) {
+    const 入力結果 whole =
+        日あり ? 日付入力(欄.年号, 欄.年, 欄.月, 欄.日) : 年月入力(欄.年号, 欄.年, 欄.月);
+    auto refused = [](const QString& why) { return 欄の保存{false, {}, why}; };
+    switch (whole.状態) {
+        case 入力結果::空:
+            return {};
+        case 入力結果::誤り:
+            return refused(whole.理由);
+        case 入力結果::正しい:
+            return {true,
+                    {QString::number(whole.西暦年), QString::number(whole.月),
+                     日あり ? QString::number(whole.日) : QString()},
+                    {}};
+        case 入力結果::途中:
+            break;
+    }
+    // Some parts are still empty: each part typed is kept, the year as a
+    // Western year, once the parts there are can still make a date.
+    const 数字欄 m(欄.月), d(欄.日);
+    欄の保存 kept;
+    kept.値[1] = m.空 ? QString() : m.表記;
+    kept.値[2] = !日あり || d.空 ? QString() : d.表記;
+    if (欄.年.trimmed().isEmpty()) return kept;
+    入力結果 year;
+    if (!m.空) {
+        year = 年月入力(欄.年号, 欄.年, 欄.月);
+    } else {
+        // A year alone is one when any of its months is.
+        year = 年月入力(欄.年号, 欄.年, u"1");
+        if (year.状態 != 入力結果::正しい) {
+            const 入力結果 last = 年月入力(欄.年号, 欄.年, u"12");
+            if (last.状態 == 入力結果::正しい) year = last;
+        }
+    }
+    if (year.状態 == 入力結果::誤り) return refused(year.理由);
+    if (year.状態 == 入力結果::正しい) kept.値[0] = QString::number(year.西暦年);
+    return kept;
+}
+
+欄の日付 年度欄表示(QStringView 年) {
+    欄の日付 shown{QStringLiteral("令和"), 年.toString(), {}, {}};
+    const 数字欄 y(年);
+    if (!y.値 || y.桁 != 4 || *y.値 < 初日(0).year()) return shown;
+    const auto e = 年度の年号(*y.値);
+    if (!e || 年号番号(e->年号) < 1 || e->年 > 年の上限) return shown;
+    shown.年号 = e->年号;
+    shown.年 = 年の表記(e->年);
+    return shown;
+}
+
+欄の保存 年度欄保存(const 欄の日付& 欄) {
+    const 入力結果 r = 年度入力(欄.年号, 欄.年);
+    if (r.状態 == 入力結果::誤り) return {false, {}, r.理由};
+    if (r.状態 == 入力結果::正しい) return {true, {QString::number(r.西暦年), {}, {}}, {}};
+    return {};
+}
+
 }  // namespace 和暦

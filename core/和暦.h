@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringView>
+#include <array>
 #include <optional>
 
 // Dates as the teacher reads and types them: an era name and a year within the
@@ -53,5 +54,33 @@ struct 入力結果 {
 // The stored Western year, month and day texts of a record as a day; nothing
 // when any part is empty or the day does not exist.
 std::optional<QDate> 保存日付(QStringView 年, QStringView 月, QStringView 日);
+
+// The date boxes of a record of the current forms: an era to choose, the
+// year within it (or a Western year), the month and, for a day, the day.
+struct 欄の日付 {
+    QString 年号, 年, 月, 日;
+    friend bool operator==(const 欄の日付&, const 欄の日付&) = default;
+};
+// Stored parts (Western year, month, day; 日 empty for a year and month) as
+// the boxes show them: the era of the day, of the month's first day, or of
+// the year's last day, whichever the parts give, and the year within it. A
+// year that is not a Western year the era can name is shown as stored, under
+// 令和.
+欄の日付 欄表示(QStringView 年, QStringView 月, QStringView 日, bool 日あり);
+// What the boxes hold, as a record of the current forms keeps it: the
+// Western year and plain numbers; all empty for an empty date. A date typed
+// in part keeps the parts typed. 受理 is false, with the reason, for a date
+// that does not exist, or parts that cannot be one whatever is added (令和元年
+// 4月, 平成32年, 13月).
+struct 欄の保存 {
+    bool 受理 = true;
+    std::array<QString, 3> 値;  // year, month, day ("" for a year and month)
+    QString 理由;
+};
+欄の保存 欄保存(const 欄の日付& 欄, bool 日あり);
+// The same for a school year (年度), named by its 1 May: only 年号 and 年
+// are used, and only 値[0] is kept.
+欄の日付 年度欄表示(QStringView 年);
+欄の保存 年度欄保存(const 欄の日付& 欄);
 
 }  // namespace 和暦

@@ -1,20 +1,23 @@
 // The tabs of a pupil of the current forms, and the marks of boxes whose
 // text is more than their printed box holds.
 #include <QComboBox>
-#include <set>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 #include <QTextEdit>
+#include <algorithm>
+#include <set>
 
 #include "MainWindowFixture.h"
+#include "令和様式.h"
+#include "収まり表示.h"
 #include "学籍ページ.h"
 #include "所見ページ.h"
 #include "指導Aページ.h"
 #include "指導Bページ.h"
-#include "令和様式.h"
-#include "収まり表示.h"
 #include "UiKit.h"
-#include <QLabel>
-#include <QTest>
 
 namespace {
 
@@ -172,6 +175,224 @@ TEST_F(CurrentForms, SwitchingBetweenTheEditionsKeepsEachPupilsEdits) {
     EXPECT_EQ(r.学習活動[2], QStringLiteral("令和の学習"));
     EXPECT_EQ(r.観点別学習状況[2][0], QStringLiteral("B"));
     EXPECT_EQ(r.観点別[2][0], QString());
+}
+
+// A date of the current forms: its era box and its year, month and day boxes.
+struct DateBoxes {
+    QComboBox* era;
+    std::array<QLineEdit*, 3> parts;  // day null for a year and month
+};
+DateBoxes dateOf(学籍ページ* page, const std::array<QLineEdit*, 3>& boxes) {
+    return {page->cbo年号(boxes[0]), boxes};
+}
+
+struct CurrentFormsDates : CurrentForms {
+    int reiwa = -1;
+    void openOnTheRegister() {
+        openMixed();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        reiwa = lineOf(QStringLiteral("令和 花子"));
+        ASSERT_GE(reiwa, 0);
+        click(reiwa);
+        tab(1);
+    }
+    // Typed part by part as the teacher goes through the date's boxes; the
+    // focus stays in the last box.
+    static void typeDate(const DateBoxes& d, const QString& era, const QStringList& parts) {
+        d.era->setFocus(Qt::TabFocusReason);
+        d.era->setCurrentText(era);
+        for (int i = 0; i < 3 && d.parts[i]; ++i) {
+            d.parts[i]->setFocus(Qt::TabFocusReason);
+            d.parts[i]->setText(parts.value(i));
+        }
+        QApplication::processEvents();
+    }
+    void leave() {
+        w->page1->txt進学先->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+    }
+    std::pair<QString, QString> shown(const DateBoxes& d) const {
+        return {d.era->currentText(), d.parts[0]->text()};
+    }
+};
+
+// Dates typed in either era, 元年 and Western years, against the boundary
+// of 2019-04-30 and 2019-05-01: a date that exists is kept with its Western
+// year and shown in its era once left; one that does not is refused as the
+// teacher leaves it, with the reason, and the teacher stays in the box.
+TEST_F(CurrentFormsDates, EachDateIsTypedInItsEraAndKeptAsAWesternDate) {
+    openOnTheRegister();
+    学籍ページ* p = w->page1;
+    // As stored: 2019-06-10 and 2025-04-07, the start of the history 2022-04.
+    EXPECT_EQ(shown(dateOf(p, p->txt児童_生年月日)),
+              std::make_pair(QStringLiteral("令和"), QStringLiteral("元")));
+    EXPECT_EQ(shown(dateOf(p, p->txt入学YMD)),
+              std::make_pair(QStringLiteral("令和"), QStringLiteral("7")));
+    EXPECT_FALSE(p->lbl児童_生年月日_年号->isVisibleTo(p));
+    // Tab goes through each date as it reads: era, year, month.
+    std::vector<QWidget*> chain;
+    for (QWidget* x = p->txt学級[0]->nextInFocusChain(); x != p->txt学級[0] && chain.size() < 2000;
+         x = x->nextInFocusChain())
+        if ((x->focusPolicy() & Qt::TabFocus) && x->window() == p->window()) chain.push_back(x);
+    auto at = [&](QWidget* x) { return std::find(chain.begin(), chain.end(), x) - chain.begin(); };
+    for (const auto& boxes : {p->txt児童_生年月日, p->txt入学YMD, p->txt転入YMD, p->txt卒業YMD}) {
+        EXPECT_EQ(at(p->cbo年号(boxes[0])) + 1, at(boxes[0]))
+            << boxes[0]->objectName().toStdString();
+        EXPECT_LT(at(boxes[0]), at(boxes[1])) << boxes[0]->objectName().toStdString();
+    }
+    const DateBoxes graduation = dateOf(p, p->txt卒業YMD);
+    const DateBoxes history{p->cbo年号(p->txt入学前の経歴_YY_S),
+                            {p->txt入学前の経歴_YY_S, p->txt入学前の経歴_MM_S, nullptr}};
+
+    struct Case {
+        const char* what;
+        bool ymd;  // the graduation date, else the start of the history (a year and month)
+        QString era;
+        QStringList typed;
+        std::array<QString, 3> kept;  // year, month, day as the file keeps them
+        QString shownEra, shownYear;
+        QString refused = {};  // part of the message; the date is not kept
+        // clang-format off
+    } cases[] = {
+        {"the first day of 令和, 元年", true, "令和", {"元", "5", "1"}, {"2019", "5", "1"}, "令和", "元"},
+        {"the last day of 平成", true, "平成", {"31", "4", "30"}, {"2019", "4", "30"}, "平成", "31"},
+        {"1 for 元年", true, "令和", {"1", "5", "2"}, {"2019", "5", "2"}, "令和", "元"},
+        {"a Western year sets the era", true, "平成", {"2032", "3", "19"}, {"2032", "3", "19"}, "令和", "14"},
+        {"a Western year on the boundary", true, "令和", {"2019", "4", "30"}, {"2019", "4", "30"}, "平成", "31"},
+        {"in part", true, "令和", {"8", "", ""}, {"2026", "", ""}, "令和", "8"},
+        {"emptied", true, "令和", {"", "", ""}, {"", "", ""}, "令和", ""},
+        {"a year and month in 平成", false, "平成", {"30", "4"}, {"2018", "4", ""}, "平成", "30"},
+        {"a year and month on the boundary", false, "令和", {"元", "5"}, {"2019", "5", ""}, "令和", "元"},
+        {"before 令和 began", true, "令和", {"1", "4", "30"}, {}, {}, {}, "令和1年4月30日はありません"},
+        {"after 平成 ended", true, "平成", {"31", "5", "1"}, {}, {}, {}, "平成31年5月1日はありません"},
+        {"no 平成32年", true, "平成", {"32", "3", "19"}, {}, {}, {}, "平成32年はありません"},
+        {"no 30 February", true, "令和", {"3", "2", "30"}, {}, {}, {}, "2月30日はありません"},
+        {"a month before 令和 began", false, "令和", {"元", "4"}, {}, {}, {}, "令和元年4月はありません"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DateBoxes& d = c.ymd ? graduation : history;
+        env->対話先.件数.clear();
+        const PupilRecord before = stored(kReiwa);
+        typeDate(d, c.era, c.typed);
+        leave();
+        QLineEdit* last = d.parts[c.ymd ? 2 : 1];
+        if (!c.refused.isEmpty()) {
+            ASSERT_EQ(env->対話先.件数.size(), 1u);
+            EXPECT_TRUE(env->対話先.件数[0].本文.contains(c.refused))
+                << env->対話先.件数[0].本文.toStdString();
+            EXPECT_EQ(QApplication::focusWidget(), last);
+            // Clicked away all the same, the date is not written and the teacher is told.
+            env->対話先.件数.clear();
+            click(reiwa == 0 ? 1 : 0);
+            ASSERT_EQ(env->対話先.件数.size(), 1u);
+            EXPECT_TRUE(env->対話先.件数[0].本文.contains(c.refused));
+            const PupilRecord after = stored(kReiwa);
+            EXPECT_EQ(after.卒業YMD, before.卒業YMD);
+            EXPECT_EQ(after.入学前の経歴_YY_S, before.入学前の経歴_YY_S);
+            EXPECT_EQ(after.入学前の経歴_MM_S, before.入学前の経歴_MM_S);
+            click(lineOf(QStringLiteral("令和 花子")));
+            continue;
+        }
+        EXPECT_TRUE(env->対話先.件数.empty()) << env->対話先.件数.front().本文.toStdString();
+        EXPECT_NE(QApplication::focusWidget(), last);
+        EXPECT_EQ(shown(d), std::make_pair(c.shownEra, c.shownYear));
+        click(reiwa == 0 ? 1 : 0);
+        EXPECT_TRUE(env->対話先.件数.empty()) << env->対話先.件数.front().本文.toStdString();
+        const PupilRecord after = stored(kReiwa);
+        if (c.ymd)
+            EXPECT_EQ(after.卒業YMD, c.kept);
+        else
+            EXPECT_EQ(
+                (std::array<QString, 3>{after.入学前の経歴_YY_S, after.入学前の経歴_MM_S, {}}),
+                c.kept);
+        click(lineOf(QStringLiteral("令和 花子")));
+        EXPECT_EQ(shown(d), std::make_pair(c.shownEra, c.shownYear));
+    }
+    // A school year is named by its 1 May: 平成31年度 is 2019, 平成32年度 none.
+    const DateBoxes schoolYear{p->cbo年号(p->txt年度[2]), {p->txt年度[2], nullptr, nullptr}};
+    env->対話先.件数.clear();
+    typeDate(schoolYear, QStringLiteral("平成"), {QStringLiteral("31")});
+    leave();
+    EXPECT_TRUE(env->対話先.件数.empty());
+    click(reiwa == 0 ? 1 : 0);
+    EXPECT_EQ(stored(kReiwa).年度[2], QStringLiteral("2019"));
+    click(lineOf(QStringLiteral("令和 花子")));
+    typeDate(schoolYear, QStringLiteral("平成"), {QStringLiteral("32")});
+    leave();
+    ASSERT_EQ(env->対話先.件数.size(), 1u);
+    EXPECT_TRUE(env->対話先.件数[0].本文.contains(QStringLiteral("平成32年度はありません")));
+    EXPECT_EQ(QApplication::focusWidget(), p->txt年度[2]);
+    // A 平成 pupil keeps its 平成 captions and its years within 平成.
+    click(lineOf(QStringLiteral("小松 大和")));
+    EXPECT_TRUE(p->lbl児童_生年月日_年号->isVisibleTo(p));
+    EXPECT_EQ(p->lbl児童_生年月日_年号->text(), QStringLiteral("平成"));
+    EXPECT_FALSE(graduation.era->isVisibleTo(p));
+    EXPECT_EQ(p->txt入学YMD[0]->text(), QStringLiteral("20"));
+}
+
+// A date that cannot exist, still in its box when the teacher clicks another
+// pupil, switches tabs or closes the window: the date stored stays, the
+// other edits are written, a message names the date, and the close goes on.
+TEST_F(CurrentFormsDates, ADateThatCannotExistIsNotWrittenWhenThePupilIsLeft) {
+    for (const char* way : {"another pupil", "another tab", "close"}) {
+        SCOPED_TRACE(way);
+        openOnTheRegister();
+        const QString guardian = QStringLiteral("令和 次郎");
+        type(w->page1->txt保護者_氏名, guardian);
+        typeDate(dateOf(w->page1, w->page1->txt入学YMD), QStringLiteral("令和"),
+                 {QStringLiteral("元"), QStringLiteral("4"), QStringLiteral("1")});
+        const std::string w8 = way;
+        if (w8 == "another pupil") {
+            click(reiwa == 0 ? 1 : 0);
+        } else if (w8 == "another tab") {
+            tab(2);
+            tab(1);
+            EXPECT_EQ(w->page1->txt入学YMD[0]->text(), QStringLiteral("7"));
+            click(reiwa == 0 ? 1 : 0);
+        } else {
+            closeWindow();
+            EXPECT_EQ(w, nullptr);
+        }
+        ASSERT_EQ(env->対話先.件数.size(), 1u);
+        const QString said = env->対話先.件数[0].本文;
+        EXPECT_TRUE(said.contains(QStringLiteral("「入学年月日」"))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("令和7年4月7日"))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("令和元年4月1日はありません")))
+            << said.toStdString();
+        const PupilRecord r = stored(kReiwa);
+        EXPECT_EQ(r.入学YMD, (年月日{"2025", "4", "7"}));
+        EXPECT_EQ(r.保護者_氏名, guardian);
+        if (w) {
+            closeWindow();
+            EXPECT_EQ(env->対話先.件数.size(), 1u);
+        }
+    }
+}
+
+// Maximised on a 1280 × 800 screen, no tab of a pupil of the current forms
+// scrolls sideways, even beside the list at its widest (a class with long
+// names).
+TEST_F(CurrentForms, NoTabOfTheCurrentFormsScrollsSideways) {
+    openMixed();
+    w->resize(1280, 800);
+    click(lineOf(QStringLiteral("令和 花子")));
+    w->lst児童->setFixedWidth(450);
+    auto* scroll = w->findChild<QScrollArea*>();
+    ASSERT_TRUE(scroll);
+    for (int g : {1, 3, 5}) {
+        for (int t = 1; t <= 4; ++t) {
+            tab(t);
+            grade(g);
+            QApplication::processEvents();
+            EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0)
+                << "tab " << t << " grade " << g << ": "
+                << w->pic児童Data[t - 1]->minimumSizeHint().width() << " wide in "
+                << scroll->viewport()->width();
+        }
+    }
 }
 
 // A pupil with a box too full is marked in the list once shown or written,

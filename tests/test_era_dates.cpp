@@ -140,3 +140,101 @@ TEST(EraDates, StoredDateIsADayOnlyWhenEveryPartMakesOne) {
     for (const auto& [y, m, d] : refused)
         EXPECT_EQ(和暦::保存日付(y, m, d), std::nullopt) << QString::fromUtf16(y).toStdString();
 }
+
+// The date boxes of a pupil of the current forms: stored Western parts shown
+// in their era, and what the boxes typed are kept as. 日 = nullptr for a
+// year and month.
+TEST(EraDates, DateBoxesShowTheEraAndKeepTheWesternYear) {
+    struct Shown {
+        const char16_t *年, *月, *日;
+        const char16_t *年号, *年の字;
+    };
+    const Shown shown[] = {
+        {u"2019", u"4", u"30", u"平成", u"31"},
+        {u"2019", u"5", u"1", u"令和", u"元"},
+        {u"2019", u"4", nullptr, u"平成", u"31"},
+        {u"2019", u"5", nullptr, u"令和", u"元"},
+        {u"2019", u"", u"", u"令和", u"元"},     // a year alone: its last day's era
+        {u"2013", u"2", u"30", u"平成", u"25"},  // no such day: its month's era
+        {u"2025", u"", u"7", u"令和", u"7"},
+        {u"31", u"4", u"1", u"令和", u"31"},  // not a Western year: as stored
+        {u"", u"", u"", u"令和", u""},
+    };
+    for (const Shown& c : shown) {
+        const auto got = 和暦::欄表示(S(c.年), S(c.月), S(c.日), c.日 != nullptr);
+        EXPECT_EQ(got.年号, S(c.年号)) << S(c.年).toStdString() << "-" << S(c.月).toStdString();
+        EXPECT_EQ(got.年, S(c.年の字)) << S(c.年).toStdString() << "-" << S(c.月).toStdString();
+        EXPECT_EQ(got.月, S(c.月));
+        EXPECT_EQ(got.日, S(c.日));
+    }
+
+    struct Kept {
+        const char16_t *年号, *年, *月, *日;
+        std::array<const char16_t*, 3> kept;  // nullptr for a refused date
+        const char16_t* reason = u"";
+    };
+    // clang-format off
+    const Kept kept[] = {
+        {u"令和", u"元", u"5", u"1", {u"2019", u"5", u"1"}},
+        {u"令和", u"1", u"５", u"01", {u"2019", u"5", u"1"}},
+        {u"平成", u"31", u"4", u"30", {u"2019", u"4", u"30"}},
+        {u"令和", u"2019", u"4", u"30", {u"2019", u"4", u"30"}},  // the era follows the day
+        {u"平成", u"31", u"4", nullptr, {u"2019", u"4", u""}},
+        {u"令和", u"", u"", u"", {u"", u"", u""}},
+        {u"令和", u"7", u"", u"", {u"2025", u"", u""}},  // in part: the parts typed
+        {u"令和", u"元", u"", u"", {u"2019", u"", u""}},
+        {u"平成", u"31", u"", nullptr, {u"2019", u"", u""}},
+        {u"令和", u"", u"4", u"", {u"", u"4", u""}},
+        {u"令和", u"元", u"4", u"1",
+         {},
+         u"令和元年4月1日はありません（令和は元年5月1日からで、その日は平成31年4月1日です）。"},
+        {u"平成", u"31", u"5", u"1",
+         {},
+         u"平成31年5月1日はありません（平成は31年4月30日までで、その日は令和元年5月1日です）。"},
+        {u"令和", u"2", u"2", u"30", {}, u"2月30日はありません。"},
+        {u"平成", u"32", u"1", u"1", {}, u"平成32年はありません（平成は31年4月30日までです）。"},
+        // Parts that cannot make a date whatever is added.
+        {u"平成", u"32", u"", u"", {}, u"平成32年はありません（平成は31年4月30日までです）。"},
+        {u"令和", u"元", u"4", u"", {}, u"令和元年4月はありません（令和は元年5月1日からです）。"},
+        {u"令和", u"", u"13", u"", {}, u"13月はありません。"},
+    };
+    // clang-format on
+    for (const Kept& c : kept) {
+        const 和暦::欄の日付 typed{S(c.年号), S(c.年), S(c.月), S(c.日)};
+        const QString what = typed.年号 + u'|' + typed.年 + u'|' + typed.月 + u'|' + typed.日;
+        const auto got = 和暦::欄保存(typed, c.日 != nullptr);
+        EXPECT_EQ(got.受理, c.kept[0] != nullptr) << what.toStdString();
+        EXPECT_EQ(got.理由, S(c.reason)) << what.toStdString();
+        if (c.kept[0]) {
+            EXPECT_EQ(got.値, (std::array<QString, 3>{S(c.kept[0]), S(c.kept[1]), S(c.kept[2])}))
+                << what.toStdString();
+        }
+    }
+}
+
+// A school year in its boxes: named by its 1 May, kept as its Western year.
+TEST(EraDates, SchoolYearBoxesShowTheEraAndKeepTheWesternYear) {
+    EXPECT_EQ(和暦::年度欄表示(u"2019"),
+              (和暦::欄の日付{QStringLiteral("令和"), QStringLiteral("元"), {}, {}}));
+    EXPECT_EQ(和暦::年度欄表示(u"2018"),
+              (和暦::欄の日付{QStringLiteral("平成"), QStringLiteral("30"), {}, {}}));
+    EXPECT_EQ(和暦::年度欄表示(u"30"),
+              (和暦::欄の日付{QStringLiteral("令和"), QStringLiteral("30"), {}, {}}));
+    struct Case {
+        const char16_t *年号, *年, *kept, *reason;
+    } cases[] = {
+        {u"令和", u"元", u"2019", u""},
+        {u"平成", u"31", u"2019", u""},  // April 2019 began 平成31年度
+        {u"令和", u"2026", u"2026", u""},
+        {u"令和", u"", u"", u""},
+        {u"平成", u"32", nullptr, u"平成32年度はありません（平成は31年度までです）。"},
+    };
+    for (const Case& c : cases) {
+        const auto got = 和暦::年度欄保存({S(c.年号), S(c.年), {}, {}});
+        EXPECT_EQ(got.受理, c.kept != nullptr) << S(c.年).toStdString();
+        EXPECT_EQ(got.理由, S(c.reason)) << S(c.年).toStdString();
+        if (c.kept) {
+            EXPECT_EQ(got.値[0], S(c.kept));
+        }
+    }
+}

@@ -545,7 +545,7 @@ TEST_F(PhraseTest, AColumnBesideABoxOfItsOwnFamily) {
     const QByteArray data = bytes();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
-        // The column tab B puts beside the family's box, as the window wired it.
+        // The column tab B puts with the family's box, as the window wired it.
         const QString name = 定型文::名前(c.kind);
         QWidget* holder = w->page3->定型文置き場(name);
         ASSERT_TRUE(holder);

@@ -17,7 +17,6 @@
 #include "frm児童追加.h"
 #include "frm印刷.h"
 #include "バックアップコマンド.h"
-#include "令和日付検査.h"
 #include "位置合わせコマンド.h"
 #include "収まり一覧.h"
 #include "印刷設定コマンド.h"
@@ -228,7 +227,10 @@ void frmメイン::児童データ取込み(int tab, int position, int grade) {
     if (position < 0 || position + 1 >= static_cast<int>(c_.リスト.size())) return;
     switch (tab) {
         case 1:
-            page1->取込み(c_.児童, c_.リスト[position]);
+            // A date that cannot exist is not kept; the rest of the page is.
+            if (const QStringList dates = page1->取込み(c_.児童, c_.リスト[position]);
+                !dates.isEmpty())
+                対話_.注意(QStringLiteral("日付の確認"), dates.join(u'\r'));
             break;
         case 2:
             page2->取込み(c_.児童, grade);
@@ -270,13 +272,6 @@ bool frmメイン::WritePupilBack(int position) {
     if (const auto bad = PupilDataFile::保存不可文字検査(c_.リスト[position], c_.児童)) {
         対話_.警告(QStringLiteral("警告"),
                    QStringLiteral("児童データ更新に失敗しました。\r") + 保存不可の説明(*bad));
-        if (QWidget* w = 欄(bad->項目); w && w->isVisible()) w->setFocus();
-        return false;
-    }
-    // So is a date a line of the current forms cannot keep as a Western date.
-    if (const auto bad = 令和日付検査(読込時_, c_.児童)) {
-        対話_.警告(QStringLiteral("警告"),
-                   QStringLiteral("児童データ更新に失敗しました。\r") + bad->文);
         if (QWidget* w = 欄(bad->項目); w && w->isVisible()) w->setFocus();
         return false;
     }

@@ -214,12 +214,24 @@ void frmメイン::右側を作る(QWidget* right) {
     auto* stack = new QStackedWidget(scroll);
     scroll->setWidget(stack);
     page1 = new 学籍ページ(stack);
+    page1->日付の知らせ = [this](const QString& text) {
+        対話_.注意(QStringLiteral("日付の確認"), text);
+    };
     page2 = new 指導Aページ(stack);
     page3 = new 指導Bページ(stack);
     page4 = new 所見ページ(stack);
     pic児童Data = {page1, page2, page3, page4};
     for (QWidget* p : pic児童Data) stack->addWidget(p);
     v->addWidget(scroll, 1);
+    // The page shown alone decides whether the tab scrolls: a long page of
+    // another tab does not.
+    connect(stack, &QStackedWidget::currentChanged, this, [this](int shown) {
+        for (int i = 0; i < 4; ++i)
+            pic児童Data[i]->setSizePolicy(
+                i == shown ? QSizePolicy::Preferred : QSizePolicy::Ignored,
+                i == shown ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+    });
+    emit stack->currentChanged(0);
 
     connect(tab児童Data, &QTabBar::currentChanged, this, [this] {
         tab児童Data_BeforeClick(前タブ_);

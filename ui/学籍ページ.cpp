@@ -7,6 +7,7 @@
 
 #include "CIniFile.h"
 #include "UiKit.h"
+#include "日付欄組.h"
 #include "部品.h"
 
 using namespace 部品;
@@ -46,7 +47,12 @@ QWidget* 学年欄(QLineEdit*& target, const QString& name, const QString& acces
 
 学籍ページ::学籍ページ(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("pic児童Data(0)"));
-    auto* columns = new QHBoxLayout(this);
+    // The grades' table across the top, as wide as its six columns need
+    // (the current forms' names are as wide as on paper); the frames in two
+    // columns under it.
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(4, 2, 4, 2);
+    auto* columns = new QHBoxLayout;
     auto* left = new QVBoxLayout;
     auto* right = new QVBoxLayout;
     columns->setSpacing(8);
@@ -89,16 +95,28 @@ QWidget* 学年欄(QLineEdit*& target, const QString& name, const QString& acces
             grid->addWidget(caption, 3 + i, 0);
             令和専用_.push_back(caption);
             for (int g = 0; g < 学年数; ++g) {
+                // A school year is a date: its era goes before it.
+                QWidget* cell = i == 0 ? new QWidget(this) : nullptr;
                 QLineEdit* box = 入力欄(配列名(QStringLiteral("txt") + name, g),
-                                        QStringLiteral("%1 %2学年").arg(name).arg(g + 1), this, 40);
-                if (i == 0) uikit::数値欄(box);
+                                        QStringLiteral("%1 %2学年").arg(name).arg(g + 1),
+                                        cell ? cell : this, 40);
                 (*boxes)[g] = box;
-                grid->addWidget(box, 3 + i, g + 1);
-                令和専用_.push_back(box);
+                if (cell) {
+                    uikit::日付欄(box);
+                    auto* h = new QHBoxLayout(cell);
+                    h->setContentsMargins(0, 0, 0, 0);
+                    h->setSpacing(2);
+                    h->addWidget(見出し(QStringLiteral("平成"), cell));
+                    h->addWidget(box);
+                    h->addStretch();
+                }
+                grid->addWidget(cell ? cell : box, 3 + i, g + 1);
+                令和専用_.push_back(cell ? cell : box);
             }
         }
         grid->setColumnStretch(7, 1);
-        left->addLayout(grid);
+        page->addLayout(grid);
+        page->addLayout(columns);
     }
     // 児童
     {
@@ -188,7 +206,8 @@ QWidget* 学年欄(QLineEdit*& target, const QString& name, const QString& acces
         part(txt入学前の経歴_MM_S, QStringLiteral("txt入学前の経歴_MM_S"),
              QStringLiteral("入学前の経歴 開始月"), QStringLiteral("月"),
              QStringLiteral("入学前の経歴の開始月"), 21);
-        h->addWidget(見出し(QStringLiteral("～ 平成"), line));
+        h->addWidget(見出し(QStringLiteral("～"), line));
+        h->addWidget(見出し(QStringLiteral("平成"), line));
         part(txt入学前の経歴_YY_E, QStringLiteral("txt入学前の経歴_YY_E"),
              QStringLiteral("入学前の経歴 終了年"), QStringLiteral("年"),
              QStringLiteral("入学前の経歴の終了年"), 22);
@@ -308,7 +327,7 @@ QWidget* 学年欄(QLineEdit*& target, const QString& name, const QString& acces
         right->addWidget(box);
     }
     auto pair =
-        [&](const QString& frame,
+        [&](QVBoxLayout* column, const QString& frame,
             std::initializer_list<std::tuple<QLineEdit**, QString, QString, QString, int>> rows) {
             auto* box = 枠(frame, this);
             auto* grid = new QGridLayout(box);
@@ -318,16 +337,20 @@ QWidget* 学年欄(QLineEdit*& target, const QString& name, const QString& acces
                 *target = 入力欄(name, caption, box);
                 grid->addWidget(*target, row++, 1);
             }
-            right->addWidget(box);
+            // Before the column's closing stretch, if it has one.
+            column->insertWidget(column == left ? column->count() - 1 : column->count(), box);
         };
-    pair(QStringLiteral("進学先"), {{&txt進学先, QStringLiteral("進学先"), QStringLiteral("進学先"),
-                                     QStringLiteral("txt進学先"), 28}});
-    pair(QStringLiteral("学校名及び所在地"),
+    // 進学先 goes under the left column, which is the shorter: the page fits
+    // the screen's height too.
+    pair(left, QStringLiteral("進学先"),
+         {{&txt進学先, QStringLiteral("進学先"), QStringLiteral("進学先"),
+           QStringLiteral("txt進学先"), 28}});
+    pair(right, QStringLiteral("学校名及び所在地"),
          {{&txt学校名, QStringLiteral("学校名"), QStringLiteral("学校名"),
            QStringLiteral("txt学校名"), 11},
           {&txt学校所在地, QStringLiteral("所在地"), QStringLiteral("学校の所在地"),
            QStringLiteral("txt学校所在地"), 12}});
-    pair(QStringLiteral("分校名・所在地等"),
+    pair(right, QStringLiteral("分校名・所在地等"),
          {{&txt分校名, QStringLiteral("分校名"), QStringLiteral("分校名"),
            QStringLiteral("txt分校名"), 13},
           {&txt分校所在地, QStringLiteral("所在地"), QStringLiteral("分校の所在地"),
@@ -335,9 +358,68 @@ QWidget* 学年欄(QLineEdit*& target, const QString& name, const QString& acces
     txt学校所在地->setAccessibleName(QStringLiteral("学校 所在地"));
     txt分校所在地->setAccessibleName(QStringLiteral("分校 所在地"));
     right->addStretch();
+    日付を組む();
     詰める(this);
-    for (QLabel* label : findChildren<QLabel*>())
-        if (label->text().endsWith(QStringLiteral("平成"))) 年号ラベル_.push_back(label);
+}
+
+void 学籍ページ::日付を組む() {
+    // The era goes where the row's "平成" stands, before its year box.
+    auto eraOf = [](QLineEdit* year) -> QLabel* {
+        QLayout* line = year->parentWidget()->layout();
+        for (int i = line->indexOf(year) - 1; i >= 0; --i)
+            if (auto* l = qobject_cast<QLabel*>(line->itemAt(i)->widget());
+                l && l->text() == QStringLiteral("平成"))
+                return l;
+        return nullptr;
+    };
+    auto add = [&](const QString& caption, QLineEdit* y, QLineEdit* m, QLineEdit* d) {
+        auto* date = new 日付欄組(caption, eraOf(y), y, m, d, this);
+        date->誤りの知らせ = [this](const QString& text) {
+            if (日付の知らせ) 日付の知らせ(text);
+        };
+        日付_.push_back(date);
+        for (const QLineEdit* box : {y, m, d})
+            if (box) 日付の欄_.insert(box);
+    };
+    auto ymd = [&](const QString& caption, const std::array<QLineEdit*, 3>& boxes) {
+        add(caption, boxes[0], boxes[1], boxes[2]);
+    };
+    ymd(QStringLiteral("生年月日"), txt児童_生年月日);
+    add(QStringLiteral("入学前の経歴の開始年月"), txt入学前の経歴_YY_S, txt入学前の経歴_MM_S,
+        nullptr);
+    add(QStringLiteral("入学前の経歴の終了年月"), txt入学前の経歴_YY_E, txt入学前の経歴_MM_E,
+        nullptr);
+    ymd(QStringLiteral("入学年月日"), txt入学YMD);
+    ymd(QStringLiteral("編入年月日"), txt編入YMD);
+    ymd(QStringLiteral("転入学年月日"), txt転入YMD);
+    ymd(QStringLiteral("転学するため学校を去った年月日"), txt転学YMD);
+    ymd(QStringLiteral("転学先の学校が受け入れた年月日の前日"), txt転学先YMD);
+    ymd(QStringLiteral("退学等年月日"), txt退学等YMD);
+    ymd(QStringLiteral("卒業年月日"), txt卒業YMD);
+    for (int g = 0; g < 学年数; ++g)
+        add(QStringLiteral("%1学年の年度").arg(g + 1), txt年度[g], nullptr, nullptr);
+}
+
+template <class R, class F>
+void 学籍ページ::日付対応(R& r, F&& f) {
+    auto ymd = [&](auto& d) { f(d[0], &d[1], &d[2]); };
+    ymd(r.見出し.児童_生年月日);
+    f(r.入学前の経歴_YY_S, &r.入学前の経歴_MM_S, nullptr);
+    f(r.入学前の経歴_YY_E, &r.入学前の経歴_MM_E, nullptr);
+    ymd(r.入学YMD);
+    ymd(r.編入YMD);
+    ymd(r.転入YMD);
+    ymd(r.転学YMD);
+    ymd(r.転学先YMD);
+    ymd(r.退学等YMD);
+    ymd(r.卒業YMD);
+    for (int g = 0; g < 学年数; ++g) f(r.年度[g], nullptr, nullptr);
+}
+
+QComboBox* 学籍ページ::cbo年号(const QLineEdit* year) const {
+    for (日付欄組* date : 日付_)
+        if (date->年の欄() == year) return date->cbo年号;
+    return nullptr;
 }
 
 template <class R, class F>
@@ -395,22 +477,24 @@ void 学籍ページ::フォント設定(CIniFile& print, double defaultSize) {
 
 void 学籍ページ::表示(const PupilRecord& r) {
     const PupilListEntry& h = r.見出し;
-    const QString era = r.版 == 記録版::令和 ? QStringLiteral("西暦") : QStringLiteral("平成");
-    for (QLabel* label : 年号ラベル_)
-        label->setText(label->text().startsWith(u'～') ? QStringLiteral("～ ") + era : era);
     for (QWidget* w : 令和専用_) w->setVisible(r.版 == 記録版::令和);
     cbo児童_性別->setCurrentIndex(性別コード(h.児童_性別));
     txt児童_ふりがな->setText(h.児童_ふりがな);
     txt児童_氏名->setText(h.児童_氏名);
-    for (int i = 0; i < 3; ++i) txt児童_生年月日[i]->setText(h.児童_生年月日[i]);
     txt児童_現住所->setText(h.児童_現住所);
-    対応(r, [](const 項目情報&, QLineEdit* box, const QString& v) { uikit::欄設定(box, v); });
+    対応(r, [this](const 項目情報&, QLineEdit* box, const QString& v) {
+        if (!日付の欄_.contains(box)) uikit::欄設定(box, v);
+    });
+    size_t i = 0;
+    日付対応(r, [&](const QString& y, const QString* m, const QString* d) {
+        日付_[i++]->表示(r.版, y, m ? *m : QString(), d ? *d : QString());
+    });
     uikit::複数行設定(txt入学前の経歴, r.入学前の経歴);
     uikit::複数行設定(txt編入学_備考, r.編入学_備考);
     uikit::複数行設定(txt退学等_備考, r.退学等_備考);
 }
 
-void 学籍ページ::取込み(PupilRecord& r, PupilListEntry& e) {
+QStringList 学籍ページ::取込み(PupilRecord& r, PupilListEntry& e) {
     // The blank item shows "", " " and any other stored text alike: the
     // stored text stays until the teacher chooses another item.
     const QString gender = cbo児童_性別->currentIndex() == 性別コード(r.見出し.児童_性別)
@@ -421,15 +505,23 @@ void 学籍ページ::取込み(PupilRecord& r, PupilListEntry& e) {
         h->児童_ふりがな = txt児童_ふりがな->text();
         h->児童_氏名 = txt児童_氏名->text();
         // A record of the current forms names the era its birth date falls
-        // in when it is written; the caption says only that years are Western.
+        // in when it is written.
         if (r.版 == 記録版::平成) h->児童_生年月日_年号 = lbl児童_生年月日_年号->text();
-        for (int i = 0; i < 3; ++i) h->児童_生年月日[i] = txt児童_生年月日[i]->text();
         h->児童_現住所 = txt児童_現住所->text();
     }
-    対応(r, [](const 項目情報&, QLineEdit* box, QString& v) { v = uikit::欄文字(box); });
+    対応(r, [this](const 項目情報&, QLineEdit* box, QString& v) {
+        if (!日付の欄_.contains(box)) v = uikit::欄文字(box);
+    });
+    QStringList notKept;
+    size_t i = 0;
+    日付対応(r, [&](QString& y, QString* m, QString* d) {
+        if (auto why = 日付_[i++]->取込み(y, m, d)) notKept << *why;
+    });
+    e.児童_生年月日 = r.見出し.児童_生年月日;
     r.入学前の経歴 = uikit::複数行取込み(txt入学前の経歴, r.入学前の経歴);
     r.編入学_備考 = uikit::複数行取込み(txt編入学_備考, r.編入学_備考);
     r.退学等_備考 = uikit::複数行取込み(txt退学等_備考, r.退学等_備考);
+    return notKept;
 }
 
 QWidget* 学籍ページ::欄(const 項目情報& field) const {

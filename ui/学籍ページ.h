@@ -3,15 +3,18 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSet>
 #include <QTextEdit>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "PupilRecord.h"
 #include "PupilRecordLayout.h"
 
 class CIniFile;
+class 日付欄組;
 
 // Tab 1, 学籍の記録: the register part of the record.
 class 学籍ページ : public QWidget {
@@ -36,18 +39,28 @@ class 学籍ページ : public QWidget {
     QTextEdit *txt編入学_備考, *txt退学等_備考;
     QLineEdit *txt進学先, *txt学校名, *txt学校所在地, *txt分校名, *txt分校所在地;
 
+    // The era choices of the dates, shown for a record of the current forms.
+    QComboBox* cbo年号(const QLineEdit* year) const;
+
     void フォント設定(CIniFile& print, double defaultSize);
     void 表示(const PupilRecord& r);
-    void 取込み(PupilRecord& r, PupilListEntry& e);
+    // The dates that were not kept, each as a sentence naming it; the rest
+    // of the page is collected all the same.
+    QStringList 取込み(PupilRecord& r, PupilListEntry& e);
+    // Tells the teacher of a date that cannot exist as its boxes are left.
+    std::function<void(const QString& text)> 日付の知らせ;
     // The control that shows a field of this page, if any.
     QWidget* 欄(const 項目情報& field) const;
 
   private:
-    // The era captions in front of the dates: "平成" for a 平成 record, whose
-    // years are 平成 years; "西暦" for one of the current forms, which keeps
-    // Western years.
-    std::vector<QLabel*> 年号ラベル_;
+    void 日付を組む();
+    std::vector<日付欄組*> 日付_;
+    QSet<const QLineEdit*> 日付の欄_;  // the boxes the dates fill, not 対応
     std::vector<QWidget*> 令和専用_;
+    // Every date with its stored parts, in the order of 日付_ (day null for
+    // a year and month).
+    template <class R, class F>
+    static void 日付対応(R& r, F&& f);
     // Every single-line box of the page with the field it shows, in file order.
     template <class R, class F>
     void 対応(R& r, F&& f) const;

@@ -13,7 +13,6 @@
 #include "frm定型文設定.h"
 #include "定型文ファイル.h"
 #include "定型文列.h"
-#include "所見ページ.h"
 
 namespace 定型文コマンド {
 
@@ -26,13 +25,11 @@ std::vector<定型文列*> 列一覧(frmメイン& w) {
     return columns;
 }
 
-// The lists of a kind's list index on the window: tab 4's own, and those of
-// the columns of the kind.
+// The lists of a kind's list index on the window: those of the columns of
+// the kind.
 std::vector<QComboBox*> 一覧群(frmメイン& w, int kind, int index) {
     std::vector<QComboBox*> lists;
     const auto at = static_cast<size_t>(index);
-    if (kind == 定型文::総合所見) lists.push_back(w.page4->cbo総合所見[at]);
-    if (kind == 定型文::備考) lists.push_back(w.page4->cbo備考[at]);
     for (定型文列* column : 列一覧(w))
         if (column->種別() == kind && at < column->cbo定型文.size())
             lists.push_back(column->cbo定型文[at]);
@@ -80,14 +77,6 @@ void 読込み(アプリ文脈& c, 報告先& 報告, std::initializer_list<int>
     報告.警告(QStringLiteral("警告"), text);
 }
 
-template <size_t N>
-void 挿入ボタン接続(frmメイン& w, std::array<QPushButton*, N>& buttons,
-                    std::array<QComboBox*, N>& lists, QTextEdit* box) {
-    for (size_t i = 0; i < N; ++i)
-        QObject::connect(buttons[i], &QPushButton::clicked, &w,
-                         [box, list = lists[i]] { 挿入(box, list); });
-}
-
 void 登録ボタン接続(frmメイン& w, 定型文列& column) {
     QObject::connect(column.cmd登録, &QPushButton::clicked, &w,
                      [&w, kind = column.種別()] { w.定型文ダイアログ(kind); });
@@ -131,13 +120,6 @@ void 挿入(QTextEdit* box, const QComboBox* list) {
 
 void 接続(frmメイン& w, アプリ文脈& c, 報告先& 報告) {
     全一覧読込み(w, c, 報告);
-    所見ページ& p = *w.page4;
-    挿入ボタン接続(w, p.cmd定型文挿入_総合所見, p.cbo総合所見, p.txt総合所見);
-    挿入ボタン接続(w, p.cmd定型文挿入_備考, p.cbo備考, p.txt備考);
-    QObject::connect(p.cmd総合所見, &QPushButton::clicked, &w,
-                     [&w] { w.定型文ダイアログ(定型文::総合所見); });
-    QObject::connect(p.cmd備考, &QPushButton::clicked, &w,
-                     [&w] { w.定型文ダイアログ(定型文::備考); });
     // The columns' insert buttons are their own; 登　録 is the window's.
     for (定型文列* column : 列一覧(w)) 登録ボタン接続(w, *column);
 }

@@ -12,8 +12,8 @@ class frmメイン;
 class frm定型文設定;
 class 定型文列;
 
-// The stock phrase columns of the main window: tab 4's two (総合所見 and
-// 備考) and every 定型文列 a page puts beside its box (道徳, 外国語活動).
+// The stock phrase columns of the main window: every 定型文列 a page puts
+// beside its box (総合所見 and 備考 on tab 4, 道徳 and 外国語活動 on tab B).
 // The lists are filled from their files, the insert buttons put a phrase at
 // the caret and the 登　録 buttons open the phrase editor of their family.
 namespace 定型文コマンド {

@@ -15,9 +15,12 @@
 class 定型文列 : public QGroupBox {
   public:
     // kind is a 定型文::種別 (定型文::名前から gives it by the box's name).
-    // The controls are named after the family, as tab 4's are:
+    // The controls are named after the family:
     // "fra定型文_道徳", "cmd定型文挿入_道徳(i)", "cbo道徳(i)" and "cmd道徳".
-    定型文列(int kind, QTextEdit* box, QWidget* parent);
+    // columns > 1 lays the lists out in that many columns, filled top to
+    // bottom, with 登　録 in the last place: a column that goes under its
+    // box rather than beside it.
+    定型文列(int kind, QTextEdit* box, QWidget* parent, int columns = 1);
 
     int 種別() const { return kind_; }
     QTextEdit* 対象() const { return box_; }

@@ -4,15 +4,16 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QStyle>
 #include <QVBoxLayout>
 #include <functional>
 
 #include "CIniFile.h"
 #include "NumberText.h"
 #include "UiKit.h"
-#include "収まり表示.h"
 #include "出力設定スイッチ.h"
+#include "収まり表示.h"
+#include "定型文ファイル.h"
+#include "定型文列.h"
 #include "科目.h"
 #include "部品.h"
 
@@ -32,6 +33,17 @@ QLabel* 青(const QString& caption, const QString& item, QWidget* parent, int in
     return label;
 }
 
+// The page names the controls of its phrase columns as its own.
+template <size_t N>
+void 所見の列(定型文列& column, std::array<QPushButton*, N>& buttons,
+              std::array<QComboBox*, N>& lists, QPushButton*& save) {
+    for (size_t i = 0; i < N; ++i) {
+        buttons[i] = column.cmd定型文挿入.at(i);
+        lists[i] = column.cbo定型文.at(i);
+    }
+    save = column.cmd登録;
+}
+
 class 離脱通知 final : public QObject {
   public:
     離脱通知(QObject* parent, std::function<void()> f) : QObject(parent), f_(std::move(f)) {}
@@ -43,35 +55,6 @@ class 離脱通知 final : public QObject {
   private:
     std::function<void()> f_;
 };
-
-QWidget* 定型文欄(const QString& area, const QString& title, auto& buttons, auto& combos,
-                  QPushButton*& save, const QString& saveName, QWidget* parent) {
-    auto* box = 枠(title, parent);
-    box->setObjectName(QStringLiteral("fra定型文_") + area);
-    auto* g = new QGridLayout(box);
-    g->setVerticalSpacing(1);
-    for (size_t i = 0; i < buttons.size(); ++i) {
-        // A picture button: the arrow points at the box the phrase goes into.
-        // Screen readers and the tooltip give it words.
-        buttons[i] = new QPushButton(box);
-        buttons[i]->setIcon(box->style()->standardIcon(QStyle::SP_ArrowLeft));
-        buttons[i]->setObjectName(
-            配列名(QStringLiteral("cmd定型文挿入_") + area, static_cast<int>(i)));
-        buttons[i]->setAccessibleName(QStringLiteral("定型文を挿入 %1 %2").arg(area).arg(i + 1));
-        buttons[i]->setToolTip(
-            QStringLiteral("右の一覧で選んだ定型文を、%1のカーソルの位置に挿入します").arg(area));
-        combos[i] = 選択欄(配列名(QStringLiteral("cbo") + area, static_cast<int>(i)),
-                           QStringLiteral("定型文 %1 %2").arg(area).arg(i + 1), {}, false, box);
-        combos[i]->setFixedWidth(200);
-        g->addWidget(buttons[i], static_cast<int>(i), 0);
-        g->addWidget(combos[i], static_cast<int>(i), 1);
-    }
-    save = new QPushButton(QStringLiteral("登　録"), box);
-    save->setObjectName(saveName);
-    save->setAccessibleName(QStringLiteral("定型文の登録 ") + area);
-    g->addWidget(save, static_cast<int>(buttons.size()), 1, Qt::AlignRight);
-    return box;
-}
 
 }  // namespace
 
@@ -93,7 +76,6 @@ QWidget* 定型文欄(const QString& area, const QString& title, auto& buttons, 
         lbl成績[s]->setTextInteractionFlags(Qt::TextSelectableByMouse);
         rg->addWidget(lbl成績[s], s + 1, 1, 1, 2);
     }
-    grid->addWidget(results, 0, 0, Qt::AlignTop);
 
     // 総合所見
     auto* findings = new QWidget(this);
@@ -115,11 +97,13 @@ QWidget* 定型文欄(const QString& area, const QString& title, auto& buttons, 
     txt総合所見->setAccessibleName(QStringLiteral("総合所見及び指導上参考となる諸事情"));
     lbl総合所見->setBuddy(txt総合所見);
     fv->addWidget(txt総合所見);
-    grid->addWidget(findings, 0, 1);
-    grid->addWidget(
-        定型文欄(QStringLiteral("総合所見"), QStringLiteral("定型文"), cmd定型文挿入_総合所見,
-                 cbo総合所見, cmd総合所見, QStringLiteral("cmd総合所見"), this),
-        0, 2, Qt::AlignTop);
+    // The findings box is as wide as on paper (the current forms' is wide):
+    // its phrases go under it, the summary beside them.
+    grid->addWidget(findings, 0, 0, 1, 2, Qt::AlignLeft);
+    auto* findingsPhrases = new 定型文列(定型文::総合所見, txt総合所見, this, 2);
+    所見の列(*findingsPhrases, cmd定型文挿入_総合所見, cbo総合所見, cmd総合所見);
+    grid->addWidget(findingsPhrases, 1, 0, Qt::AlignLeft | Qt::AlignTop);
+    grid->addWidget(results, 1, 1, Qt::AlignLeft | Qt::AlignTop);
 
     // 出欠の記録
     auto* attendance = 枠(QStringLiteral("出欠の記録"), this);
@@ -176,12 +160,12 @@ QWidget* 定型文欄(const QString& area, const QString& title, auto& buttons, 
     txt備考 = uikit::複数行欄(QStringLiteral("txt備考"), 4815, 420, attendance);
     txt備考->setAccessibleName(QStringLiteral("出欠の記録 備考"));
     ag->addWidget(txt備考, 2, 1, 1, 5);
-    grid->addWidget(attendance, 1, 0, 1, 2, Qt::AlignTop);
-    grid->addWidget(定型文欄(QStringLiteral("備考"), QStringLiteral("定型文"), cmd定型文挿入_備考,
-                             cbo備考, cmd備考, QStringLiteral("cmd備考"), this),
-                    1, 2, Qt::AlignTop);
-    grid->setRowStretch(2, 1);
-    grid->setColumnStretch(3, 1);
+    grid->addWidget(attendance, 2, 0, Qt::AlignLeft | Qt::AlignTop);
+    auto* remarkPhrases = new 定型文列(定型文::備考, txt備考, this);
+    所見の列(*remarkPhrases, cmd定型文挿入_備考, cbo備考, cmd備考);
+    grid->addWidget(remarkPhrases, 2, 1, Qt::AlignLeft | Qt::AlignTop);
+    grid->setRowStretch(3, 1);
+    grid->setColumnStretch(2, 1);
     詰める(this);
 }
 

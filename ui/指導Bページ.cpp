@@ -68,19 +68,22 @@ const char16_t* const kStudy[3] = {u"学習活動", u"観点", u"評価"};
         holder->setObjectName(QStringLiteral("fra定型文置き場_") + family.section(u' ', -1));
         new QHBoxLayout(holder);
         holder->layout()->setContentsMargins(0, 0, 0, 0);
-        // The family's phrase lists beside the box; the window fills them
-        // and wires their 登　録 when it connects every phrase column.
+        // The family's phrase lists under the box, which is as wide as on
+        // paper: beside it the page would not fit the screen. The window
+        // fills them and wires their 登　録 when it connects every column.
         if (const auto kind = 定型文::名前から(family.section(u' ', -1)))
-            holder->layout()->addWidget(new 定型文列(*kind, box, holder));
-        rg->addWidget(label, row, 0, 1, 2);
+            holder->layout()->addWidget(new 定型文列(*kind, box, holder, 3));
+        rg->addWidget(label, row, 0);
         rg->addWidget(box, row + 1, 0);
-        rg->addWidget(holder, row + 1, 1, Qt::AlignTop);
+        rg->addWidget(holder, row + 2, 0, Qt::AlignLeft | Qt::AlignTop);
     };
     text(lbl道徳, txt道徳, 置き場道徳_, QStringLiteral("特別の教科 道徳"),
          QStringLiteral("特別の教科 道徳"), 0);
     text(lbl外国語活動, txt外国語活動, 置き場外国語活動_, QStringLiteral("外国語活動の記録"),
-         QStringLiteral("外国語活動"), 2);
+         QStringLiteral("外国語活動"), 3);
     left->addWidget(pic令和, 0, Qt::AlignTop);
+    下段_ = new QHBoxLayout;
+    left->addLayout(下段_);
     left->addStretch();
     h->addLayout(left);
 
@@ -105,17 +108,32 @@ const char16_t* const kStudy[3] = {u"学習活動", u"観点", u"評価"};
         }
         return frame;
     };
-    auto* right = new QVBoxLayout;
-    right->addWidget(list(QStringLiteral("行動の記録"), QStringLiteral("行動記録"),
-                          QStringLiteral("lbl行動記録"), cbo行動記録, 科目::行動記録名,
-                          QStringLiteral("cbo行動記録")));
-    right->addWidget(list(QStringLiteral("特別活動の記録"), QStringLiteral("特別活動"),
-                          QStringLiteral("lbl特別活動"), cbo特別活動, 科目::特別活動名,
-                          QStringLiteral("cbo特別活動")));
-    right->addStretch();
-    h->addLayout(right);
+    右列_ = new QVBoxLayout;
+    fra行動_ = list(QStringLiteral("行動の記録"), QStringLiteral("行動記録"),
+                    QStringLiteral("lbl行動記録"), cbo行動記録, 科目::行動記録名,
+                    QStringLiteral("cbo行動記録"));
+    fra特別活動_ = list(QStringLiteral("特別活動の記録"), QStringLiteral("特別活動"),
+                        QStringLiteral("lbl特別活動"), cbo特別活動, 科目::特別活動名,
+                        QStringLiteral("cbo特別活動"));
+    右列_->addWidget(fra行動_);
+    右列_->addWidget(fra特別活動_);
+    右列_->addStretch();
+    h->addLayout(右列_);
     h->addStretch();
     詰める(this);
+}
+
+void 指導Bページ::並べる(bool reiwa) {
+    // The current forms' boxes are as wide as on paper: the lists of
+    // behaviour and activities go under them, side by side, and come back
+    // to the right for a 平成 record.
+    QBoxLayout* to = reiwa ? static_cast<QBoxLayout*>(下段_) : 右列_;
+    if (to->indexOf(fra行動_) >= 0) return;
+    QBoxLayout* from = reiwa ? 右列_ : static_cast<QBoxLayout*>(下段_);
+    for (QWidget* frame : {fra行動_, fra特別活動_}) from->removeWidget(frame);
+    to->insertWidget(0, fra行動_, 0, Qt::AlignTop);
+    to->insertWidget(1, fra特別活動_, 0, Qt::AlignTop);
+    if (reiwa && 下段_->count() == 2) 下段_->addStretch();
 }
 
 QWidget* 指導Bページ::定型文置き場(const QString& family) const {
@@ -129,6 +147,7 @@ void 指導Bページ::表示(const PupilRecord& r, int g, CIniFile& print, cons
     版_ = r.版;
     const bool reiwa = r.版 == 記録版::令和;
     pic令和->setVisible(reiwa);
+    並べる(reiwa);
     const QString n = QString::number(g + 1);
     QTextEdit* boxes[3] = {txt学習活動, txt観点, txt評価};
     const QString* texts[3] = {&r.学習活動[g], &r.観点[g], &r.評価[g]};

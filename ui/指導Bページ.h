@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QBoxLayout>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QTextEdit>
 #include <QWidget>
@@ -27,8 +29,7 @@ class 指導Bページ : public QWidget {
     QLabel *lbl道徳, *lbl外国語活動;
     QTextEdit *txt道徳, *txt外国語活動;
     // Where the stock phrase column of a family ("道徳", "外国語活動") goes,
-    // beside its box, as 総合所見's on tab 4: an empty holder with a
-    // horizontal layout of its own.
+    // under its box: a holder with a horizontal layout of its own.
     QWidget* 定型文置き場(const QString& family) const;
 
     void 表示(const PupilRecord& r, int g, CIniFile& print, const QString& defFont, double defSize);
@@ -36,6 +37,10 @@ class 指導Bページ : public QWidget {
     QWidget* 欄(const 項目情報& field) const;
 
   private:
+    void 並べる(bool reiwa);
     記録版 版_ = 記録版::平成;
     QWidget *置き場道徳_, *置き場外国語活動_;
+    QGroupBox *fra行動_, *fra特別活動_;
+    QVBoxLayout* 右列_;
+    QHBoxLayout* 下段_;
 };
