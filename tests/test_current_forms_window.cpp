@@ -544,6 +544,25 @@ TEST_F(CurrentForms, ASharedBoxIsJudgedByThePupilsOwnForms) {
     EXPECT_TRUE(収まり::超過中(w->page4->txt備考));
 }
 
+// The 学籍 boxes of a pupil of the current forms tell a text too long for
+// their printed box, one-line boxes and multi-line ones alike; a 平成 pupil's
+// address has no box to outgrow.
+TEST_F(CurrentForms, The学籍BoxesTellWhatTheirPrintedBoxesCannotHold) {
+    openMixed();
+    const QString address = QString(60, u'町');
+    click(lineOf(QStringLiteral("令和 花子")));
+    tab(1);
+    type(w->page1->txt児童_現住所, address);
+    EXPECT_EQ(収まり::印の文字(w->page1->txt児童_現住所), QStringLiteral("幅超過"));
+    type(w->page1->txt入学前の経歴, QStringLiteral("保育園\n幼稚園\n児童館\n学童"));
+    EXPECT_TRUE(収まり::超過中(w->page1->txt入学前の経歴));
+    click(lineOf(QStringLiteral("渡部 航")));
+    type(w->page1->txt児童_現住所, address);
+    EXPECT_FALSE(収まり::超過中(w->page1->txt児童_現住所));
+    type(w->page1->txt入学前の経歴, QStringLiteral("保育園\n幼稚園"));
+    EXPECT_FALSE(収まり::超過中(w->page1->txt入学前の経歴));
+}
+
 // A text against the box of its print item: exactly full, a line over, a
 // character over.
 TEST(FitMarks, TellTheTextsThatDoNotFitTheirPrintedBox) {

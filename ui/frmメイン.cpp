@@ -206,7 +206,7 @@ void frmメイン::児童データ表示(int tab) {
     }
     switch (tab) {
         case 1:
-            page1->フォント設定(c_.PrintSettingsFile, c_.既定フォントサイズ);
+            page1->フォント設定(c_.PrintSettingsFile, c_.既定フォント, c_.既定フォントサイズ, r.版);
             page1->表示(r);
             break;
         case 2:

@@ -7,6 +7,7 @@
 
 #include "CIniFile.h"
 #include "UiKit.h"
+#include "収まり表示.h"
 #include "日付欄組.h"
 #include "部品.h"
 
@@ -49,10 +50,12 @@ QWidget* 学年欄(QLineEdit*& target, const QString& name, const QString& acces
     setObjectName(QStringLiteral("pic児童Data(0)"));
     // The grades' table across the top, as wide as its six columns need
     // (the current forms' names are as wide as on paper); the frames in two
-    // columns under it.
+    // columns under it, or in one for a pupil of the current forms, whose
+    // histories and reasons are as wide as their boxes on paper.
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(4, 2, 4, 2);
     auto* columns = new QHBoxLayout;
+    列_ = columns;
     auto* left = new QVBoxLayout;
     auto* right = new QVBoxLayout;
     columns->setSpacing(8);
@@ -461,23 +464,59 @@ void 学籍ページ::対応(R& r, F&& f) const {
     f(項目情報{u"進学先"}, txt進学先, r.進学先);
 }
 
-void 学籍ページ::フォント設定(CIniFile& print, double defaultSize) {
+void 学籍ページ::フォント設定(CIniFile& print, const QString& defaultFont, double defaultSize,
+                              記録版 edition) {
     // The names of the current forms' school years, as wide as their cells on paper.
     for (int g = 0; g < 学年数; ++g) {
         uikit::令和欄設定(txt校長氏名[g], print, QStringLiteral("令和 校長氏名"));
         uikit::令和欄設定(txt学級担任者氏名[g], print, QStringLiteral("令和 学級担任者氏名"));
     }
-    uikit::印刷項目フォント設定(txt入学前の経歴, print, QStringLiteral("入学前の経歴"), QString(),
-                                defaultSize);
-    uikit::印刷項目フォント設定(txt編入学_備考, print, QStringLiteral("編入学 備考"), QString(),
-                                defaultSize);
-    uikit::印刷項目フォント設定(txt退学等_備考, print, QStringLiteral("退学等 備考"), QString(),
-                                defaultSize);
+    // The one-line boxes shared by both editions: told against the current
+    // forms' boxes for such a pupil; the 平成 forms give them no box.
+    const std::pair<QLineEdit*, const char16_t*> lines[] = {
+        {txt児童_ふりがな, u"児童 ふりがな"},     {txt児童_氏名, u"児童 氏名"},
+        {txt児童_現住所, u"児童 現住所"},         {txt保護者_ふりがな, u"保護者 ふりがな"},
+        {txt保護者_氏名, u"保護者 氏名"},         {txt保護者_現住所, u"保護者 現住所"},
+        {txt転入前在学校名, u"転入学 学校名"},    {txt転入前在学校所在地, u"転入学 所在地"},
+        {txt転学先学校名, u"転学・退学等 学校名"}, {txt転学先学校所在地, u"転学・退学等 所在地"},
+        {txt進学先, u"進学先"},                   {txt学校名, u"学校名"},
+        {txt学校所在地, u"所在地"},               {txt分校名, u"分校名"},
+        {txt分校所在地, u"分校所在地"},
+    };
+    const bool reiwa = edition == 記録版::令和;
+    for (const auto& [box, item] : lines) {
+        if (reiwa)
+            uikit::令和収まり設定(box, print, QStringLiteral("令和 ") + QString::fromUtf16(item));
+        else
+            収まり::対象設定(box, QString(), QString(), 0);
+    }
+    // The multi-line boxes as wide as, and in the font of, the edition's box.
+    const struct {
+        QTextEdit* box;
+        const char16_t *heisei, *reiwa;
+        double width;
+    } texts[] = {
+        {txt入学前の経歴, u"入学前の経歴", u"令和 入学前の経歴", 3975},
+        {txt編入学_備考, u"編入学 備考", u"令和 入学・編入学 事由等", 3735},
+        {txt退学等_備考, u"退学等 備考", u"令和 転学・退学等 事由等", 2295},
+    };
+    for (const auto& t : texts) {
+        if (reiwa) {
+            uikit::令和欄設定(t.box, print, QString::fromUtf16(t.reiwa));
+            continue;
+        }
+        const QString item = QString::fromUtf16(t.heisei);
+        uikit::複数行幅設定(t.box, t.width);
+        uikit::印刷項目フォント設定(t.box, print, item, QString(), defaultSize);
+        収まり::対象設定(t.box, item, print.GetString(QStringLiteral("Font"), defaultFont, item),
+                         t.box->font().pointSizeF());
+    }
 }
 
 void 学籍ページ::表示(const PupilRecord& r) {
     const PupilListEntry& h = r.見出し;
     for (QWidget* w : 令和専用_) w->setVisible(r.版 == 記録版::令和);
+    列_->setDirection(r.版 == 記録版::令和 ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
     cbo児童_性別->setCurrentIndex(性別コード(h.児童_性別));
     txt児童_ふりがな->setText(h.児童_ふりがな);
     txt児童_氏名->setText(h.児童_氏名);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,7 +43,8 @@ class 学籍ページ : public QWidget {
     // The era choices of the dates, shown for a record of the current forms.
     QComboBox* cbo年号(const QLineEdit* year) const;
 
-    void フォント設定(CIniFile& print, double defaultSize);
+    void フォント設定(CIniFile& print, const QString& defaultFont, double defaultSize,
+                      記録版 edition);
     void 表示(const PupilRecord& r);
     // The dates that were not kept, each as a sentence naming it; the rest
     // of the page is collected all the same.
@@ -57,6 +59,7 @@ class 学籍ページ : public QWidget {
     std::vector<日付欄組*> 日付_;
     QSet<const QLineEdit*> 日付の欄_;  // the boxes the dates fill, not 対応
     std::vector<QWidget*> 令和専用_;
+    QBoxLayout* 列_ = nullptr;  // the frames' two columns
     // Every date with its stored parts, in the order of 日付_ (day null for
     // a year and month).
     template <class R, class F>

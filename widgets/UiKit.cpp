@@ -336,6 +336,15 @@ void 一行欄(QLineEdit* box) {
     });
 }
 
+void 令和収まり設定(QWidget* box, CIniFile& settings, const QString& item) {
+    const auto dims = 令和様式::画面用寸法(item);
+    if (!dims) return;
+    const QString name = settings.GetString(QStringLiteral("Font"), dims->フォント, item);
+    double size = 数値::先頭数値(
+        settings.GetString(QStringLiteral("FontSize"), 数値::数値文字列(dims->サイズ), item));
+    収まり::対象設定(box, item, name, size > 0 ? size : dims->サイズ);
+}
+
 void 令和欄設定(QWidget* box, CIniFile& settings, const QString& item) {
     const auto dims = 令和様式::画面用寸法(item);
     if (!dims) return;

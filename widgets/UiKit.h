@@ -82,5 +82,8 @@ void 印刷項目フォント設定(QWidget* box, CIniFile& settings, const QStr
 // (the print settings' "Font" and "FontSize", the layout's by default), the
 // width of its box on paper, and its fit mark.
 void 令和欄設定(QWidget* box, CIniFile& settings, const QString& item);
+// A box that keeps its own font and width on screen, told whether its text
+// fits the printed box of an item of the current forms.
+void 令和収まり設定(QWidget* box, CIniFile& settings, const QString& item);
 
 }  // namespace uikit
