@@ -105,7 +105,7 @@ std::optional<計画> 計画作成(QByteArrayView content, const 名簿& roster,
     if (指定.学級 < 0 && roster.学級一覧.size() > 1) {
         QStringList names;
         for (const 名簿学級& k : roster.学級一覧) names << k.名前;
-        失敗(error, QStringLiteral("名簿に%1の学級があります（%2）。取り込む学級を選んでください。")
+        失敗(error, QStringLiteral("名簿に%1学級あります（%2）。取り込む学級を選んでください。")
                         .arg(roster.学級一覧.size())
                         .arg(names.join(QStringLiteral("、"))));
         return std::nullopt;

@@ -64,7 +64,7 @@ int 名簿取込コマンド(const QCommandLineParser& p, QTextStream& out, QTex
         }
     } else if (roster->学級一覧.size() > 1) {
         err << rosterPath << ": 名簿に" << roster->学級一覧.size()
-            << "の学級があります。--class で選んでください: " << classes.join(QStringLiteral("、"))
+            << "学級あります。--class で選んでください: " << classes.join(QStringLiteral("、"))
             << "\n";
         return 1;
     }
