@@ -333,6 +333,38 @@ TEST_F(CurrentFormsDates, EachDateIsTypedInItsEraAndKeptAsAWesternDate) {
     EXPECT_EQ(p->txt入学YMD[0]->text(), QStringLiteral("20"));
 }
 
+// The Tab key goes through a date past the 年, 月 and 日 captions without
+// leaving it: a date half changed on the way (平成31年6月10日 before its
+// month is typed) is checked only once the date is left.
+TEST_F(CurrentFormsDates, TabbingThroughADateIsNotLeavingIt) {
+    openOnTheRegister();
+    学籍ページ* p = w->page1;
+    const DateBoxes birth = dateOf(p, p->txt児童_生年月日);
+    birth.era->setFocus(Qt::TabFocusReason);
+    birth.era->setCurrentText(QStringLiteral("平成"));
+    birth.parts[0]->setFocus(Qt::TabFocusReason);
+    birth.parts[0]->setText(QStringLiteral("31"));
+    // To the month box by Tab, through whatever stops the key makes on the way.
+    for (int i = 0; i < 4 && QApplication::focusWidget() != birth.parts[1]; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_TRUE(env->対話先.件数.empty()) << env->対話先.件数.front().本文.toStdString();
+    }
+    ASSERT_EQ(QApplication::focusWidget(), birth.parts[1]);
+    birth.parts[1]->setText(QStringLiteral("5"));
+    birth.parts[2]->setFocus(Qt::TabFocusReason);
+    birth.parts[2]->setText(QStringLiteral("1"));
+    // Out of the date by Tab from its last caption: now it is checked.
+    for (int i = 0; i < 4 && env->対話先.件数.empty(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    ASSERT_EQ(env->対話先.件数.size(), 1u);
+    EXPECT_TRUE(env->対話先.件数[0].本文.contains(QStringLiteral("はありません")))
+        << env->対話先.件数[0].本文.toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), birth.parts[2]);
+}
+
 // A date that cannot exist, still in its box when the teacher clicks another
 // pupil, switches tabs or closes the window: the date stored stays, the
 // other edits are written, a message names the date, and the close goes on.
@@ -512,6 +544,8 @@ TEST_F(CurrentForms, EveryCaptionOpensTheItemOfThePupilsForms) {
         opened.clear();
         QTest::mouseClick(label, Qt::LeftButton);
         EXPECT_EQ(opened, QString::fromUtf8(k.item));
+        // A screen reader hears the item it opens.
+        EXPECT_EQ(label->accessibleName(), QStringLiteral("印刷設定: ") + QString::fromUtf8(k.item));
     }
     // And none is left on an item of the 平成 forms.
     QStringList left;

@@ -32,6 +32,16 @@ void スイッチ接続(frmメイン& w, アプリ文脈& c) {
     }
 }
 
+void 版の名前(QWidget* page, bool reiwa, int grade) {
+    for (QLabel* caption : page->findChildren<QLabel*>()) {
+        if (uikit::印刷項目(caption).isEmpty()) continue;
+        QString item = uikit::スイッチ項目(caption, grade);
+        if (reiwa)
+            if (const QString current = 令和の項目(item, grade); !current.isEmpty()) item = current;
+        caption->setAccessibleName(QStringLiteral("印刷設定: ") + item);
+    }
+}
+
 void ダイアログ実行(アプリ文脈& c, 対話& 対話先, frmメイン& w) {
     frm印刷設定 dialog(印刷設定の開き方{c.EditedPrintItem, c.ItemSpacingFlag, c.PrintSettingsFile,
                                         c.既定フォント, c.既定フォントサイズ, c.既定印刷,

@@ -363,6 +363,11 @@ QWidget* 学年欄(QLineEdit*& target, const QString& name, const QString& acces
     right->addStretch();
     日付を組む();
     詰める(this);
+    // A frame wider than its rows (one column for the current forms) keeps
+    // its boxes beside their captions: the room goes to an empty last column.
+    for (QGroupBox* frame : findChildren<QGroupBox*>())
+        if (auto* grid = qobject_cast<QGridLayout*>(frame->layout()))
+            grid->setColumnStretch(grid->columnCount(), 1);
 }
 
 void 学籍ページ::日付を組む() {

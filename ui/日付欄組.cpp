@@ -108,9 +108,15 @@ std::optional<QString> 日付欄組::取込み(QString& year, QString* month, QS
     if (typed == 表示中_) return std::nullopt;
     const bool dayful = day && 欄_[2];
     const 和暦::欄の保存 kept = 保存形(typed);
-    if (!kept.受理)
+    if (!kept.受理) {
+        // The screen shows what the file keeps, as the message says.
+        cbo年号->setCurrentText(表示中_.年号);
+        欄_[0]->setText(表示中_.年);
+        if (欄_[1]) 欄_[1]->setText(表示中_.月);
+        if (欄_[2]) 欄_[2]->setText(表示中_.日);
         return QStringLiteral("「%1」は保存せず、前の日付（%2）のままにしました。%3")
             .arg(名前_, 保存の表記(year, month, dayful ? *day : QString(), dayful), kept.理由);
+    }
     year = kept.値[0];
     if (month) *month = kept.値[1];
     if (dayful) *day = kept.値[2];
@@ -135,12 +141,31 @@ bool 日付欄組::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
+bool 日付欄組::内側(QWidget* w) const {
+    if (!w) return false;
+    if (w == cbo年号) return true;
+    for (QLineEdit* box : 欄_)
+        if (box && w == box) return true;
+    // The 年, 月 and 日 captions after the boxes are switches the Tab key
+    // stops at on its way through the date.
+    if (qobject_cast<QLabel*>(w)) {
+        QWidget* before = w->previousInFocusChain();
+        while (before && before != w && before->focusPolicy() == Qt::NoFocus)
+            before = before->previousInFocusChain();
+        for (QLineEdit* box : 欄_)
+            if (box && before == box) return true;
+    }
+    return false;
+}
+
 void 日付欄組::離れた後(QWidget* left) {
     if (!left->isVisible()) return;
     QWidget* now = QApplication::focusWidget();
-    if (now == cbo年号) return;
-    for (QLineEdit* box : 欄_)
-        if (box && now == box) return;
+    if (内側(now)) {
+        // Leaving the date from a caption is leaving it too.
+        if (now != cbo年号 && qobject_cast<QLabel*>(now)) now->installEventFilter(this);
+        return;
+    }
     const 和暦::欄の日付 typed = 入力();
     if (typed == 表示中_) return;
     const bool dayful = 欄_[2] != nullptr;
@@ -148,6 +173,13 @@ void 日付欄組::離れた後(QWidget* left) {
     if (!kept.受理) {
         ++世代_;
         if (誤りの知らせ) 誤りの知らせ(QStringLiteral("「%1」: %2").arg(名前_, kept.理由));
+        // Back into the box the teacher left (the one before a caption).
+        if (qobject_cast<QLabel*>(left)) {
+            QWidget* box = left->previousInFocusChain();
+            while (box && box != left && box->focusPolicy() == Qt::NoFocus)
+                box = box->previousInFocusChain();
+            left = box && 内側(box) ? box : 欄_[0];
+        }
         left->setFocus(Qt::OtherFocusReason);
         if (auto* box = qobject_cast<QLineEdit*>(left)) box->selectAll();
         return;

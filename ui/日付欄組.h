@@ -54,6 +54,8 @@ class 日付欄組 : public QObject {
     和暦::欄の日付 表示形(const QString& year, const QString& month, const QString& day) const;
     和暦::欄の保存 保存形(const 和暦::欄の日付& typed) const;
     void 離れた後(QWidget* left);
+    // Whether w is a part of this date: its era, its boxes and their captions.
+    bool 内側(QWidget* w) const;
 
     QString 名前_;
     QLabel* 平成_;
