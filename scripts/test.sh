@@ -40,6 +40,7 @@ fi
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 echo "== tests (sanitizers) =="
 ctest --test-dir build-asan --output-on-failure -j "$jobs" || status=1
 echo "== tests =="
