@@ -15,17 +15,24 @@
 
 namespace 印刷設定コマンド {
 
+namespace {
+// The item a caption opens with the grade shown: a pupil of the current
+// forms prints in their items, so a caption shared by both editions opens
+// the one the paper uses.
+QString 開く項目(const QLabel* caption, int grade, bool reiwa) {
+    const QString item = uikit::スイッチ項目(caption, grade);
+    if (!reiwa) return item;
+    const QString current = 令和の項目(item, grade);
+    return current.isEmpty() ? item : current;
+}
+}  // namespace
+
 void スイッチ接続(frmメイン& w, アプリ文脈& c) {
     for (QLabel* caption : w.findChildren<QLabel*>()) {
         if (uikit::印刷項目(caption).isEmpty()) continue;
         uikit::出力設定スイッチ(caption, [&w, &c, caption] {
-            const int grade = w.cbo学年選択->currentIndex() + 1;
-            c.EditedPrintItem = uikit::スイッチ項目(caption, grade);
-            // A pupil of the current forms prints in their items: a caption
-            // shared by both editions opens the one the paper uses.
-            if (c.児童.版 == 記録版::令和)
-                if (const QString item = 令和の項目(c.EditedPrintItem, grade); !item.isEmpty())
-                    c.EditedPrintItem = item;
+            c.EditedPrintItem = 開く項目(caption, w.cbo学年選択->currentIndex() + 1,
+                                         c.児童.版 == 記録版::令和);
             c.ItemSpacingFlag = 間隔グループ(c.EditedPrintItem);
             w.印刷設定ダイアログ();
         });
@@ -35,10 +42,7 @@ void スイッチ接続(frmメイン& w, アプリ文脈& c) {
 void 版の名前(QWidget* page, bool reiwa, int grade) {
     for (QLabel* caption : page->findChildren<QLabel*>()) {
         if (uikit::印刷項目(caption).isEmpty()) continue;
-        QString item = uikit::スイッチ項目(caption, grade);
-        if (reiwa)
-            if (const QString current = 令和の項目(item, grade); !current.isEmpty()) item = current;
-        caption->setAccessibleName(QStringLiteral("印刷設定: ") + item);
+        caption->setAccessibleName(QStringLiteral("印刷設定: ") + 開く項目(caption, grade, reiwa));
     }
 }
 

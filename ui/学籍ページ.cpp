@@ -15,6 +15,8 @@ using namespace 部品;
 using uikit::出力設定ラベル;
 
 namespace {
+// The widths in twips of the multi-line boxes on the 平成 forms.
+constexpr double k経歴幅 = 3975, k編入学備考幅 = 3735, k退学等備考幅 = 2295;
 // A switch of the control array lbl出力設定.
 QLabel* 青(const QString& caption, const QString& item, QWidget* p, int index) {
     QLabel* label = 出力設定ラベル(caption, item, p);
@@ -219,7 +221,7 @@ QWidget* 学年欄(QLineEdit*& target, const QString& name, const QString& acces
              QStringLiteral("入学前の経歴の終了月"), 27);
         h->addStretch();
         v->addWidget(line);
-        txt入学前の経歴 = uikit::複数行欄(QStringLiteral("txt入学前の経歴"), 3975, 990, box);
+        txt入学前の経歴 = uikit::複数行欄(QStringLiteral("txt入学前の経歴"), k経歴幅, 990, box);
         txt入学前の経歴->setAccessibleName(QStringLiteral("入学前の経歴"));
         v->addWidget(txt入学前の経歴);
         left->addWidget(box);
@@ -249,7 +251,7 @@ QWidget* 学年欄(QLineEdit*& target, const QString& name, const QString& acces
         h->addWidget(青(QStringLiteral("学年編入"), QStringLiteral("編入学年"), grade, 38));
         grid->addWidget(grade, 1, 2);
         grid->addWidget(青(QStringLiteral("備考"), QStringLiteral("編入学 備考"), box, 26), 2, 0);
-        txt編入学_備考 = uikit::複数行欄(QStringLiteral("txt編入学_備考"), 3735, 465, box);
+        txt編入学_備考 = uikit::複数行欄(QStringLiteral("txt編入学_備考"), k編入学備考幅, 465, box);
         txt編入学_備考->setAccessibleName(QStringLiteral("入学・編入学等 備考"));
         grid->addWidget(txt編入学_備考, 2, 1, 1, 2);
         left->addWidget(box);
@@ -314,7 +316,7 @@ QWidget* 学年欄(QLineEdit*& target, const QString& name, const QString& acces
                               QStringLiteral("退学等年月日"), QStringLiteral("退学等年月日"), box);
         日付名(txt退学等YMD, {48, 49, 50});
         grid->addWidget(青(QStringLiteral("備考"), QStringLiteral("退学等 備考"), box, 61), 6, 0);
-        txt退学等_備考 = uikit::複数行欄(QStringLiteral("txt退学等_備考"), 2295, 465, box);
+        txt退学等_備考 = uikit::複数行欄(QStringLiteral("txt退学等_備考"), k退学等備考幅, 465, box);
         txt退学等_備考->setAccessibleName(QStringLiteral("転学・退学等 備考"));
         grid->addWidget(txt退学等_備考, 6, 1);
         right->addWidget(box);
@@ -501,9 +503,9 @@ void 学籍ページ::フォント設定(CIniFile& print, const QString& default
         const char16_t *heisei, *reiwa;
         double width;
     } texts[] = {
-        {txt入学前の経歴, u"入学前の経歴", u"令和 入学前の経歴", 3975},
-        {txt編入学_備考, u"編入学 備考", u"令和 入学・編入学 事由等", 3735},
-        {txt退学等_備考, u"退学等 備考", u"令和 転学・退学等 事由等", 2295},
+        {txt入学前の経歴, u"入学前の経歴", u"令和 入学前の経歴", k経歴幅},
+        {txt編入学_備考, u"編入学 備考", u"令和 入学・編入学 事由等", k編入学備考幅},
+        {txt退学等_備考, u"退学等 備考", u"令和 転学・退学等 事由等", k退学等備考幅},
     };
     for (const auto& t : texts) {
         if (reiwa) {

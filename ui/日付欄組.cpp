@@ -11,6 +11,16 @@
 #include "部品.h"
 
 namespace {
+// What the Tab key stops at before w (w itself when nothing else takes the focus).
+QWidget* 前の止まり(QWidget* w) {
+    QWidget* before = w->previousInFocusChain();
+    while (before && before != w && before->focusPolicy() == Qt::NoFocus)
+        before = before->previousInFocusChain();
+    return before ? before : w;
+}
+}  // namespace
+
+namespace {
 
 // A stored date as the teacher reads it: in its era where it makes one.
 QString 保存の表記(const QString& y, const QString* m, const QString& d, bool dayful) {
@@ -51,10 +61,7 @@ QString 保存の表記(const QString& y, const QString* m, const QString& d, bo
         line->insertWidget(line->indexOf(era) + 1, cbo年号);
     // Tab goes through the era before the year, as the row reads: the era
     // comes after what Tab reached before the year.
-    QWidget* before = year->previousInFocusChain();
-    while (before != year && before->focusPolicy() == Qt::NoFocus)
-        before = before->previousInFocusChain();
-    QWidget::setTabOrder(before, cbo年号);
+    QWidget::setTabOrder(前の止まり(year), cbo年号);
     QWidget::setTabOrder(cbo年号, year);
     cbo年号->installEventFilter(this);
     for (QLineEdit* box : 欄_)
@@ -149,9 +156,7 @@ bool 日付欄組::内側(QWidget* w) const {
     // The 年, 月 and 日 captions after the boxes are switches the Tab key
     // stops at on its way through the date.
     if (qobject_cast<QLabel*>(w)) {
-        QWidget* before = w->previousInFocusChain();
-        while (before && before != w && before->focusPolicy() == Qt::NoFocus)
-            before = before->previousInFocusChain();
+        QWidget* before = 前の止まり(w);
         for (QLineEdit* box : 欄_)
             if (box && before == box) return true;
     }
@@ -175,10 +180,8 @@ void 日付欄組::離れた後(QWidget* left) {
         if (誤りの知らせ) 誤りの知らせ(QStringLiteral("「%1」: %2").arg(名前_, kept.理由));
         // Back into the box the teacher left (the one before a caption).
         if (qobject_cast<QLabel*>(left)) {
-            QWidget* box = left->previousInFocusChain();
-            while (box && box != left && box->focusPolicy() == Qt::NoFocus)
-                box = box->previousInFocusChain();
-            left = box && 内側(box) ? box : 欄_[0];
+            QWidget* box = 前の止まり(left);
+            left = 内側(box) ? box : 欄_[0];
         }
         left->setFocus(Qt::OtherFocusReason);
         if (auto* box = qobject_cast<QLineEdit*>(left)) box->selectAll();
