@@ -8,6 +8,8 @@
 #include <errno.h>
 
 #include <QByteArray>
+#include <QFile>
+#include <QList>
 #include <QString>
 #include <cstdio>
 #include <cstdlib>
@@ -45,6 +47,15 @@ struct 失敗で中止 final : 報告先 {
 
 // Read the file and write the same bytes atomically elsewhere: what every
 // rewrite pays anyway.
+// The load averages of the last 1, 5 and 15 minutes: other work on the
+// machine slows the commands and the copy alike only while it lasts.
+inline std::string 負荷() {
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly)) return "?";
+    const QList<QByteArray> parts = file.readAll().split(' ');
+    return parts.size() < 3 ? "?" : (parts[0] + ' ' + parts[1] + ' ' + parts[2]).toStdString();
+}
+
 inline void 複写計測(benchmark::State& state, const QString& from, const QString& to) {
     for (auto _ : state) {
         QString why;

@@ -2,12 +2,15 @@
 // of copying the class file once: a next year's roster whose pupils are all
 // in the class (each line gets its grade's class and number), and one whose
 // pupils are all new (each becomes a line at the end). Both read the
-// OneRoster set, match, copy the file into its backup and rewrite it; the
-// table at the end prints the ratios to the copy (bound 3).
+// OneRoster set, match, keep the file as it was as its backup and rewrite
+// it; the table at the end prints the ratios to the copy (bound 3). Run with
+// repetitions: the table takes the fastest of each, e.g.
+//   bench_roster --benchmark_repetitions=10
 #include <benchmark/benchmark.h>
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -181,16 +184,21 @@ BENCHMARK(NewPupils)->Unit(benchmark::kMillisecond)->UseRealTime();
 class 比較表 : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                ms_[run.run_name.function_name] =
-                    run.GetAdjustedRealTime() *
-                    benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
-                    benchmark::GetTimeUnitMultiplier(run.time_unit);
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+            // Of repetitions, the fastest: the others waited on the machine.
+            const double ms = run.GetAdjustedRealTime() *
+                              benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
+                              benchmark::GetTimeUnitMultiplier(run.time_unit);
+            auto [at, fresh] = ms_.emplace(run.run_name.function_name, ms);
+            if (!fresh) at->second = std::min(at->second, ms);
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     void 表示() const {
-        std::printf("\nclass of %d pupils, %.1f MB; roster of %d\n", k人数, input->bytes / 1e6,
+        std::printf("\nload average %s at the start, %s at the end\n", 開始負荷_.c_str(),
+                    bench::負荷().c_str());
+        std::printf("class of %d pupils, %.1f MB; roster of %d\n", k人数, input->bytes / 1e6,
                     k人数);
         const auto copy = ms_.find("Copy");
         for (const char* name : {"Copy", "ReadRoster", "NewContent", "NextYear", "NewPupils"}) {
@@ -208,6 +216,7 @@ class 比較表 : public benchmark::ConsoleReporter {
 
   private:
     std::map<std::string, double> ms_;
+    std::string 開始負荷_ = bench::負荷();
 };
 
 }  // namespace

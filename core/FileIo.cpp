@@ -312,6 +312,15 @@ bool 置換書込み::書く(QByteArrayView bytes) {
         errno_ = errno;
         return false;
     }
+    // A file written piece by piece goes to the disk while the rest is
+    // being made, so that 確定 waits for its last part only. Only a start:
+    // 確定 still flushes all of it.
+    written_ += bytes.size();
+    constexpr qint64 k送る単位 = 512 * 1024;
+    if (written_ - sent_ >= k送る単位) {
+        (void)::sync_file_range(fd_, sent_, written_ - sent_, SYNC_FILE_RANGE_WRITE);
+        sent_ = written_;
+    }
     return true;
 }
 

@@ -100,6 +100,7 @@ class 置換書込み {
   private:
     QByteArray target_, folder_, temp_;
     int fd_ = -1;
+    qint64 written_ = 0, sent_ = 0;  // bytes written; bytes handed to the disk so far
     int errno_ = 0;
     unsigned mode_ = 0;
     bool noReplace_ = false;

@@ -478,6 +478,94 @@ bool バックアップ::作成(const QString& dataPath, QByteArrayView content,
     return failed(作れない(path, fileio::エラー文(EEXIST)));
 }
 
+バックアップ::読込時 バックアップ::読込時::調べる(const QString& dataPath) {
+    読込時 r;
+    const QString file = fileio::リンク先(dataPath).value_or(dataPath);
+    struct stat st {};
+    if (::stat(native(file).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return r;
+    r.装置 = st.st_dev;
+    r.番号 = st.st_ino;
+    r.大きさ = st.st_size;
+    r.更新 = static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    r.有効 = true;
+    return r;
+}
+
+namespace {
+
+バックアップ::読込時 状態から(const struct stat& st) {
+    バックアップ::読込時 r;
+    r.装置 = st.st_dev;
+    r.番号 = st.st_ino;
+    r.大きさ = st.st_size;
+    r.更新 = static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    r.有効 = S_ISREG(st.st_mode);
+    return r;
+}
+
+bool フォルダ同期(const QString& folder) {
+    const int fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
+
+bool バックアップ::置換前作成(const QString& dataPath, QByteArrayView content,
+                              const 読込時& 読んだ時, 操作 what, QString* error,
+                              QString* made) const {
+    const auto written = [&] { return 作成(dataPath, content, what, error, made); };
+    const QString dataFile = fileio::リンク先(dataPath).value_or(dataPath);
+    struct stat data {};
+    if (!読んだ時.有効 || 読んだ時.大きさ != content.size() ||
+        ::stat(native(dataFile).constData(), &data) != 0 || !(状態から(data) == 読んだ時))
+        return written();
+    const QString folder = フォルダ(dataPath);
+    bool created = false;
+    if (!フォルダ用意(folder, &data, created, error)) return false;
+    const QString stem = 今().toString(日時書式) + u'_' + 操作名(what);
+    const QString ext = u'.' + 控え拡張子(dataPath);
+    for (int n = 1; n <= 最大番号; ++n) {
+        const QString name = n == 1 ? stem + ext : stem + QStringLiteral("_%1").arg(n) + ext;
+        const QByteArray path = native(folder + u'/' + name);
+        // link never takes a name that is there, a colleague's copy included.
+        if (::link(native(dataFile).constData(), path.constData()) != 0) {
+            if (errno == EEXIST) continue;
+            break;  // no second names here: the copy is written
+        }
+        // A write between the look above and the link makes the second name
+        // hold other bytes than content: that is no copy of what was read.
+        struct stat st {};
+        if (::lstat(path.constData(), &st) != 0 || !(状態から(st) == 読んだ時) ||
+            !フォルダ同期(folder)) {
+            ::unlink(path.constData());
+            break;
+        }
+        if (整理する) 整理(dataPath, name);
+        if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
+            if (error)
+                *error = 作れない(folder + u'/' + name,
+                                  QStringLiteral("作ったバックアップが、直後になくなりました（ほかの"
+                                                 "プログラムが削除した可能性があります）。"));
+            return false;
+        }
+        if (made) *made = name;
+        return true;
+    }
+    const bool ok = written();
+    if (!ok && created) ::rmdir(native(folder).constData());
+    return ok;
+}
+
+void バックアップ::置換後(const QString& dataPath, const QString& made) {
+    if (made.isEmpty() || !控え名か(made, nullptr, 控え拡張子(dataPath))) return;
+    const struct timespec now[2] = {{0, UTIME_NOW}, {0, UTIME_NOW}};
+    (void)::utimensat(AT_FDCWD, native(フォルダ(dataPath) + u'/' + made).constData(), now,
+                      AT_SYMLINK_NOFOLLOW);
+}
+
 bool バックアップ::取消し(const QString& dataPath, const QString& made) {
     if (made.isEmpty() || !控え名か(made, nullptr, 控え拡張子(dataPath))) return false;
     return ::unlink(native(フォルダ(dataPath) + u'/' + made).constData()) == 0;

@@ -108,6 +108,28 @@ class バックアップ {
     // copy and the cause. made gets the new copy's name.
     bool 作成(const QString& dataPath, QByteArrayView content, 操作 what, QString* error,
               QString* made = nullptr) const;
+    // What a reader saw of the data file (the file the path finally names)
+    // when it read it: enough to tell later whether it is still that file.
+    struct 読込時 {
+        quint64 装置 = 0, 番号 = 0;
+        qint64 大きさ = -1, 更新 = 0;  // bytes; modification time in ns
+        bool 有効 = false;
+        static 読込時 調べる(const QString& dataPath);
+        bool operator==(const 読込時&) const = default;
+    };
+    // A copy for a command that replaces the data file through the atomic
+    // replace right after: while the file on disk is still the one the
+    // caller read (読んだ時, taken before reading content), the copy is that
+    // very file under a second name in the folder, no byte copied, and the
+    // replace leaves the old file to the copy alone. Where the file system
+    // gives no second names, or the file changed since, the copy is written
+    // from content as 作成 writes it. After a replace that succeeded,
+    // 置換後 dates the copy to its making (until the replace it was the data
+    // file, dated by its last write); after one that failed, 取消し removes
+    // it, and the data file is as it was.
+    bool 置換前作成(const QString& dataPath, QByteArrayView content, const 読込時& 読んだ時,
+                    操作 what, QString* error, QString* made = nullptr) const;
+    static void 置換後(const QString& dataPath, const QString& made);
     // Before an ordinary write: a copy (保存) when the folder holds none of
     // the program's copies dated today. made gets the new copy's name, empty
     // when none was needed.

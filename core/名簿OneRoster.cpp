@@ -25,14 +25,22 @@ class 表 {
     QString 名前;
     int 行数() const { return rows_.empty() ? 0 : static_cast<int>(rows_.size()) - 1; }
     bool 列あり(const QString& c) const { return cols_.contains(c); }
-    QString 値(int row, const QString& c) const {
-        const auto it = cols_.constFind(c);
-        if (it == cols_.cend()) return {};
+    // The place of a column, -1 when the file has none: looked up once, then
+    // taken by 値 row after row.
+    int 列(const QString& c) const { return cols_.value(c, -1); }
+    QString 値(int row, int col) const {
+        if (col < 0) return {};
         const QStringList& cells = rows_[static_cast<size_t>(row) + 1].セル;
-        return *it < cells.size() ? cells[*it].trimmed() : QString();
+        if (col >= cells.size()) return {};
+        const QString& cell = cells[col];
+        // Most cells have no blanks around them: shared, not copied.
+        if (cell.isEmpty() || (!cell.front().isSpace() && !cell.back().isSpace())) return cell;
+        return cell.trimmed();
     }
+    QString 値(int row, const QString& c) const { return 値(row, 列(c)); }
     QString 場所(int row) const {
-        return QStringLiteral("%1 %2行目").arg(名前).arg(rows_[static_cast<size_t>(row) + 1].行);
+        return 名前 + u' ' + QString::number(rows_[static_cast<size_t>(row) + 1].行) +
+               QStringLiteral("行目");
     }
 
   private:
@@ -139,8 +147,10 @@ bool 読込み本体(名簿ファイル群& files, const 名簿読込指定& 指
 
     // Every id once: a second row of an id would leave it unclear which one holds.
     const auto index = [&](const 表& t, QHash<QString, int>& out) {
+        const int idAt = t.列(QStringLiteral("sourcedId"));
+        out.reserve(t.行数());
         for (int i = 0; i < t.行数(); ++i) {
-            const QString id = t.値(i, QStringLiteral("sourcedId"));
+            const QString id = t.値(i, idAt);
             if (id.isEmpty()) continue;
             if (out.contains(id))
                 return 失敗(error, QStringLiteral("%1 の sourcedId「%2」が二度あります（%3と%4）。")
@@ -153,9 +163,29 @@ bool 読込み本体(名簿ファイル群& files, const 名簿読込指定& 指
     if (!index(*users, userAt) || !index(*classes, classAt) || !index(*enrollments, enrollAt))
         return false;
     if (demographics && !index(*demographics, demoAt)) return false;
+    // The columns read row after row.
+    const int eUser = enrollments->列(QStringLiteral("userSourcedId")),
+              eClass = enrollments->列(QStringLiteral("classSourcedId")),
+              eRole = enrollments->列(QStringLiteral("role")),
+              eStatus = enrollments->列(QStringLiteral("status")),
+              eEnd = enrollments->列(QStringLiteral("endDate")),
+              eNumber = enrollments->列(QStringLiteral("metadata.jp.ShussekiNo"));
+    const int uId = users->列(QStringLiteral("sourcedId")),
+              uFamily = users->列(QStringLiteral("familyName")),
+              uGiven = users->列(QStringLiteral("givenName")),
+              uKanaFamily = users->列(QStringLiteral("metadata.jp.kanaFamilyName")),
+              uKanaGiven = users->列(QStringLiteral("metadata.jp.kanaGivenName")),
+              uHome = users->列(QStringLiteral("metadata.jp.homeClass")),
+              uRole = users->列(QStringLiteral("role")),
+              uStatus = users->列(QStringLiteral("status")),
+              uEnabled = users->列(QStringLiteral("enabledUser")),
+              uGrades = users->列(QStringLiteral("grades"));
+    const int cId = classes->列(QStringLiteral("sourcedId")),
+              cType = classes->列(QStringLiteral("classType")),
+              cStatus = classes->列(QStringLiteral("status"));
     for (int i = 0; i < enrollments->行数(); ++i) {
-        const QString u = enrollments->値(i, QStringLiteral("userSourcedId"));
-        const QString c = enrollments->値(i, QStringLiteral("classSourcedId"));
+        const QString u = enrollments->値(i, eUser);
+        const QString c = enrollments->値(i, eClass);
         if (!userAt.contains(u))
             return 失敗(error, QStringLiteral("%1 の userSourcedId「%2」は users.csv にいません。")
                                    .arg(enrollments->場所(i), u));
@@ -166,17 +196,14 @@ bool 読込み本体(名簿ファイル群& files, const 名簿読込指定& 指
     }
 
     const auto userName = [&](int u) {
-        return 氏名結合(users->値(u, QStringLiteral("familyName")),
-                        users->値(u, QStringLiteral("givenName")));
+        return 氏名結合(users->値(u, uFamily), users->値(u, uGiven));
     };
     // The homeroom classes, in the order classes.csv lists them.
     std::map<int, int> classNo;  // row in classes.csv -> index in 学級一覧
     const auto homeroom = [&](int c, int u) {
-        if (classes->値(c, QStringLiteral("classType")).compare(u"homeroom", Qt::CaseInsensitive) ==
-            0)
-            return true;
-        const QString home = users->値(u, QStringLiteral("metadata.jp.homeClass"));
-        return !home.isEmpty() && home == classes->値(c, QStringLiteral("sourcedId"));
+        if (classes->値(c, cType).compare(u"homeroom", Qt::CaseInsensitive) == 0) return true;
+        const QString home = users->値(u, uHome);
+        return !home.isEmpty() && home == classes->値(c, cId);
     };
     struct 在籍 {
         int user, klass, enrollment;
@@ -184,33 +211,30 @@ bool 読込み本体(名簿ファイル群& files, const 名簿読込指定& 指
     std::vector<在籍> pupils;
     std::set<std::pair<int, int>> seen;
     for (int i = 0; i < enrollments->行数(); ++i) {
-        if (enrollments->値(i, QStringLiteral("role")).compare(u"student", Qt::CaseInsensitive) !=
-            0)
-            continue;
-        const int u = userAt[enrollments->値(i, QStringLiteral("userSourcedId"))];
-        const int c = classAt[enrollments->値(i, QStringLiteral("classSourcedId"))];
+        if (enrollments->値(i, eRole).compare(u"student", Qt::CaseInsensitive) != 0) continue;
+        const int u = userAt[enrollments->値(i, eUser)];
+        const int c = classAt[enrollments->値(i, eClass)];
         if (!homeroom(c, u)) continue;
         // A user of an older OneRoster with a role of its own.
-        if (const QString role = users->値(u, QStringLiteral("role"));
+        if (const QString role = users->値(u, uRole);
             !role.isEmpty() && role.compare(u"student", Qt::CaseInsensitive) != 0)
             continue;
         const QString name = userName(u);
-        if (削除予定(users->値(u, QStringLiteral("status")))) {
+        if (削除予定(users->値(u, uStatus))) {
             roster.除外.push_back({name, QStringLiteral("削除予定の利用者（tobedeleted）")});
             continue;
         }
-        if (users->値(u, QStringLiteral("enabledUser")).compare(u"false", Qt::CaseInsensitive) ==
-            0) {
+        if (users->値(u, uEnabled).compare(u"false", Qt::CaseInsensitive) == 0) {
             roster.除外.push_back({name, QStringLiteral("利用停止の利用者（enabledUser false）")});
             continue;
         }
-        if (削除予定(enrollments->値(i, QStringLiteral("status"))) ||
-            削除予定(classes->値(c, QStringLiteral("status")))) {
+        if (削除予定(enrollments->値(i, eStatus)) || 削除予定(classes->値(c, cStatus))) {
             roster.除外.push_back({name, QStringLiteral("削除予定の在籍（tobedeleted）")});
             continue;
         }
-        const QString end = enrollments->値(i, QStringLiteral("endDate"));
-        const QDate endDay = QDate::fromString(end.left(10), Qt::ISODate);
+        const QString end = enrollments->値(i, eEnd);
+        const QDate endDay =
+            end.isEmpty() ? QDate() : QDate::fromString(end.left(10), Qt::ISODate);
         if (endDay.isValid() && endDay < 指定.基準日) {
             roster.除外.push_back(
                 {name, QStringLiteral("在籍が終わっています（endDate %1）").arg(end.left(10))});
@@ -223,9 +247,8 @@ bool 読込み本体(名簿ファイル群& files, const 名簿読込指定& 指
     }
     // Classes without pupils of their own still count when they are homerooms.
     for (int c = 0; c < classes->行数(); ++c)
-        if (classes->値(c, QStringLiteral("classType")).compare(u"homeroom", Qt::CaseInsensitive) ==
-                0 &&
-            !削除予定(classes->値(c, QStringLiteral("status"))))
+        if (classes->値(c, cType).compare(u"homeroom", Qt::CaseInsensitive) == 0 &&
+            !削除予定(classes->値(c, cStatus)))
             classNo.emplace(c, 0);
     for (auto& [c, no] : classNo) {
         名簿学級 k;
@@ -236,31 +259,32 @@ bool 読込み本体(名簿ファイル群& files, const 名簿読込指定& 指
         no = static_cast<int>(roster.学級一覧.size());
         roster.学級一覧.push_back(k);
     }
+    const int dSex = demographics ? demographics->列(QStringLiteral("sex")) : -1,
+              dBirth = demographics ? demographics->列(QStringLiteral("birthDate")) : -1;
+    roster.児童.reserve(pupils.size());
     for (const 在籍& e : pupils) {
         名簿児童 p;
         const int u = e.user;
-        p.名簿ID = users->値(u, QStringLiteral("sourcedId"));
+        p.名簿ID = users->値(u, uId);
         p.氏名 = userName(u);
-        p.ふりがな = 氏名結合(users->値(u, QStringLiteral("metadata.jp.kanaFamilyName")),
-                              users->値(u, QStringLiteral("metadata.jp.kanaGivenName")));
+        p.ふりがな = 氏名結合(users->値(u, uKanaFamily), users->値(u, uKanaGiven));
         p.性別 = QStringLiteral(" ");
         if (demographics) {
             if (const auto it = demoAt.constFind(p.名簿ID); it != demoAt.cend()) {
-                const QString sex = demographics->値(*it, QStringLiteral("sex"));
+                const QString sex = demographics->値(*it, dSex);
                 p.性別 = sex.compare(u"male", Qt::CaseInsensitive) == 0     ? QStringLiteral("男")
                          : sex.compare(u"female", Qt::CaseInsensitive) == 0 ? QStringLiteral("女")
                                                                             : QStringLiteral(" ");
-                日付設定(p, demographics->値(*it, QStringLiteral("birthDate")));
+                日付設定(p, demographics->値(*it, dBirth));
             }
         }
         p.学級番号 = classNo[e.klass];
         名簿学級& k = roster.学級一覧[static_cast<size_t>(p.学級番号)];
         ++k.人数;
-        p.学年 = 学年コード(users->値(u, QStringLiteral("grades")));
+        p.学年 = 学年コード(users->値(u, uGrades));
         if (!p.学年) p.学年 = k.学年;
         p.学級 = k.学級;
-        p.整理番号 =
-            番号形(enrollments->値(e.enrollment, QStringLiteral("metadata.jp.ShussekiNo")));
+        p.整理番号 = 番号形(enrollments->値(e.enrollment, eNumber));
         p.出所 = users->場所(u);
         roster.児童.push_back(std::move(p));
     }

@@ -89,7 +89,8 @@ struct 書く値 {
 struct 計画 {
     取込予定 予定;
     std::vector<学級児童> 学級;
-    std::vector<int> 一致;  // per preview row: the class pupil (index into 学級), -1 none
+    std::vector<int> 一致;   // per preview row: the class pupil (index into 学級), -1 none
+    std::vector<書く値> 値;  // per preview row: the texts a new pupil's line gets
 };
 
 std::optional<計画> 計画作成(QByteArrayView content, const 名簿& roster, const 取込指定& 指定,
@@ -113,12 +114,12 @@ std::optional<計画> 計画作成(QByteArrayView content, const 名簿& roster,
     const int chosen = 指定.学級 >= 0 ? 指定.学級 : roster.学級一覧.empty() ? -2 : 0;
 
     QHash<QString, int> byId;
-    QHash<QString, std::vector<int>> byName;
+    QHash<std::pair<QString, qint64>, std::vector<int>> byName;  // name and day
     for (int i = 0; i < static_cast<int>(plan.学級.size()); ++i) {
         const 学級児童& c = plan.学級[static_cast<size_t>(i)];
         if (!c.名簿ID.isEmpty() && !byId.contains(c.名簿ID)) byId.insert(c.名簿ID, i);
         if (c.生年月日)
-            byName[比較氏名(c.氏名) + u'|' + c.生年月日->toString(Qt::ISODate)].push_back(i);
+            byName[{比較氏名(c.氏名), c.生年月日->toJulianDay()}].push_back(i);
     }
 
     for (int i = 0; i < static_cast<int>(roster.児童.size()); ++i) {
@@ -138,7 +139,7 @@ std::optional<計画> 計画作成(QByteArrayView content, const 名簿& roster,
         if (match < 0 && !row.氏名.trimmed().isEmpty() && p.生年月日誤り.isEmpty() &&
             !p.生年月日[0].isEmpty()) {
             const QDate day(p.生年月日[0].toInt(), p.生年月日[1].toInt(), p.生年月日[2].toInt());
-            const auto it = byName.constFind(比較氏名(row.氏名) + u'|' + day.toString(Qt::ISODate));
+            const auto it = byName.constFind({比較氏名(row.氏名), day.toJulianDay()});
             if (it != byName.cend()) {
                 std::vector<int> free;
                 // Two ids that differ are two pupils, whatever their names.
@@ -166,7 +167,8 @@ std::optional<計画> 計画作成(QByteArrayView content, const 名簿& roster,
         if (match < 0)
             written << v.氏名 << v.ふりがな << v.現住所 << v.保護者_氏名 << v.保護者_ふりがな
                     << v.保護者_現住所;
-        for (const QString& s : written) 未対応文字収集(s, row.未対応文字);
+        // One pass over all of them: a line break holds no character of its own.
+        未対応文字収集(written.join(u'\n'), row.未対応文字);
         if (match < 0 && row.氏名.trimmed().isEmpty())
             row.理由 << QStringLiteral("氏名がありません。");
         if (!p.生年月日誤り.isEmpty()) row.理由 << p.生年月日誤り;
@@ -182,6 +184,7 @@ std::optional<計画> 計画作成(QByteArrayView content, const 名簿& roster,
                             .arg(QString::number(ch.toUcs4().value(0), 16).toUpper());
         plan.予定.行.push_back(std::move(row));
         plan.一致.push_back(match);
+        plan.値.push_back(v);
     }
 
     // Two roster pupils on one class pupil: neither is taken for it.
@@ -229,6 +232,52 @@ std::optional<計画> 計画作成(QByteArrayView content, const 名簿& roster,
     }
     return plan;
 }
+
+// A line cut at the fields that change from one new pupil to the next: each
+// new line is its pieces put together, without a walk over its fields.
+class 行型 {
+  public:
+    // False when the line ends before one of the fields (ascending, from 1).
+    bool 作る(QByteArray line, std::vector<int> fields) {
+        line_ = std::move(line);
+        行走査 s(line_);
+        const char* last = line_.constData();
+        int n = 1;
+        for (int want : fields) {
+            if (!s.読み飛ばし(want - n)) return false;
+            const QByteArrayView before = s.残り();
+            if (!s.次()) return false;
+            const QByteArrayView used = before.first(before.size() - s.残り().size());
+            間_.emplace_back(last, used.data() - last);
+            元_.push_back(used);
+            last = used.data() + used.size();
+            n = want + 1;
+        }
+        間_.emplace_back(last, line_.constData() + line_.size() - last);
+        return true;
+    }
+    // Appends the line, each field with a value in its place (one per field
+    // given to 作る, nothing for the line's own).
+    void 書く(const std::vector<std::optional<QByteArray>>& values, QByteArray& out) const {
+        for (size_t i = 0; i < 元_.size(); ++i) {
+            out += 間_[i];
+            if (!values[i]) {
+                out += 元_[i];
+                continue;
+            }
+            out += '"';
+            out += *values[i];
+            out += '"';
+            if (元_[i].endsWith(',')) out += ',';
+        }
+        out += 間_.back();
+    }
+
+  private:
+    QByteArray line_;
+    std::vector<QByteArrayView> 元_;  // each field as the line has it, its comma included
+    std::vector<QByteArrayView> 間_;  // before each field, then after the last
+};
 
 // A value as it goes between the quotes of a single-line field.
 std::optional<QByteArray> 項目値(const QString& text) {
@@ -327,8 +376,6 @@ bool 取込書出し(QByteArrayView content, const 名簿& roster, const 取込�
     }();
 
     std::vector<size_t> newRows;
-    std::optional<QByteArray> newBody;  // the template line of a new pupil, key left out
-    qsizetype newAt = -1;
     for (size_t r = 0; r < plan->予定.行.size(); ++r) {
         const 取込行& row = plan->予定.行[r];
         if (row.状態 == 取込状態::問題) {
@@ -381,29 +428,49 @@ bool 取込書出し(QByteArrayView content, const 名簿& roster, const 取込�
         return false;
 
     // The new pupils: the record the add dialog would make, then the roster's values.
+    if (newRows.empty()) return true;
+    PupilListEntry e;
+    e.版 = edition;
+    保存不可文字 bad;
+    auto newBody = PupilDataFile::行本体作成(e, PupilDataFile::新規児童記録(common, edition), &bad);
+    if (!newBody) return fail(QStringLiteral("共通入力の値: %1").arg(bad.文()));
+    newBody->prepend("\"\",");  // a place for the key, field 1
+    // The fields a new pupil's line gets from the roster: 1 to 24, and the
+    // roster id of the current forms.
+    std::vector<int> changing;
+    for (int n = 1; n <= 24; ++n) changing.push_back(n);
+    if (edition == 記録版::令和) changing.push_back(令和項目先頭);
+    行型 model;
+    if (!model.作る(*newBody, changing)) return fail(QStringLiteral("新しい児童の行を作れません。"));
+    const auto slotOf = [&](int n) { return n <= 24 ? n - 1 : 24; };
+    // Many pupils come in one second: each second's text is made once.
+    QHash<qint64, QString> stamps;
+    const auto stamp = [&](qint64 second) {
+        auto it = stamps.find(second);
+        if (it == stamps.end())
+            it = stamps.insert(second, now.addSecs(second).toString(QStringLiteral("yyyyMMddHHmmss")));
+        return *it;
+    };
+    std::vector<std::optional<QByteArray>> values(changing.size());
     for (size_t r : newRows) {
         const 取込行& row = plan->予定.行[r];
         const 名簿児童& p = roster.児童[static_cast<size_t>(row.児童)];
+        const 書く値& v = plan->値[r];
         const int g = row.学年 - 1;
-        if (!newBody) {
-            PupilListEntry e;
-            e.版 = edition;
-            保存不可文字 bad;
-            newBody =
-                PupilDataFile::行本体作成(e, PupilDataFile::新規児童記録(common, edition), &bad);
-            if (!newBody) return fail(QStringLiteral("共通入力の値: %1").arg(bad.文()));
-            newBody->prepend("\"\",");  // a place for the key, field 1
-            newBody->chop(2);           // its line end goes on after the change
-            newAt = 版位置(*newBody);
-        }
-        const 書く値 v = 値作成(p, 指定);
-        std::map<int, QByteArray> fields;
-        bool ok =
-            put(fields, 2, v.性別, v.氏名) && put(fields, 3, v.ふりがな, v.氏名) &&
-            put(fields, 4, v.氏名, v.氏名) && put(fields, 9, v.現住所, v.氏名) &&
-            put(fields, 10 + g, row.学級, v.氏名) && put(fields, 16 + g, row.整理番号, v.氏名) &&
-            put(fields, 22, v.保護者_ふりがな, v.氏名) && put(fields, 23, v.保護者_氏名, v.氏名) &&
-            put(fields, 24, v.保護者_現住所, v.氏名);
+        std::fill(values.begin(), values.end(), std::nullopt);
+        const auto set = [&](int n, const QString& text) {
+            const auto bytes = 項目値(text);
+            if (!bytes) {
+                fail(QStringLiteral("%1: 「%2」に保存できない文字があります: %3")
+                         .arg(v.氏名, text, cp932::未対応文字検査(text)->説明()));
+                return false;
+            }
+            values[static_cast<size_t>(slotOf(n))] = *bytes;
+            return true;
+        };
+        bool ok = set(2, v.性別) && set(3, v.ふりがな) && set(4, v.氏名) && set(9, v.現住所) &&
+                  set(10 + g, row.学級) && set(16 + g, row.整理番号) &&
+                  set(22, v.保護者_ふりがな) && set(23, v.保護者_氏名) && set(24, v.保護者_現住所);
         if (!p.生年月日[0].isEmpty()) {
             const QDate day(p.生年月日[0].toInt(), p.生年月日[1].toInt(), p.生年月日[2].toInt());
             const auto era = 和暦::日の年号(day);
@@ -411,24 +478,18 @@ bool 取込書出し(QByteArrayView content, const 名簿& roster, const 取込�
             // of the era its field 5 names.
             const QString year =
                 edition == 記録版::令和 || !era ? p.生年月日[0] : QString::number(era->年);
-            ok = ok && put(fields, 5, era ? era->年号 : QString(), v.氏名) &&
-                 put(fields, 6, year, v.氏名) && put(fields, 7, p.生年月日[1], v.氏名) &&
-                 put(fields, 8, p.生年月日[2], v.氏名);
+            ok = ok && set(5, era ? era->年号 : QString()) && set(6, year) &&
+                 set(7, p.生年月日[1]) && set(8, p.生年月日[2]);
         }
-        if (edition == 記録版::令和) ok = ok && put(fields, 令和項目先頭, p.名簿ID, v.氏名);
-        QDateTime at = now;
-        QString key = 新規児童キー(at, v.氏名);
-        while (keys.contains(key)) {
-            at = at.addSecs(1);
-            key = 新規児童キー(at, v.氏名);
-        }
+        if (edition == 記録版::令和) ok = ok && set(令和項目先頭, p.名簿ID);
+        qint64 second = 0;
+        QString key = stamp(second) + v.氏名;
+        while (keys.contains(key)) key = stamp(++second) + v.氏名;
         keys.insert(key);
-        ok = ok && put(fields, 1, key, v.氏名);
+        ok = ok && set(1, key);
         if (!ok) return false;
         line.clear();
-        if (!項目差替え(*newBody, newAt, fields, line))
-            return fail(QStringLiteral("新しい児童の行を作れません。"));
-        line += "\r\n";
+        model.書く(values, line);
         if (!write(line)) return false;
         ++result.新規数;
     }
@@ -456,6 +517,7 @@ bool 名簿取込み(const QString& path, const 名簿& roster, const 取込指�
                 取込結果& result, QString* error) {
     // A class file not made yet starts empty.
     const bool exists = fileio::ファイル存在(path);
+    const auto seen = バックアップ::読込時::調べる(path);
     std::optional<QByteArray> content = QByteArray();
     if (exists) content = fileio::ファイル読込み(path, fileio::読込上限::データ, error);
     if (!content) return false;
@@ -507,7 +569,7 @@ bool 名簿取込み(const QString& path, const 名簿& roster, const 取込指�
     }
     QString copy;
     if (exists && backups &&
-        !backups->作成(path, *content, バックアップ::操作::名簿取込, error, &copy)) {
+        !backups->置換前作成(path, *content, seen, バックアップ::操作::名簿取込, error, &copy)) {
         out.破棄();
         return false;
     }
@@ -515,6 +577,7 @@ bool 名簿取込み(const QString& path, const 名簿& roster, const 取込指�
         バックアップ::取消し(path, copy);
         return false;
     }
+    バックアップ::置換後(path, copy);
     result.控え = copy;
     if (version) *version = written;
     return true;

@@ -5,6 +5,36 @@
 #include "和暦.h"
 #include "文字コード検査.h"
 
+namespace {
+
+// A number of 1 to 4 half-width digits as stored, blanks around it allowed.
+int 数字(QByteArrayView field, int& digits) {
+    field = field.trimmed();
+    digits = static_cast<int>(field.size());
+    if (digits < 1 || digits > 4) return -1;
+    int n = 0;
+    for (char c : field) {
+        if (c < '0' || c > '9') return -1;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+// A day stored with a Western year of four digits that an era names.
+std::optional<QDate> 西暦日付(QByteArrayView y, QByteArrayView m, QByteArrayView d) {
+    int yd = 0, md = 0, dd = 0;
+    const int year = 数字(y, yd), month = 数字(m, md), day = 数字(d, dd);
+    if (yd != 4 || month < 0 || md > 2 || day < 0 || dd > 2) return std::nullopt;
+    const QDate date(year, month, day);
+    if (!date.isValid() || !和暦::日の年号(date)) return std::nullopt;
+    // A year that an era names past its 99th year is one the era rules refuse.
+    if (const auto last = 和暦::日の年号(QDate(year, 12, 31)); !last || last->年 > 99)
+        return std::nullopt;
+    return date;
+}
+
+}  // namespace
+
 std::optional<std::vector<学級児童>> 学級児童読込み(QByteArrayView content, QString* error) {
     if (const QString other = 文字コード::判定(content); !other.isEmpty()) {
         if (error)
@@ -49,6 +79,13 @@ std::optional<std::vector<学級児童>> 学級児童読込み(QByteArrayView co
                 c.令和 = true;
                 if (const auto id = s.次()) c.名簿ID = 項目文字列(*id, false).trimmed();
             }
+        }
+        // Most lines keep a Western year (every line of the current forms):
+        // read as digits, without the era rules that a typed year needs.
+        if (const auto day = 西暦日付(head[6], head[7], head[8])) {
+            c.生年月日 = *day;
+            out.push_back(std::move(c));
+            continue;
         }
         const QString y = text(6).trimmed(), m = text(7).trimmed(), d = text(8).trimmed();
         if (!y.isEmpty() && !m.isEmpty() && !d.isEmpty()) {

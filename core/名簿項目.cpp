@@ -18,6 +18,18 @@ QString 比較形(const QString& s) {
 }
 
 QString 空白整理(const QString& s) {
+    // Most names have no blank to tidy: kept as they are, not copied.
+    bool tidy = true;
+    QChar before = u' ';
+    for (QChar c : s) {
+        const bool blank = c.isSpace();
+        if (blank && (c != u' ' || before == u' ')) {
+            tidy = false;
+            break;
+        }
+        before = c;
+    }
+    if (tidy && (s.isEmpty() || !s.back().isSpace())) return s;
     // A full-width blank between family and given name is stored as one blank.
     QString t = s;
     t.replace(u'\u3000', u' ');
@@ -66,7 +78,12 @@ void 日付設定(名簿児童& p, const QString& text) {
     const auto digit = [&](int i) { return in[i] >= u'0' && in[i] <= u'9'; };
     if (in.size() == 10 && in[4] == u'-' && in[7] == u'-' && digit(0) && digit(1) && digit(2) &&
         digit(3) && digit(5) && digit(6) && digit(8) && digit(9)) {
-        const QDate day = QDate::fromString(in, Qt::ISODate);
+        const auto n = [&](int from, int count) {
+            int v = 0;
+            for (int i = from; i < from + count; ++i) v = v * 10 + (in[i].unicode() - u'0');
+            return v;
+        };
+        const QDate day(n(0, 4), n(5, 2), n(8, 2));
         if (day.isValid() && 和暦::日の年号(day)) {
             p.生年月日 = {QString::number(day.year()), QString::number(day.month()),
                           QString::number(day.day())};
@@ -107,6 +124,10 @@ void 日付設定(名簿児童& p, const QString& text) {
 // "P1".."P6" among a grades cell ("P3", "P3,P4"): the grade when it names
 // exactly one elementary grade.
 int 学年コード(const QString& cell) {
+    // The usual cell, "P3", without splitting.
+    if (cell.size() == 2 && (cell[0] == u'P' || cell[0] == u'p') && cell[1] >= u'1' &&
+        cell[1] <= u'6')
+        return cell[1].unicode() - u'0';
     int found = 0;
     static const QRegularExpression separators(QStringLiteral("[,;\\s]+"));
     for (const QString& part : cell.split(separators, Qt::SkipEmptyParts)) {

@@ -111,6 +111,7 @@ std::optional<QByteArray> 新学年内容(QByteArrayView content, int g,
 
 bool 新学年反映(const QString& path, int g, const std::vector<新学年行>& rows, データ版* version,
                 const バックアップ* backups, QString* 控え, QString* error) {
+    const auto seen = バックアップ::読込時::調べる(path);
     const auto content = fileio::ファイル読込み(path, fileio::読込上限::データ, error);
     if (!content) return false;
     if (version && version->有効 && !version->同じ内容(*content))
@@ -123,12 +124,14 @@ bool 新学年反映(const QString& path, int g, const std::vector<新学年行>
     }
     if (!fileio::置換可能(path, error)) return false;
     QString made;
-    if (backups && !backups->作成(path, *content, バックアップ::操作::新学年, error, &made))
+    if (backups &&
+        !backups->置換前作成(path, *content, seen, バックアップ::操作::新学年, error, &made))
         return false;
     if (!fileio::ファイル置換(path, *out, error)) {
         バックアップ::取消し(path, made);
         return false;
     }
+    バックアップ::置換後(path, made);
     if (控え) *控え = made;
     if (version) *version = データ版::内容から(*out);
     return true;

@@ -15,6 +15,7 @@
 #include <set>
 
 #include "DataFileLock.h"
+#include "FileIo.h"
 #include "TestUtil.h"
 #include "ToolRun.h"
 #include "バックアップ.h"
@@ -557,6 +558,65 @@ TEST(Backups, ACopyGoneRightAfterItWasMadeFailsTheCommand) {
     EXPECT_FALSE(backups.作成(data, readBytes(data), バックアップ::操作::削除, &why, &made));
     EXPECT_TRUE(made.isEmpty());
     EXPECT_TRUE(why.contains(QStringLiteral("なくなりました"))) << why.toStdString();
+}
+
+// A command that replaces the whole file keeps the file itself as its copy:
+// the replace leaves the old bytes to the copy alone, and nothing written to
+// the class file afterwards reaches them. A file changed since it was read
+// gets a copy of the bytes the command read; a replace that fails leaves the
+// class file as it was, the copy gone.
+TEST(Backups, ACopyBeforeAReplaceIsTheFileAsItWasRead) {
+    QTemporaryDir dir;
+    const QString data = copyFixture(dir, QStringLiteral("class-35.csv"), QStringLiteral("組.csv"));
+    バックアップ backups;
+    backups.今 = [] { return at("2026-12-13 09:30"); };
+    const auto statOf = [](const QString& path) {
+        struct stat st {};
+        EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+        return st;
+    };
+    // The class file was last written a day ago.
+    const struct timespec dayAgo[2] = {{::time(nullptr) - 86400, 0}, {::time(nullptr) - 86400, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(data).constData(), dayAgo, 0), 0);
+
+    const QByteArray before = readBytes(data);
+    auto seen = バックアップ::読込時::調べる(data);
+    QString why, made;
+    ASSERT_TRUE(backups.置換前作成(data, before, seen, バックアップ::操作::名簿取込, &why, &made))
+        << why.toStdString();
+    const QString copy = バックアップ::フォルダ(data) + u'/' + made;
+    EXPECT_EQ(made, QStringLiteral("2026-12-13_0930_名簿取込.csv"));
+    ASSERT_TRUE(fileio::ファイル置換(data, "new bytes\r\n", &why)) << why.toStdString();
+    バックアップ::置換後(data, made);
+    EXPECT_EQ(readBytes(copy), before);
+    EXPECT_NE(statOf(copy).st_ino, statOf(data).st_ino);
+    EXPECT_GT(statOf(copy).st_mtim.tv_sec, ::time(nullptr) - 60);  // dated when it was made
+    {
+        // Another program writing into the class file in place.
+        QFile f(data);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.write("XXXX");
+    }
+    EXPECT_EQ(readBytes(copy), before);
+
+    // Changed after it was read: the copy holds what was read.
+    const QByteArray read = readBytes(data);
+    seen = バックアップ::読込時::調べる(data);
+    writeBytes(data, "written by another program meanwhile\r\n");
+    ASSERT_TRUE(backups.置換前作成(data, read, seen, バックアップ::操作::名簿取込, &why, &made))
+        << why.toStdString();
+    EXPECT_EQ(made, QStringLiteral("2026-12-13_0930_名簿取込_2.csv"));
+    EXPECT_EQ(readBytes(バックアップ::フォルダ(data) + u'/' + made), read);
+
+    // A replace that fails: the copy goes, the class file has no second name.
+    const QByteArray kept = readBytes(data);
+    seen = バックアップ::読込時::調べる(data);
+    ASSERT_TRUE(backups.置換前作成(data, kept, seen, バックアップ::操作::新学年, &why, &made));
+    EXPECT_EQ(statOf(data).st_nlink, 2u);
+    EXPECT_TRUE(バックアップ::取消し(data, made));
+    EXPECT_EQ(statOf(data).st_nlink, 1u);
+    EXPECT_EQ(readBytes(data), kept);
+    EXPECT_EQ(バックアップ::一覧(data).size(), 2u);
 }
 
 // A backup folder that is a link or no folder is refused by name and nothing
