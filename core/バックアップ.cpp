@@ -420,6 +420,11 @@ std::vector<バックアップ::項目> バックアップ::一覧(const QString
 
 bool バックアップ::作成(const QString& dataPath, QByteArrayView content, 操作 what, QString* error,
                         QString* made) const {
+    return 作成本体(dataPath, content, what, error, made, true);
+}
+
+bool バックアップ::作成本体(const QString& dataPath, QByteArrayView content, 操作 what,
+                            QString* error, QString* made, bool thinNow) const {
     const QString folder = フォルダ(dataPath);
     const QString dataFile = fileio::リンク先(dataPath).value_or(dataPath);
     struct stat data {};
@@ -455,7 +460,7 @@ bool バックアップ::作成(const QString& dataPath, QByteArrayView content,
         out.書く(content);
         QString why;
         if (out.確定(&why)) {
-            if (整理する) 整理(dataPath, name);
+            if (整理する && thinNow) 整理(dataPath, name);
             // The command goes ahead on the word that its copy is there.
             if (::lstat(native(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
                 return failed(作れない(
@@ -516,7 +521,8 @@ bool フォルダ同期(const QString& folder) {
 bool バックアップ::置換前作成(const QString& dataPath, QByteArrayView content,
                               const 読込時& 読んだ時, 操作 what, QString* error,
                               QString* made) const {
-    const auto written = [&] { return 作成(dataPath, content, what, error, made); };
+    // The old copies are thinned out once the replace succeeded, by 置換後.
+    const auto written = [&] { return 作成本体(dataPath, content, what, error, made, false); };
     const QString dataFile = fileio::リンク先(dataPath).value_or(dataPath);
     struct stat data {};
     if (!読んだ時.有効 || 読んだ時.大きさ != content.size() ||
@@ -543,14 +549,6 @@ bool バックアップ::置換前作成(const QString& dataPath, QByteArrayView
             ::unlink(path.constData());
             break;
         }
-        if (整理する) 整理(dataPath, name);
-        if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
-            if (error)
-                *error = 作れない(folder + u'/' + name,
-                                  QStringLiteral("作ったバックアップが、直後になくなりました（ほかの"
-                                                 "プログラムが削除した可能性があります）。"));
-            return false;
-        }
         if (made) *made = name;
         return true;
     }
@@ -559,11 +557,12 @@ bool バックアップ::置換前作成(const QString& dataPath, QByteArrayView
     return ok;
 }
 
-void バックアップ::置換後(const QString& dataPath, const QString& made) {
+void バックアップ::置換後(const QString& dataPath, const QString& made) const {
     if (made.isEmpty() || !控え名か(made, nullptr, 控え拡張子(dataPath))) return;
     const struct timespec now[2] = {{0, UTIME_NOW}, {0, UTIME_NOW}};
     (void)::utimensat(AT_FDCWD, native(フォルダ(dataPath) + u'/' + made).constData(), now,
                       AT_SYMLINK_NOFOLLOW);
+    if (整理する) 整理(dataPath, made);
 }
 
 bool バックアップ::取消し(const QString& dataPath, const QString& made) {

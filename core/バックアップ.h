@@ -123,13 +123,15 @@ class バックアップ {
     // very file under a second name in the folder, no byte copied, and the
     // replace leaves the old file to the copy alone. Where the file system
     // gives no second names, or the file changed since, the copy is written
-    // from content as 作成 writes it. After a replace that succeeded,
-    // 置換後 dates the copy to its making (until the replace it was the data
-    // file, dated by its last write); after one that failed, 取消し removes
-    // it, and the data file is as it was.
+    // from content as 作成 writes it. Nothing is thinned out yet. After a
+    // replace that succeeded, 置換後 dates the copy to its making (until the
+    // replace it was the data file, dated by its last write) and thins out
+    // the old copies, never this one; after one that failed (or a command
+    // that changed nothing), 取消し removes it, and the data file is as it
+    // was.
     bool 置換前作成(const QString& dataPath, QByteArrayView content, const 読込時& 読んだ時,
                     操作 what, QString* error, QString* made = nullptr) const;
-    static void 置換後(const QString& dataPath, const QString& made);
+    void 置換後(const QString& dataPath, const QString& made) const;
     // Before an ordinary write: a copy (保存) when the folder holds none of
     // the program's copies dated today. made gets the new copy's name, empty
     // when none was needed.
@@ -150,6 +152,12 @@ class バックアップ {
     void 整理(const QString& dataPath, const QString& 残す = {}) const;
 
     static 差分 差分計算(QByteArrayView copy, QByteArrayView current);
+
+  private:
+    bool 作成本体(const QString& dataPath, QByteArrayView content, 操作 what, QString* error,
+                  QString* made, bool thinNow) const;
+
+  public:
     // A copy larger than this and than 一覧倍率 times the data file is no copy
     // of that class: the list says so without reading it.
     static constexpr qint64 一覧で読む上限 = 100LL * 1000 * 1000;

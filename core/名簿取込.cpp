@@ -1,5 +1,10 @@
 #include <QHash>
 #include <QSet>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <utility>
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -512,6 +517,78 @@ std::optional<QByteArray> 名簿取込内容(QByteArrayView content, const 名�
     return out;
 }
 
+namespace {
+
+// Writes pieces on a thread of its own, in order, and keeps their hash: the
+// copying into the file goes on while the next piece is made. Only a few
+// pieces wait at a time, so the content is never whole in memory.
+class 裏書込み {
+  public:
+    explicit 裏書込み(fileio::置換書込み& out) : out_(out), thread_([this] { 回す(); }) {}
+    ~裏書込み() { 終える(); }
+    裏書込み(const 裏書込み&) = delete;
+    裏書込み& operator=(const 裏書込み&) = delete;
+
+    // False once a write failed: the rest need not be made.
+    bool 送る(QByteArray piece) {
+        std::unique_lock lock(m_);
+        room_.wait(lock, [&] { return queue_.size() < k待ち上限 || failed_; });
+        if (failed_) return false;
+        queue_.push_back(std::move(piece));
+        ready_.notify_one();
+        return true;
+    }
+    // Waits until every piece is written; false when a write failed.
+    bool 終える() {
+        {
+            std::lock_guard lock(m_);
+            closing_ = true;
+        }
+        ready_.notify_one();
+        if (thread_.joinable()) thread_.join();
+        return !failed_;
+    }
+    // What was written, once 終える returned.
+    qint64 大きさ() const { return size_; }
+    uint64_t ハッシュ() const { return hash_.値(); }
+
+  private:
+    void 回す() {
+        for (;;) {
+            QByteArray piece;
+            {
+                std::unique_lock lock(m_);
+                ready_.wait(lock, [&] { return !queue_.empty() || closing_; });
+                if (queue_.empty()) return;
+                piece = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            room_.notify_one();
+            if (failed_) continue;
+            hash_.追加(piece);
+            size_ += piece.size();
+            if (!out_.書く(piece)) {
+                std::lock_guard lock(m_);
+                failed_ = true;
+                room_.notify_all();
+            }
+        }
+    }
+
+    static constexpr size_t k待ち上限 = 4;
+    fileio::置換書込み& out_;
+    std::mutex m_;
+    std::condition_variable ready_, room_;
+    std::deque<QByteArray> queue_;  // under m_
+    bool closing_ = false;          // under m_
+    bool failed_ = false;           // set by the thread under m_
+    内容ハッシュ hash_;             // the thread's until 終える
+    qint64 size_ = 0;
+    std::thread thread_;  // last: it starts once the rest is made
+};
+
+}  // namespace
+
 bool 名簿取込み(const QString& path, const 名簿& roster, const 取込指定& 指定, CIniFile& common,
                 const QDateTime& now, データ版* version, const バックアップ* backups,
                 取込結果& result, QString* error) {
@@ -525,59 +602,65 @@ bool 名簿取込み(const QString& path, const 名簿& roster, const 取込指�
         return 失敗(error, QStringLiteral("データファイルがほかのプログラムで変更されています。"));
     if (!fileio::置換可能(path, error)) return false;
     // The new content goes to the replacement as it is made, never whole in
-    // memory; the old file is replaced only after its copy was made.
+    // memory; the old file is replaced only after its copy was made. The
+    // copy is made once the preview was made and every value checked, right
+    // before the first byte goes out, while nothing else is on its way to
+    // the disk.
     fileio::置換書込み out(path);
-    内容ハッシュ hash;
-    qint64 size = 0;
-    bool writeFailed = false;
+    QString copy;
+    bool copied = !exists || !backups;
+    bool copyFailed = false;
+    const auto keep = [&] {
+        if (copied) return true;
+        copied = true;
+        copyFailed =
+            !backups->置換前作成(path, *content, seen, バックアップ::操作::名簿取込, error, &copy);
+        return !copyFailed;
+    };
+    裏書込み writer(out);
     // Small pieces gather into one write each, larger ones go as they are.
     constexpr qsizetype k一度に = 256 * 1024;
     QByteArray pending;
-    pending.reserve(k一度に);
     const auto flush = [&] {
         if (pending.isEmpty()) return true;
-        writeFailed = !out.書く(pending);
-        pending.clear();
-        return !writeFailed;
+        if (!keep()) return false;
+        return writer.送る(std::exchange(pending, QByteArray()));
     };
     bool made =
         取込書出し(*content, roster, 指定, common, now, result, error, [&](QByteArrayView piece) {
-            hash.追加(piece);
-            size += piece.size();
             if (pending.size() + piece.size() > k一度に && !flush()) return false;
             if (piece.size() < k一度に) {
+                if (pending.isEmpty()) pending.reserve(k一度に);
                 pending += piece;
                 return true;
             }
-            writeFailed = !out.書く(piece);
-            return !writeFailed;
+            // A large piece is of the class file read above, which outlives the writer.
+            return keep() &&
+                   writer.送る(QByteArray::fromRawData(piece.data(), piece.size()));
         });
-    made = made && flush();
-    if (!made) {
+    made = made && flush() && keep();
+    const bool writeFailed = !writer.終える();
+    if (!made || writeFailed) {
         // A write that failed says why when the replacement is given up.
         if (writeFailed)
             out.確定(error);
         else
             out.破棄();
+        if (!copyFailed) バックアップ::取消し(path, copy);
         return false;
     }
-    const データ版 written{size, hash.値(), true};
+    const データ版 written{writer.大きさ(), writer.ハッシュ(), true};
     if (result.新規数 == 0 && written.同じ内容(*content)) {
         out.破棄();
+        バックアップ::取消し(path, copy);
         if (version) *version = written;
         return true;
-    }
-    QString copy;
-    if (exists && backups &&
-        !backups->置換前作成(path, *content, seen, バックアップ::操作::名簿取込, error, &copy)) {
-        out.破棄();
-        return false;
     }
     if (!out.確定(error)) {
         バックアップ::取消し(path, copy);
         return false;
     }
-    バックアップ::置換後(path, copy);
+    if (backups) backups->置換後(path, copy);
     result.控え = copy;
     if (version) *version = written;
     return true;

@@ -131,7 +131,7 @@ bool 新学年反映(const QString& path, int g, const std::vector<新学年行>
         バックアップ::取消し(path, made);
         return false;
     }
-    バックアップ::置換後(path, made);
+    if (backups) backups->置換後(path, made);
     if (控え) *控え = made;
     if (version) *version = データ版::内容から(*out);
     return true;

@@ -579,15 +579,25 @@ TEST(Backups, ACopyBeforeAReplaceIsTheFileAsItWasRead) {
     const struct timespec dayAgo[2] = {{::time(nullptr) - 86400, 0}, {::time(nullptr) - 86400, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(data).constData(), dayAgo, 0), 0);
 
+    // Old copies that the thinning takes, but only once the replace is done.
+    const QString folder = バックアップ::フォルダ(data);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (int d = 1; d <= 12; ++d)
+        writeBytes(folder + QStringLiteral("/2020-01-%1_0900_保存.csv").arg(d, 2, 10, QChar(u'0')),
+                   "old\r\n");
+    backups.上限 = 1;
+
     const QByteArray before = readBytes(data);
     auto seen = バックアップ::読込時::調べる(data);
     QString why, made;
     ASSERT_TRUE(backups.置換前作成(data, before, seen, バックアップ::操作::名簿取込, &why, &made))
         << why.toStdString();
-    const QString copy = バックアップ::フォルダ(data) + u'/' + made;
+    const QString copy = folder + u'/' + made;
     EXPECT_EQ(made, QStringLiteral("2026-12-13_0930_名簿取込.csv"));
+    EXPECT_EQ(バックアップ::一覧(data).size(), 13u);
     ASSERT_TRUE(fileio::ファイル置換(data, "new bytes\r\n", &why)) << why.toStdString();
-    バックアップ::置換後(data, made);
+    backups.置換後(data, made);
+    EXPECT_EQ(バックアップ::一覧(data).size(), 10u);  // the newest ten, this one among them
     EXPECT_EQ(readBytes(copy), before);
     EXPECT_NE(statOf(copy).st_ino, statOf(data).st_ino);
     EXPECT_GT(statOf(copy).st_mtim.tv_sec, ::time(nullptr) - 60);  // dated when it was made
@@ -616,7 +626,7 @@ TEST(Backups, ACopyBeforeAReplaceIsTheFileAsItWasRead) {
     EXPECT_TRUE(バックアップ::取消し(data, made));
     EXPECT_EQ(statOf(data).st_nlink, 1u);
     EXPECT_EQ(readBytes(data), kept);
-    EXPECT_EQ(バックアップ::一覧(data).size(), 2u);
+    EXPECT_EQ(バックアップ::一覧(data).size(), 11u);
 }
 
 // A backup folder that is a link or no folder is refused by name and nothing
