@@ -2,6 +2,7 @@
 #include <QSet>
 #include <condition_variable>
 #include <deque>
+#include <future>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -101,22 +102,56 @@ struct 計画 {
 std::optional<計画> 計画作成(QByteArrayView content, const 名簿& roster, const 取込指定& 指定,
                              QString* error) {
     計画 plan;
-    auto cls = 学級児童読込み(content, error);
-    if (!cls) return std::nullopt;
-    plan.学級 = std::move(*cls);
+    // The class's lines are read on a thread of their own while the roster's
+    // values are made ready: neither needs the other.
+    QString classError;
+    auto reading = std::async(std::launch::async,
+                              [&] { return 学級児童読込み(content, &classError); });
+    const auto classRead = [&]() -> bool {
+        auto cls = reading.get();
+        if (!cls) return 失敗(error, classError);
+        plan.学級 = std::move(*cls);
+        return true;
+    };
     if (指定.学級 < -1 || 指定.学級 >= static_cast<int>(roster.学級一覧.size())) {
-        失敗(error, QStringLiteral("名簿にその学級はありません。"));
+        if (classRead()) 失敗(error, QStringLiteral("名簿にその学級はありません。"));
         return std::nullopt;
     }
     if (指定.学級 < 0 && roster.学級一覧.size() > 1) {
         QStringList names;
         for (const 名簿学級& k : roster.学級一覧) names << k.名前;
-        失敗(error, QStringLiteral("名簿に%1学級あります（%2）。取り込む学級を選んでください。")
-                        .arg(roster.学級一覧.size())
-                        .arg(names.join(QStringLiteral("、"))));
+        if (classRead())
+            失敗(error, QStringLiteral("名簿に%1学級あります（%2）。取り込む学級を選んでください。")
+                            .arg(roster.学級一覧.size())
+                            .arg(names.join(QStringLiteral("、"))));
         return std::nullopt;
     }
     const int chosen = 指定.学級 >= 0 ? 指定.学級 : roster.学級一覧.empty() ? -2 : 0;
+
+    // What each roster pupil of the class would write, and the characters
+    // of it that code page 932 cannot hold: those of its 学級 and 整理番号
+    // (always written), of its id, and of the rest (written for a new pupil).
+    struct 下準備 {
+        int 児童;
+        書く値 v;
+        QString 学級;
+        QStringList 未対応_常に, 未対応_ID, 未対応_新規;
+    };
+    std::vector<下準備> ready;
+    for (int i = 0; i < static_cast<int>(roster.児童.size()); ++i) {
+        const 名簿児童& p = roster.児童[static_cast<size_t>(i)];
+        if (chosen != -2 && p.学級番号 != chosen) continue;
+        下準備 d{i, 値作成(p, 指定), 代替適用(p.学級, 指定), {}, {}, {}};
+        // One pass over each group: a line break holds no character of its own.
+        未対応文字収集(d.学級 + u'\n' + p.整理番号, d.未対応_常に);
+        未対応文字収集(p.名簿ID, d.未対応_ID);
+        未対応文字収集(QStringList{d.v.氏名, d.v.ふりがな, d.v.現住所, d.v.保護者_氏名,
+                                   d.v.保護者_ふりがな, d.v.保護者_現住所}
+                           .join(u'\n'),
+                       d.未対応_新規);
+        ready.push_back(std::move(d));
+    }
+    if (!classRead()) return std::nullopt;
 
     QHash<QString, int> byId;
     QHash<std::pair<QString, qint64>, std::vector<int>> byName;  // name and day
@@ -127,16 +162,15 @@ std::optional<計画> 計画作成(QByteArrayView content, const 名簿& roster,
             byName[{比較氏名(c.氏名), c.生年月日->toJulianDay()}].push_back(i);
     }
 
-    for (int i = 0; i < static_cast<int>(roster.児童.size()); ++i) {
-        const 名簿児童& p = roster.児童[static_cast<size_t>(i)];
-        if (chosen != -2 && p.学級番号 != chosen) continue;
+    for (下準備& d : ready) {
+        const 名簿児童& p = roster.児童[static_cast<size_t>(d.児童)];
+        const 書く値& v = d.v;
         取込行 row;
-        row.児童 = i;
-        const 書く値 v = 値作成(p, 指定);
+        row.児童 = d.児童;
         row.氏名 = v.氏名;
         row.ふりがな = v.ふりがな;
         row.学年 = p.学年 ? p.学年 : 指定.学年;
-        row.学級 = 代替適用(p.学級, 指定);
+        row.学級 = d.学級;
         row.整理番号 = p.整理番号;
 
         int match = -1;
@@ -166,14 +200,14 @@ std::optional<計画> 計画作成(QByteArrayView content, const 名簿& roster,
 
         // What would be written, checked: a new pupil writes every value, a
         // pupil of the class only its grade's 学級, 整理番号 and the id.
-        QStringList written{row.学級, row.整理番号};
+        const auto add = [&](const QStringList& chars) {
+            for (const QString& c : chars)
+                if (!row.未対応文字.contains(c)) row.未対応文字 << c;
+        };
+        add(d.未対応_常に);
         if (match < 0 || plan.学級[static_cast<size_t>(match)].名簿ID.isEmpty())
-            written << p.名簿ID;
-        if (match < 0)
-            written << v.氏名 << v.ふりがな << v.現住所 << v.保護者_氏名 << v.保護者_ふりがな
-                    << v.保護者_現住所;
-        // One pass over all of them: a line break holds no character of its own.
-        未対応文字収集(written.join(u'\n'), row.未対応文字);
+            add(d.未対応_ID);
+        if (match < 0) add(d.未対応_新規);
         if (match < 0 && row.氏名.trimmed().isEmpty())
             row.理由 << QStringLiteral("氏名がありません。");
         if (!p.生年月日誤り.isEmpty()) row.理由 << p.生年月日誤り;
@@ -189,7 +223,7 @@ std::optional<計画> 計画作成(QByteArrayView content, const 名簿& roster,
                             .arg(QString::number(ch.toUcs4().value(0), 16).toUpper());
         plan.予定.行.push_back(std::move(row));
         plan.一致.push_back(match);
-        plan.値.push_back(v);
+        plan.値.push_back(std::move(d.v));
     }
 
     // Two roster pupils on one class pupil: neither is taken for it.
