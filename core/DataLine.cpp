@@ -71,6 +71,12 @@ bool 行走査::読み飛ばし(int n) {
     for (int i = 0; i < n; ++i) {
         if (done_) return false;
         qsizetype p = pos_;
+        // Most of them are empty: two quotes and the comma.
+        if (p + 2 < size && b[p] == '"' && b[p + 1] == '"' && b[p + 2] == ',') {
+            pos_ = p + 3;
+            ++count_;
+            continue;
+        }
         while (p < size && isBlank(b[p])) ++p;
         if (p < size && b[p] == '"') {
             ++p;

@@ -264,8 +264,8 @@ std::optional<計画> 計画作成(QByteArrayView content, const 名簿& roster,
         const 学級児童& k = plan.学級[static_cast<size_t>(c)];
         名簿外児童 o{k.キー, k.氏名, {}, {}};
         if (grade > 0) {
-            o.学級 = k.学級[static_cast<size_t>(grade - 1)];
-            o.整理番号 = k.整理番号[static_cast<size_t>(grade - 1)];
+            o.学級 = 項目文字列(k.学級[static_cast<size_t>(grade - 1)], false);
+            o.整理番号 = 項目文字列(k.整理番号[static_cast<size_t>(grade - 1)], false);
         }
         plan.予定.名簿外.push_back(o);
     }

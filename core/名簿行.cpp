@@ -68,8 +68,8 @@ std::optional<std::vector<学級児童>> 学級児童読込み(QByteArrayView co
         c.キー = text(1);
         c.氏名 = text(4);
         for (int g = 0; g < 学年数; ++g) {
-            c.学級[static_cast<size_t>(g)] = text(10 + g);
-            c.整理番号[static_cast<size_t>(g)] = text(16 + g);
+            c.学級[static_cast<size_t>(g)] = head[static_cast<size_t>(10 + g)];
+            c.整理番号[static_cast<size_t>(g)] = head[static_cast<size_t>(16 + g)];
         }
         // The edition marker and the roster id stand after the 平成 fields.
         if (s.読み飛ばし(版項目 - 22)) {

@@ -22,7 +22,9 @@ struct 学級児童 {
     QString キー, 氏名, 名簿ID;
     std::optional<QDate> 生年月日;
     bool 令和 = false;
-    std::array<QString, 学年数> 学級, 整理番号;
+    // Each grade's 学級 and 整理番号 as the line holds them (項目文字列 reads
+    // one): most are never looked at.
+    std::array<QByteArrayView, 学年数> 学級, 整理番号;
 };
 
 // The pupils of a class file's content, in file order. Nothing, with the
