@@ -491,6 +491,7 @@ bool 取込書出し(QByteArrayView content, const 名簿& roster, const 取込�
         return *it;
     };
     std::vector<std::optional<QByteArray>> values(changing.size());
+    QHash<QString, QByteArray> sharedBytes;
     for (size_t r : newRows) {
         const 取込行& row = plan->予定.行[r];
         const 名簿児童& p = roster.児童[static_cast<size_t>(row.児童)];
@@ -498,7 +499,11 @@ bool 取込書出し(QByteArrayView content, const 名簿& roster, const 取込�
         const int g = row.学年 - 1;
         std::fill(values.begin(), values.end(), std::nullopt);
         const auto set = [&](int n, const QString& text) {
-            const auto bytes = 項目値(text);
+            // The few texts many pupils share (性別, the era) are encoded once.
+            const bool shared = text.size() <= 2;
+            auto it = shared ? sharedBytes.constFind(text) : sharedBytes.cend();
+            const auto bytes = it != sharedBytes.cend() ? std::optional(*it) : 項目値(text);
+            if (bytes && shared && it == sharedBytes.cend()) sharedBytes.insert(text, *bytes);
             if (!bytes) {
                 fail(QStringLiteral("%1: 「%2」に保存できない文字があります: %3")
                          .arg(v.氏名, text, cp932::未対応文字検査(text)->説明()));
@@ -525,8 +530,9 @@ bool 取込書出し(QByteArrayView content, const 名簿& roster, const 取込�
         QString key = stamp(second) + v.氏名;
         while (keys.contains(key)) key = stamp(++second) + v.氏名;
         keys.insert(key);
-        ok = ok && set(1, key);
         if (!ok) return false;
+        // The key is the digits of its second and the name encoded above.
+        values[0] = stamp(second).toLatin1() + *values[static_cast<size_t>(slotOf(4))];
         line.clear();
         model.書く(values, line);
         if (!write(line)) return false;
