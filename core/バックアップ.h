@@ -16,8 +16,10 @@ struct データ版;
 // ("2026-12-13_0930_削除.csv"); only names of exactly that form count as the
 // program's, and nothing else in the folder is ever listed or removed.
 //
-// A copy is written through the atomic replace; a command whose copy fails
-// must stop before it changes the data file.
+// A copy is written through the atomic replace (or, before a command that
+// replaces the whole data file, is that file under a second name: see
+// 置換前作成); a command whose copy fails must stop before it changes the
+// data file.
 class バックアップ {
   public:
     // The command a copy was made before; its word is part of the name.
