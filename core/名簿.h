@@ -79,7 +79,12 @@ struct 名簿学級 {
 struct 名簿除外 {
     QString 氏名;
     QString 理由;
+    int 学級番号 = -1;  // index into 学級一覧 of the class it was in; -1 none or unknown
 };
+
+// The end of the reason of a character code page 932 cannot hold, where a
+// stand-in can be typed (the window); the tool takes none.
+inline const QString 代わりの文字の案内 = QStringLiteral("代わりの文字を入力してください。");
 
 enum class 名簿形式 { OneRosterフォルダ, OneRosterZip, CSV };
 
@@ -113,7 +118,9 @@ std::optional<名簿> 名簿読込み(const QString& path, const 名簿読込指
 // False, with the reason, when the match names no 氏名 column.
 bool 列対応適用(名簿& roster, const 列対応& match, QString* error);
 
-// The class a title or a class code names ("1年2組", "1-2"); -1 when none.
+// The class a title or a class code names ("1年2組", "1-2"); -1 when none,
+// -2 when the code is that of several classes (a title is never taken for
+// a code).
 int 学級検索(const 名簿& roster, const QString& titleOrCode);
 
 // ---------------------------------------------------------------------------

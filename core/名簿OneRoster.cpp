@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <future>
 #include <map>
 #include <set>
 
@@ -83,8 +84,10 @@ class Zip群 final : public 名簿ファイル群 {
     名簿Zip& zip_;
 };
 
-std::optional<表> 表読込み(名簿ファイル群& files, const QString& name, bool required,
-                           QString* error, bool* ok) {
+// The bytes of one file of the set; nothing when it is not there (*ok stays
+// true unless it is required) or cannot be read (*ok false, error says why).
+std::optional<QByteArray> 生読込み(名簿ファイル群& files, const QString& name, bool required,
+                                 QString* error, bool* ok) {
     *ok = true;
     QString why;
     auto bytes = files.読込み(name, &why);
@@ -100,9 +103,19 @@ std::optional<表> 表読込み(名簿ファイル群& files, const QString& nam
         }
         return std::nullopt;
     }
-    QByteArrayView view(*bytes);
-    if (view.startsWith("\xEF\xBB\xBF")) view = view.sliced(3);
-    return 表(name, CSV解析(QString::fromUtf8(view)));
+    return bytes;
+}
+
+表 表作成(const QString& name, QByteArrayView bytes) {
+    if (bytes.startsWith("\xEF\xBB\xBF")) bytes = bytes.sliced(3);
+    return 表(name, CSV解析(QString::fromUtf8(bytes)));
+}
+
+std::optional<表> 表読込み(名簿ファイル群& files, const QString& name, bool required,
+                           QString* error, bool* ok) {
+    const auto bytes = 生読込み(files, name, required, error, ok);
+    if (!bytes) return std::nullopt;
+    return 表作成(name, *bytes);
 }
 
 bool 列確認(const 表& t, const QStringList& columns, QString* error) {
@@ -130,15 +143,29 @@ bool 読込み本体(名簿ファイル群& files, const 名簿読込指定& 指
     } else if (!ok) {
         return false;
     }
-    const auto users = 表読込み(files, QStringLiteral("users.csv"), true, error, &ok);
-    if (!users) return false;
-    const auto classes = 表読込み(files, QStringLiteral("classes.csv"), true, error, &ok);
-    if (!classes) return false;
-    const auto enrollments = 表読込み(files, QStringLiteral("enrollments.csv"), true, error, &ok);
-    if (!enrollments) return false;
-    const auto demographics =
-        表読込み(files, QStringLiteral("demographics.csv"), false, error, &ok);
+    // The files are read one after the other (a zip is read by one reader
+    // at a time), the two largest parsed on threads of their own.
+    const auto usersBytes = 生読込み(files, QStringLiteral("users.csv"), true, error, &ok);
+    if (!usersBytes) return false;
+    const auto classesBytes = 生読込み(files, QStringLiteral("classes.csv"), true, error, &ok);
+    if (!classesBytes) return false;
+    const auto enrollmentsBytes =
+        生読込み(files, QStringLiteral("enrollments.csv"), true, error, &ok);
+    if (!enrollmentsBytes) return false;
+    const auto demographicsBytes =
+        生読込み(files, QStringLiteral("demographics.csv"), false, error, &ok);
     if (!ok) return false;
+    auto usersParsed = std::async(std::launch::async, [&] {
+        return 表作成(QStringLiteral("users.csv"), *usersBytes);
+    });
+    auto enrollmentsParsed = std::async(std::launch::async, [&] {
+        return 表作成(QStringLiteral("enrollments.csv"), *enrollmentsBytes);
+    });
+    const std::optional<表> classes = 表作成(QStringLiteral("classes.csv"), *classesBytes);
+    std::optional<表> demographics;
+    if (demographicsBytes) demographics = 表作成(QStringLiteral("demographics.csv"), *demographicsBytes);
+    const std::optional<表> users = usersParsed.get();
+    const std::optional<表> enrollments = enrollmentsParsed.get();
 
     if (!列確認(*users, {u"sourcedId"_qs, u"givenName"_qs, u"familyName"_qs}, error) ||
         !列確認(*classes, {u"sourcedId"_qs, u"title"_qs}, error) ||
@@ -209,6 +236,7 @@ bool 読込み本体(名簿ファイル群& files, const 名簿読込指定& 指
         int user, klass, enrollment;
     };
     std::vector<在籍> pupils;
+    std::vector<int> excludedFrom;  // per entry of roster.除外: its row in classes.csv
     std::set<std::pair<int, int>> seen;
     for (int i = 0; i < enrollments->行数(); ++i) {
         if (enrollments->値(i, eRole).compare(u"student", Qt::CaseInsensitive) != 0) continue;
@@ -221,14 +249,17 @@ bool 読込み本体(名簿ファイル群& files, const 名簿読込指定& 指
             continue;
         const QString name = userName(u);
         if (削除予定(users->値(u, uStatus))) {
+            excludedFrom.push_back(c);
             roster.除外.push_back({name, QStringLiteral("削除予定の利用者（tobedeleted）")});
             continue;
         }
         if (users->値(u, uEnabled).compare(u"false", Qt::CaseInsensitive) == 0) {
+            excludedFrom.push_back(c);
             roster.除外.push_back({name, QStringLiteral("利用停止の利用者（enabledUser false）")});
             continue;
         }
         if (削除予定(enrollments->値(i, eStatus)) || 削除予定(classes->値(c, cStatus))) {
+            excludedFrom.push_back(c);
             roster.除外.push_back({name, QStringLiteral("削除予定の在籍（tobedeleted）")});
             continue;
         }
@@ -236,6 +267,7 @@ bool 読込み本体(名簿ファイル群& files, const 名簿読込指定& 指
         const QDate endDay =
             end.isEmpty() ? QDate() : QDate::fromString(end.left(10), Qt::ISODate);
         if (endDay.isValid() && endDay < 指定.基準日) {
+            excludedFrom.push_back(c);
             roster.除外.push_back(
                 {name, QStringLiteral("在籍が終わっています（endDate %1）").arg(end.left(10))});
             continue;
@@ -262,6 +294,9 @@ bool 読込み本体(名簿ファイル群& files, const 名簿読込指定& 指
     const int dSex = demographics ? demographics->列(QStringLiteral("sex")) : -1,
               dBirth = demographics ? demographics->列(QStringLiteral("birthDate")) : -1;
     roster.児童.reserve(pupils.size());
+    for (size_t x = 0; x < roster.除外.size(); ++x)
+        if (const auto it = classNo.find(excludedFrom[x]); it != classNo.end())
+            roster.除外[x].学級番号 = it->second;
     for (const 在籍& e : pupils) {
         名簿児童 p;
         const int u = e.user;

@@ -155,11 +155,13 @@ std::optional<計画> 計画作成(QByteArrayView content, const 名簿& roster,
 
     QHash<QString, int> byId;
     QHash<std::pair<QString, qint64>, std::vector<int>> byName;  // name and day
+    QHash<QString, std::vector<int>> dated, undated;  // by name: with a birth date, without
     for (int i = 0; i < static_cast<int>(plan.学級.size()); ++i) {
         const 学級児童& c = plan.学級[static_cast<size_t>(i)];
         if (!c.名簿ID.isEmpty() && !byId.contains(c.名簿ID)) byId.insert(c.名簿ID, i);
-        if (c.生年月日)
-            byName[{比較氏名(c.氏名), c.生年月日->toJulianDay()}].push_back(i);
+        const QString name = 比較氏名(c.氏名);
+        if (c.生年月日) byName[{name, c.生年月日->toJulianDay()}].push_back(i);
+        (c.生年月日 ? dated : undated)[name].push_back(i);
     }
 
     for (下準備& d : ready) {
@@ -193,6 +195,27 @@ std::optional<計画> 計画作成(QByteArrayView content, const 名簿& roster,
                     match = free[0];
             }
         }
+        // A pupil of the same name that no birth date tells apart is not
+        // taken for a new one: the teacher decides.
+        if (match < 0 && row.理由.isEmpty() && !row.氏名.trimmed().isEmpty()) {
+            const QString name = 比較氏名(row.氏名);
+            std::vector<int> same = undated.value(name);
+            if (!p.生年月日誤り.isEmpty() || p.生年月日[0].isEmpty()) {
+                const std::vector<int> more = dated.value(name);
+                same.insert(same.end(), more.begin(), more.end());
+            }
+            for (int c : same) {
+                const 学級児童& k = plan.学級[static_cast<size_t>(c)];
+                if (!k.名簿ID.isEmpty() && !p.名簿ID.isEmpty() && k.名簿ID != p.名簿ID) continue;
+                row.児童キー = k.キー;
+                row.理由 << QStringLiteral(
+                                "クラスに同じ氏名の「%1」がいます。どちらかに生年月日がないため、"
+                                "同じ児童か確かめられません。生年月日を入れてから取り込んで"
+                                "ください。")
+                                .arg(k.氏名);
+                break;
+            }
+        }
         if (match >= 0) {
             row.児童キー = plan.学級[static_cast<size_t>(match)].キー;
             row.状態 = 取込状態::既存;
@@ -217,10 +240,10 @@ std::optional<計画> 計画作成(QByteArrayView content, const 名簿& roster,
             row.理由 << QStringLiteral("番号「%1」が数ではありません。").arg(row.整理番号);
         for (const QString& ch : row.未対応文字)
             row.理由 << QStringLiteral(
-                            "「%1」(U+%2) はデータファイルに保存できない文字です。"
-                            "代わりの文字を入力してください。")
-                            .arg(ch)
-                            .arg(QString::number(ch.toUcs4().value(0), 16).toUpper());
+                            "「%1」(U+%2) はデータファイルに保存できない文字です。")
+                                .arg(ch)
+                                .arg(QString::number(ch.toUcs4().value(0), 16).toUpper()) +
+                            代わりの文字の案内;
         plan.予定.行.push_back(std::move(row));
         plan.一致.push_back(match);
         plan.値.push_back(std::move(d.v));
@@ -437,9 +460,13 @@ bool 取込書出し(QByteArrayView content, const 名簿& roster, const 取込�
                     return false;
                 const std::array<const char16_t*, 3> yearly{u"年度", u"校長氏名",
                                                             u"学級担任者氏名"};
+                // Only into an empty box: a year the pupil's record already
+                // names stays as the teacher wrote it.
                 for (int y = 0; y < 3; ++y) {
                     const QString v = commonValue(yearly[static_cast<size_t>(y)], g);
-                    if (!v.isEmpty() &&
+                    const QByteArrayView own =
+                        k.年度等[static_cast<size_t>(学年数 * y + g)].trimmed();
+                    if (!v.isEmpty() && own.isEmpty() &&
                         !put(fields, 令和項目先頭 + 1 + 学年数 * y + g, v, row.氏名))
                         return false;
                 }

@@ -78,6 +78,11 @@ std::optional<std::vector<学級児童>> 学級児童読込み(QByteArrayView co
             if (mark && 項目文字列(*mark, false) == 令和マーク) {
                 c.令和 = true;
                 if (const auto id = s.次()) c.名簿ID = 項目文字列(*id, false).trimmed();
+                for (QByteArrayView& field : c.年度等) {
+                    const auto f = s.次();
+                    if (!f) break;
+                    field = *f;
+                }
             }
         }
         // Most lines keep a Western year (every line of the current forms):

@@ -25,6 +25,9 @@ struct 学級児童 {
     // Each grade's 学級 and 整理番号 as the line holds them (項目文字列 reads
     // one): most are never looked at.
     std::array<QByteArrayView, 学年数> 学級, 整理番号;
+    // A line of the current forms: each grade's 年度, 校長氏名 and
+    // 学級担任者氏名 (3 × 6, in the line's order) as the line holds them.
+    std::array<QByteArrayView, 3 * 学年数> 年度等;
 };
 
 // The pupils of a class file's content, in file order. Nothing, with the

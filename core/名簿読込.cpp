@@ -188,10 +188,15 @@ std::optional<名簿> 名簿読込み(const QString& path, const 名簿読込指
 
 int 学級検索(const 名簿& roster, const QString& titleOrCode) {
     const QString want = 比較形(titleOrCode);
+    for (size_t i = 0; i < roster.学級一覧.size(); ++i)
+        if (比較形(roster.学級一覧[i].名前) == want) return static_cast<int>(i);
+    // A code that several classes share (1年1組 and 2年1組 both "1") names none.
+    int found = -1;
     for (size_t i = 0; i < roster.学級一覧.size(); ++i) {
         const 名簿学級& k = roster.学級一覧[i];
-        if (比較形(k.名前) == want || (!k.コード.isEmpty() && 比較形(k.コード) == want))
-            return static_cast<int>(i);
+        if (k.コード.isEmpty() || 比較形(k.コード) != want) continue;
+        if (found >= 0) return -2;
+        found = static_cast<int>(i);
     }
-    return -1;
+    return found;
 }

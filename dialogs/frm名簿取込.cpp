@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "Cp932.h"
 #include "FileIo.h"
 #include "UiKit.h"
 #include "部品.h"
@@ -250,6 +251,7 @@ void frm名簿取込::cmd読込み_Click() {
     if (clock_) how.基準日 = clock_().date();
     QString why;
     名簿_ = 名簿読込み(path, how, &why);
+    読んだパス_ = path;
     const bool katakana = 指定_.カタカナ;
     指定_ = {};
     指定_.カタカナ = katakana;
@@ -298,10 +300,6 @@ void frm名簿取込::名簿表示() {
     lbl学年->setVisible(gradeless);
     cbo学年->setVisible(gradeless);
     cbo学年->setCurrentIndex(指定_.学年);
-    lst除外->clear();
-    if (名簿_)
-        for (const 名簿除外& out : 名簿_->除外)
-            lst除外->addItem(QStringLiteral("%1: %2").arg(out.氏名, out.理由));
     作成中_ = false;
     予定作成();
 }
@@ -339,6 +337,12 @@ void frm名簿取込::cbo学年_Click() {
 }
 
 void frm名簿取込::予定作成() {
+    // Those left out of the class chosen (of every class while none is).
+    lst除外->clear();
+    if (名簿_)
+        for (const 名簿除外& out : 名簿_->除外)
+            if (指定_.学級 < 0 || out.学級番号 < 0 || out.学級番号 == 指定_.学級)
+                lst除外->addItem(QStringLiteral("%1: %2").arg(out.氏名, out.理由));
     予定_.reset();
     QString why;
     if (!名簿_) {
@@ -451,6 +455,16 @@ void frm名簿取込::表を作る() {
 
 void frm名簿取込::代替変更(QLineEdit* box, const QString& ch, const QString& standIn) {
     const QString text = standIn.trimmed();
+    // A stand-in the file cannot hold either is no stand-in.
+    if (!text.isEmpty() && !cp932::encode(text)) {
+        box->clear();
+        QTimer::singleShot(0, this, [this, text] {
+            対話_.注意(k題, QStringLiteral("「%1」もデータファイルに保存できない文字です。"
+                                          "ほかの文字を入力してください。")
+                                .arg(text));
+        });
+        return;
+    }
     auto& all = 指定_.代替;
     auto it = std::find_if(all.begin(), all.end(), [&](const auto& p) { return p.first == ch; });
     if (it != all.end() && it->second == text) return;
@@ -467,6 +481,14 @@ void frm名簿取込::代替変更(QLineEdit* box, const QString& ch, const QStr
 }
 
 void frm名簿取込::cmd取り込む_Click() {
+    // A path typed over the one read names another roster: it is read and
+    // shown first, never imported unseen.
+    if (txt名簿->text().trimmed() != 読んだパス_) {
+        cmd読込み_Click();
+        対話_.注意(k題, QStringLiteral("名簿を読み直しました。内容を確かめてから、もう一度"
+                                      "「取り込む」を押してください。"));
+        return;
+    }
     // A stand-in typed just before the click counts.
     予定作成();
     if (!予定_ || !名簿_ || 予定_->新規数 + 予定_->既存数 == 0) return;

@@ -86,6 +86,7 @@ class frm名簿取込 : public QDialog {
     時計 clock_;
     QByteArray 内容_;  // the data file as the preview was made from it
     std::optional<名簿> 名簿_;
+    QString 読んだパス_;  // the path 名簿_ was read from
     取込指定 指定_;
     std::optional<取込予定> 予定_;
     // The characters each roster pupil needed a stand-in for, kept once the

@@ -181,6 +181,16 @@ TEST_F(Roster, OneRosterSetReadsItsHomeroomPupils) {
         EXPECT_EQ(学級検索(r, u"1年2組"_qs), 1);
         EXPECT_EQ(学級検索(r, u"1"_qs), 0);
     }
+    // A code two classes share names neither; a title is never a code.
+    名簿 school;
+    school.学級一覧.resize(3);
+    school.学級一覧[0].名前 = u"1年1組"_qs, school.学級一覧[0].コード = u"1"_qs;
+    school.学級一覧[1].名前 = u"2年1組"_qs, school.学級一覧[1].コード = u"1"_qs;
+    school.学級一覧[2].名前 = u"1"_qs, school.学級一覧[2].コード = u"9"_qs;
+    EXPECT_EQ(学級検索(school, u"2年1組"_qs), 1);
+    EXPECT_EQ(学級検索(school, u"1"_qs), 2);  // the title "1"
+    school.学級一覧.pop_back();
+    EXPECT_EQ(学級検索(school, u"1"_qs), -2);
 }
 
 // A plain CSV in either encoding: columns by their header names, era and
@@ -433,8 +443,10 @@ TEST_F(Import, ImportWritesOnlyWhatTheRosterGives) {
 
 // Many pupils of one name in one second still get keys of their own.
 TEST_F(Import, NewKeysAreUniqueWithinTheFileAndTheImport) {
-    writeBytes(data, reiwaLine(u"20260406093015同名 児童"_qs, u"同名 児童"_qs, {}));
-    const 名簿 r = csv(QStringLiteral("番号,氏名,学年\n1,同名 児童,1\n2,同名 児童,1\n"));
+    writeBytes(data, reiwaLine(u"20260406093015同名 児童"_qs, u"同名 児童"_qs,
+                               {u"2019"_qs, u"1"_qs, u"1"_qs}));
+    const 名簿 r = csv(QStringLiteral(
+        "番号,氏名,生年月日,学年\n1,同名 児童,2019-02-02,1\n2,同名 児童,2019-03-03,1\n"));
     取込結果 result;
     QString why;
     const QDateTime now(QDate(2026, 4, 6), QTime(9, 30, 15));
@@ -475,11 +487,47 @@ TEST_F(Import, NextYearsRosterMovesTheClassUp) {
     // A roster without a 組 column leaves the class as it is.
     const 名簿 numbersOnly =
         csv(QStringLiteral("番号,氏名,生年月日,学年\n5,山田 太郎,2019-04-30,2\n"));
+    // Another common input: a year the record already names stays, an empty
+    // box is filled.
+    writeBytes(cfg, sjis(QStringLiteral("[様式1]\r\n年度 2学年=2030\r\n校長氏名 2学年=校長 別\r\n"
+                                        "学級担任者氏名 2学年=担任 二年\r\n")));
     ASSERT_TRUE(名簿取込み(data, numbersOnly, {}, common, QDateTime::currentDateTime(), nullptr,
                            nullptr, result, &why))
         << why.toStdString();
     const PupilRecord y = recordOf(readBytes(data), u"20250401090000山田 太郎"_qs);
     EXPECT_EQ((std::pair{y.学級[1], y.整理番号[1]}), (std::pair{u"3"_qs, u"5"_qs}));
+    EXPECT_EQ((std::tuple{y.年度[1], y.校長氏名[1], y.学級担任者氏名[1]}),
+              (std::tuple{u"2027"_qs, u"校長 二年"_qs, u"担任 二年"_qs}));
+}
+
+// A pupil of the class with the roster pupil's name, that no birth date can
+// tell apart (the roster has none, or the class pupil has none), is a
+// problem, never a second pupil of that name.
+TEST_F(Import, ASameNameWithoutABirthDateIsAProblem) {
+    const QByteArray undated = reiwaLine(u"20250401090003日付 無"_qs, u"日付 無"_qs, {});
+    const QByteArray content = before + undated;
+    struct Case {
+        const char16_t* roster;
+        取込状態 state;
+    };
+    const Case cases[] = {
+        {u"氏名,学年\n鈴木 花子,1\n", 取込状態::問題},              // the roster gives no date
+        {u"氏名,生年月日,学年\n日付 無,2019-01-01,1\n", 取込状態::問題},  // the class has none
+        {u"氏名,生年月日,学年\n鈴木 花子,2019-05-02,1\n", 取込状態::新規},  // both dated: two pupils
+        {u"氏名,学年\n大川 四郎,1\n", 取込状態::新規},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.roster).toStdString());
+        QString why;
+        const auto plan = 取込予定作成(content, csv(QString::fromUtf16(c.roster)), {}, &why);
+        ASSERT_TRUE(plan) << why.toStdString();
+        ASSERT_EQ(plan->行.size(), 1u);
+        EXPECT_EQ(plan->行[0].状態, c.state);
+        if (c.state == 取込状態::問題) {
+            EXPECT_TRUE(plan->行[0].理由.join(u' ').contains(u"生年月日がない"))
+                << plan->行[0].理由.join(u' ').toStdString();
+        }
+    }
 }
 
 // The next year without a roster: the class in the order of last year's
@@ -544,6 +592,15 @@ TEST_F(Import, ToolImportsAndRefuses) {
         EXPECT_TRUE(res.err.contains(QString::fromUtf16(c.said))) << res.err.toStdString();
         EXPECT_EQ(readBytes(data), before);
     }
+
+    // The tool takes no stand-ins, and does not ask for one.
+    EXPECT_FALSE(runTool({u"roster-import"_qs, data, at("yoshi.csv")}).err.contains(u"代わりの文字"));
+    // A class file that is not there is not made.
+    const auto misspelt =
+        runTool({u"roster-import"_qs, at("児童データ2.csv"), set, u"--class"_qs, u"1年1組"_qs});
+    EXPECT_EQ(misspelt.status, 1);
+    EXPECT_TRUE(misspelt.err.contains(u"ファイルが見つかりません")) << misspelt.err.toStdString();
+    EXPECT_FALSE(QFile::exists(at("児童データ2.csv")));
 
     const auto done = runTool(
         {u"roster-import"_qs, data, set, u"--class"_qs, u"1"_qs, u"--kana"_qs, u"katakana"_qs});

@@ -265,4 +265,37 @@ TEST_F(RosterWindowTest, CancelWritesNothing) {
     EXPECT_TRUE(messages().empty());
 }
 
+// 取り込む after another path was typed (and not read) reads that roster
+// and shows it, importing nothing; a stand-in the file cannot hold either is
+// refused with the reason and the row stays a problem.
+TEST_F(RosterWindowTest, ATypedOverPathOrABadStandInImportsNothing) {
+    openAt();
+    oneRoster(rosters.path() + "/roster");
+    rosterCsv(rosters.path() + "/other.csv");
+    const QByteArray before = bytes();
+    dialog([&](frm名簿取込& d) {
+        read(d, rosters.path() + "/roster");
+        chooseClass(d, QStringLiteral("5年1組"));
+        QLineEdit* box = d.代替欄(rowOf(d, QStringLiteral("𠮷田 花子")), QStringLiteral("𠮷"));
+        ASSERT_NE(box, nullptr);
+        入力(box, QStringLiteral("\U0001F600"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QApplication::processEvents();
+        ASSERT_FALSE(messages().empty());
+        EXPECT_TRUE(messages().back().本文.contains(u"もデータファイルに保存できない"))
+            << messages().back().本文.toStdString();
+        EXPECT_EQ(state(d, QStringLiteral("𠮷田 花子")), QStringLiteral("問題"));
+
+        d.txt名簿->setText(rosters.path() + "/other.csv");
+        QTest::mouseClick(d.cmd取り込む, Qt::LeftButton);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_TRUE(messages().back().本文.contains(u"読み直しました")) << messages().back().本文.toStdString();
+        EXPECT_GE(rowOf(d, QStringLiteral("山本 次郎")), 0);  // the other roster is shown
+        EXPECT_EQ(bytes(), before);
+        QTest::mouseClick(d.cmdキャンセル, Qt::LeftButton);
+    });
+    EXPECT_EQ(bytes(), before);
+    EXPECT_EQ(copies(), 0);
+}
+
 }  // namespace

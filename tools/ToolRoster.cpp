@@ -56,6 +56,12 @@ int 名簿取込コマンド(const QCommandLineParser& p, QTextStream& out, QTex
                         : QStringLiteral("%1（%2）").arg(k.名前, k.コード));
     if (p.isSet(QStringLiteral("class"))) {
         指定.学級 = 学級検索(*roster, p.value(QStringLiteral("class")));
+        if (指定.学級 == -2) {
+            err << rosterPath << ": 学級コード「" << p.value(QStringLiteral("class"))
+                << "」の学級が名簿に複数あります。学級名で選んでください: "
+                << classes.join(QStringLiteral("、")) << "\n";
+            return 1;
+        }
         if (指定.学級 < 0) {
             err << rosterPath << ": 学級「" << p.value(QStringLiteral("class"))
                 << "」は名簿にありません。名簿の学級: " << classes.join(QStringLiteral("、"))
@@ -69,11 +75,16 @@ int 名簿取込コマンド(const QCommandLineParser& p, QTextStream& out, QTex
         return 1;
     }
     for (const 名簿除外& x : roster->除外)
-        err << "取り込みません: " << x.氏名 << "（" << x.理由 << "）\n";
+        if (x.学級番号 < 0 || 指定.学級 < 0 || x.学級番号 == 指定.学級)
+            err << "取り込みません: " << x.氏名 << "（" << x.理由 << "）\n";
 
-    std::optional<QByteArray> content = QByteArray();
-    if (fileio::ファイル存在(data))
-        content = fileio::ファイル読込み(data, fileio::読込上限::データ, &why);
+    // A class file is imported into, never made: a misspelt name would
+    // otherwise become a new class beside the real one.
+    if (!fileio::ファイル存在(data)) {
+        err << data << ": ファイルが見つかりません。\n";
+        return 1;
+    }
+    const auto content = fileio::ファイル読込み(data, fileio::読込上限::データ, &why);
     if (!content) {
         err << data << ": " << 一行(why) << "\n";
         return 1;
@@ -94,7 +105,7 @@ int 名簿取込コマンド(const QCommandLineParser& p, QTextStream& out, QTex
         for (const 取込行& r : plan->行)
             if (r.状態 == 取込状態::問題)
                 err << (r.氏名.isEmpty() ? roster->児童[static_cast<size_t>(r.児童)].出所 : r.氏名)
-                    << ": " << r.理由.join(u' ') << "\n";
+                    << ": " << r.理由.join(u' ').replace(代わりの文字の案内, QString()) << "\n";
         err << data << ": 問題のある児童がいるため取り込みませんでした。\n";
         return 1;
     }
