@@ -87,7 +87,7 @@ class Zip群 final : public 名簿ファイル群 {
 // The bytes of one file of the set; nothing when it is not there (*ok stays
 // true unless it is required) or cannot be read (*ok false, error says why).
 std::optional<QByteArray> 生読込み(名簿ファイル群& files, const QString& name, bool required,
-                                 QString* error, bool* ok) {
+                                   QString* error, bool* ok) {
     *ok = true;
     QString why;
     auto bytes = files.読込み(name, &why);
@@ -155,15 +155,15 @@ bool 読込み本体(名簿ファイル群& files, const 名簿読込指定& 指
     const auto demographicsBytes =
         生読込み(files, QStringLiteral("demographics.csv"), false, error, &ok);
     if (!ok) return false;
-    auto usersParsed = std::async(std::launch::async, [&] {
-        return 表作成(QStringLiteral("users.csv"), *usersBytes);
-    });
+    auto usersParsed = std::async(std::launch::async,
+                                  [&] { return 表作成(QStringLiteral("users.csv"), *usersBytes); });
     auto enrollmentsParsed = std::async(std::launch::async, [&] {
         return 表作成(QStringLiteral("enrollments.csv"), *enrollmentsBytes);
     });
     const std::optional<表> classes = 表作成(QStringLiteral("classes.csv"), *classesBytes);
     std::optional<表> demographics;
-    if (demographicsBytes) demographics = 表作成(QStringLiteral("demographics.csv"), *demographicsBytes);
+    if (demographicsBytes)
+        demographics = 表作成(QStringLiteral("demographics.csv"), *demographicsBytes);
     const std::optional<表> users = usersParsed.get();
     const std::optional<表> enrollments = enrollmentsParsed.get();
 
@@ -264,8 +264,7 @@ bool 読込み本体(名簿ファイル群& files, const 名簿読込指定& 指
             continue;
         }
         const QString end = enrollments->値(i, eEnd);
-        const QDate endDay =
-            end.isEmpty() ? QDate() : QDate::fromString(end.left(10), Qt::ISODate);
+        const QDate endDay = end.isEmpty() ? QDate() : QDate::fromString(end.left(10), Qt::ISODate);
         if (endDay.isValid() && endDay < 指定.基準日) {
             excludedFrom.push_back(c);
             roster.除外.push_back(

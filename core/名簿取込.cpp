@@ -1,14 +1,14 @@
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <future>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <utility>
-#include <algorithm>
-#include <functional>
-#include <map>
 
 #include "CIniFile.h"
 #include "Cp932.h"
@@ -105,8 +105,8 @@ std::optional<計画> 計画作成(QByteArrayView content, const 名簿& roster,
     // The class's lines are read on a thread of their own while the roster's
     // values are made ready: neither needs the other.
     QString classError;
-    auto reading = std::async(std::launch::async,
-                              [&] { return 学級児童読込み(content, &classError); });
+    auto reading =
+        std::async(std::launch::async, [&] { return 学級児童読込み(content, &classError); });
     const auto classRead = [&]() -> bool {
         auto cls = reading.get();
         if (!cls) return 失敗(error, classError);
@@ -228,8 +228,7 @@ std::optional<計画> 計画作成(QByteArrayView content, const 名簿& roster,
                 if (!row.未対応文字.contains(c)) row.未対応文字 << c;
         };
         add(d.未対応_常に);
-        if (match < 0 || plan.学級[static_cast<size_t>(match)].名簿ID.isEmpty())
-            add(d.未対応_ID);
+        if (match < 0 || plan.学級[static_cast<size_t>(match)].名簿ID.isEmpty()) add(d.未対応_ID);
         if (match < 0) add(d.未対応_新規);
         if (match < 0 && row.氏名.trimmed().isEmpty())
             row.理由 << QStringLiteral("氏名がありません。");
@@ -239,8 +238,7 @@ std::optional<計画> 計画作成(QByteArrayView content, const 名簿& roster,
         if (!row.整理番号.isEmpty() && !数値::数値変換(row.整理番号))
             row.理由 << QStringLiteral("番号「%1」が数ではありません。").arg(row.整理番号);
         for (const QString& ch : row.未対応文字)
-            row.理由 << QStringLiteral(
-                            "「%1」(U+%2) はデータファイルに保存できない文字です。")
+            row.理由 << QStringLiteral("「%1」(U+%2) はデータファイルに保存できない文字です。")
                                 .arg(ch)
                                 .arg(QString::number(ch.toUcs4().value(0), 16).toUpper()) +
                             代わりの文字の案内;
@@ -507,14 +505,16 @@ bool 取込書出し(QByteArrayView content, const 名簿& roster, const 取込�
     for (int n = 1; n <= 24; ++n) changing.push_back(n);
     if (edition == 記録版::令和) changing.push_back(令和項目先頭);
     行型 model;
-    if (!model.作る(*newBody, changing)) return fail(QStringLiteral("新しい児童の行を作れません。"));
+    if (!model.作る(*newBody, changing))
+        return fail(QStringLiteral("新しい児童の行を作れません。"));
     const auto slotOf = [&](int n) { return n <= 24 ? n - 1 : 24; };
     // Many pupils come in one second: each second's text is made once.
     QHash<qint64, QString> stamps;
     const auto stamp = [&](qint64 second) {
         auto it = stamps.find(second);
         if (it == stamps.end())
-            it = stamps.insert(second, now.addSecs(second).toString(QStringLiteral("yyyyMMddHHmmss")));
+            it = stamps.insert(second,
+                               now.addSecs(second).toString(QStringLiteral("yyyyMMddHHmmss")));
         return *it;
     };
     std::vector<std::optional<QByteArray>> values(changing.size());
@@ -702,8 +702,7 @@ bool 名簿取込み(const QString& path, const 名簿& roster, const 取込指�
                 return true;
             }
             // A large piece is of the class file read above, which outlives the writer.
-            return keep() &&
-                   writer.送る(QByteArray::fromRawData(piece.data(), piece.size()));
+            return keep() && writer.送る(QByteArray::fromRawData(piece.data(), piece.size()));
         });
     made = made && flush() && keep();
     const bool writeFailed = !writer.終える();

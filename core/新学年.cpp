@@ -42,7 +42,8 @@ std::optional<std::vector<新学年行>> 新学年表(QByteArrayView content, in
         const auto text = [](QByteArrayView raw) { return 項目文字列(raw, false); };
         rows.push_back({c.キー, c.氏名, text(c.学級[static_cast<size_t>(from)]),
                         text(c.整理番号[static_cast<size_t>(from)]),
-                        text(c.学級[static_cast<size_t>(g)]), text(c.整理番号[static_cast<size_t>(g)])});
+                        text(c.学級[static_cast<size_t>(g)]),
+                        text(c.整理番号[static_cast<size_t>(g)])});
         const auto n = 数値::数値変換(rows.back().今の番号);
         order.push_back(n ? *n : std::numeric_limits<double>::infinity());
     }

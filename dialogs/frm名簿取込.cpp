@@ -460,7 +460,7 @@ void frm名簿取込::代替変更(QLineEdit* box, const QString& ch, const QStr
         box->clear();
         QTimer::singleShot(0, this, [this, text] {
             対話_.注意(k題, QStringLiteral("「%1」もデータファイルに保存できない文字です。"
-                                          "ほかの文字を入力してください。")
+                                           "ほかの文字を入力してください。")
                                 .arg(text));
         });
         return;
@@ -486,7 +486,7 @@ void frm名簿取込::cmd取り込む_Click() {
     if (txt名簿->text().trimmed() != 読んだパス_) {
         cmd読込み_Click();
         対話_.注意(k題, QStringLiteral("名簿を読み直しました。内容を確かめてから、もう一度"
-                                      "「取り込む」を押してください。"));
+                                       "「取り込む」を押してください。"));
         return;
     }
     // A stand-in typed just before the click counts.

@@ -511,9 +511,10 @@ TEST_F(Import, ASameNameWithoutABirthDateIsAProblem) {
         取込状態 state;
     };
     const Case cases[] = {
-        {u"氏名,学年\n鈴木 花子,1\n", 取込状態::問題},              // the roster gives no date
+        {u"氏名,学年\n鈴木 花子,1\n", 取込状態::問題},  // the roster gives no date
         {u"氏名,生年月日,学年\n日付 無,2019-01-01,1\n", 取込状態::問題},  // the class has none
-        {u"氏名,生年月日,学年\n鈴木 花子,2019-05-02,1\n", 取込状態::新規},  // both dated: two pupils
+        {u"氏名,生年月日,学年\n鈴木 花子,2019-05-02,1\n",
+         取込状態::新規},  // both dated: two pupils
         {u"氏名,学年\n大川 四郎,1\n", 取込状態::新規},
     };
     for (const Case& c : cases) {
@@ -594,7 +595,8 @@ TEST_F(Import, ToolImportsAndRefuses) {
     }
 
     // The tool takes no stand-ins, and does not ask for one.
-    EXPECT_FALSE(runTool({u"roster-import"_qs, data, at("yoshi.csv")}).err.contains(u"代わりの文字"));
+    EXPECT_FALSE(
+        runTool({u"roster-import"_qs, data, at("yoshi.csv")}).err.contains(u"代わりの文字"));
     // A class file that is not there is not made.
     const auto misspelt =
         runTool({u"roster-import"_qs, at("児童データ2.csv"), set, u"--class"_qs, u"1年1組"_qs});

@@ -289,7 +289,8 @@ TEST_F(RosterWindowTest, ATypedOverPathOrABadStandInImportsNothing) {
         d.txt名簿->setText(rosters.path() + "/other.csv");
         QTest::mouseClick(d.cmd取り込む, Qt::LeftButton);
         EXPECT_TRUE(d.isVisible());
-        EXPECT_TRUE(messages().back().本文.contains(u"読み直しました")) << messages().back().本文.toStdString();
+        EXPECT_TRUE(messages().back().本文.contains(u"読み直しました"))
+            << messages().back().本文.toStdString();
         EXPECT_GE(rowOf(d, QStringLiteral("山本 次郎")), 0);  // the other roster is shown
         EXPECT_EQ(bytes(), before);
         QTest::mouseClick(d.cmdキャンセル, Qt::LeftButton);
