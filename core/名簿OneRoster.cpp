@@ -180,8 +180,9 @@ bool 読込み本体(名簿ファイル群& files, const 名簿読込指定& 指
             const QString id = t.値(i, idAt);
             if (id.isEmpty()) continue;
             if (out.contains(id))
-                return 失敗(error, QStringLiteral("%1 の sourcedId「%2」が二度あります（%3と%4）。")
-                                       .arg(t.名前, id, t.場所(out[id]), t.場所(i)));
+                return 失敗(error,
+                            QStringLiteral("%1 の sourcedId「%2」が二度あります（%3 と %4）。")
+                                .arg(t.名前, id, t.場所(out[id]), t.場所(i)));
             out.insert(id, i);
         }
         return true;

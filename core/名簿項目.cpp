@@ -114,8 +114,9 @@ void 日付設定(名簿児童& p, const QString& text) {
     }
     const auto r = 和暦::日付入力(年号, y, m, d);
     if (r.状態 != 和暦::入力結果::正しい) {
-        p.生年月日誤り =
-            QStringLiteral("生年月日「%1」はありません。%2").arg(p.生年月日入力, r.理由);
+        p.生年月日誤り = r.理由.contains(p.生年月日入力)
+                             ? QStringLiteral("生年月日: %1").arg(r.理由)
+                             : QStringLiteral("生年月日「%1」: %2").arg(p.生年月日入力, r.理由);
         return;
     }
     p.生年月日 = {QString::number(r.西暦年), QString::number(r.月), QString::number(r.日)};

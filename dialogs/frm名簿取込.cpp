@@ -158,6 +158,9 @@ frm名簿取込::frm名簿取込(const QString& dataPath, CIniFile& common, cons
     cmd取り込む->setObjectName(QStringLiteral("cmd取り込む"));
     cmd取り込む->setAccessibleName(QStringLiteral("取り込む"));
     cmd取り込む->setEnabled(false);
+    // No button of this dialog is pressed by Enter: Enter in the preview
+    // never imports.
+    cmd取り込む->setAutoDefault(false);
     cmdキャンセル =
         部品::ボタン(QStringLiteral("cmdキャンセル"), QStringLiteral("キャンセル"), this);
     cmdキャンセル->setAccessibleName(QStringLiteral("キャンセル"));
@@ -207,6 +210,10 @@ frm名簿取込::frm名簿取込(const QString& dataPath, CIniFile& common, cons
         指定_.カタカナ = on;
         予定作成();
     });
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
     connect(cmd取り込む, &QPushButton::clicked, this, [this] { cmd取り込む_Click(); });
     connect(cmdキャンセル, &QPushButton::clicked, this, [this] { reject(); });
 

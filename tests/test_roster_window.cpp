@@ -285,6 +285,11 @@ TEST_F(RosterWindowTest, ATypedOverPathOrABadStandInImportsNothing) {
         EXPECT_TRUE(messages().back().本文.contains(u"もデータファイルに保存できない"))
             << messages().back().本文.toStdString();
         EXPECT_EQ(state(d, QStringLiteral("𠮷田 花子")), QStringLiteral("問題"));
+        // Enter in the preview presses nothing.
+        d.tbl取込->setFocus();
+        QTest::keyClick(d.tbl取込, Qt::Key_Return);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(bytes(), before);
 
         d.txt名簿->setText(rosters.path() + "/other.csv");
         QTest::mouseClick(d.cmd取り込む, Qt::LeftButton);
