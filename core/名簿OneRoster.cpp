@@ -1,7 +1,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <future>
 #include <map>
 #include <set>
 
@@ -143,8 +142,8 @@ bool 読込み本体(名簿ファイル群& files, const 名簿読込指定& 指
     } else if (!ok) {
         return false;
     }
-    // The files are read one after the other (a zip is read by one reader
-    // at a time), the two largest parsed on threads of their own.
+    // Every file is read before any is parsed: each fault is told in the
+    // order the files are named.
     const auto usersBytes = 生読込み(files, QStringLiteral("users.csv"), true, error, &ok);
     if (!usersBytes) return false;
     const auto classesBytes = 生読込み(files, QStringLiteral("classes.csv"), true, error, &ok);
@@ -155,17 +154,13 @@ bool 読込み本体(名簿ファイル群& files, const 名簿読込指定& 指
     const auto demographicsBytes =
         生読込み(files, QStringLiteral("demographics.csv"), false, error, &ok);
     if (!ok) return false;
-    auto usersParsed = std::async(std::launch::async,
-                                  [&] { return 表作成(QStringLiteral("users.csv"), *usersBytes); });
-    auto enrollmentsParsed = std::async(std::launch::async, [&] {
-        return 表作成(QStringLiteral("enrollments.csv"), *enrollmentsBytes);
-    });
+    const std::optional<表> users = 表作成(QStringLiteral("users.csv"), *usersBytes);
     const std::optional<表> classes = 表作成(QStringLiteral("classes.csv"), *classesBytes);
+    const std::optional<表> enrollments =
+        表作成(QStringLiteral("enrollments.csv"), *enrollmentsBytes);
     std::optional<表> demographics;
     if (demographicsBytes)
         demographics = 表作成(QStringLiteral("demographics.csv"), *demographicsBytes);
-    const std::optional<表> users = usersParsed.get();
-    const std::optional<表> enrollments = enrollmentsParsed.get();
 
     if (!列確認(*users, {u"sourcedId"_qs, u"givenName"_qs, u"familyName"_qs}, error) ||
         !列確認(*classes, {u"sourcedId"_qs, u"title"_qs}, error) ||

@@ -102,35 +102,25 @@ struct 計画 {
 std::optional<計画> 計画作成(QByteArrayView content, const 名簿& roster, const 取込指定& 指定,
                              QString* error) {
     計画 plan;
-    // The class's lines are read on a thread of their own while the roster's
-    // values are made ready: neither needs the other.
-    QString classError;
-    auto reading =
-        std::async(std::launch::async, [&] { return 学級児童読込み(content, &classError); });
-    const auto classRead = [&]() -> bool {
-        auto cls = reading.get();
-        if (!cls) return 失敗(error, classError);
-        plan.学級 = std::move(*cls);
-        return true;
-    };
+    // The class to take; a wrong choice is told once the class file was
+    // found readable, whose fault comes first.
+    QString choiceError;
     if (指定.学級 < -1 || 指定.学級 >= static_cast<int>(roster.学級一覧.size())) {
-        if (classRead()) 失敗(error, QStringLiteral("名簿にその学級はありません。"));
-        return std::nullopt;
-    }
-    if (指定.学級 < 0 && roster.学級一覧.size() > 1) {
+        choiceError = QStringLiteral("名簿にその学級はありません。");
+    } else if (指定.学級 < 0 && roster.学級一覧.size() > 1) {
         QStringList names;
         for (const 名簿学級& k : roster.学級一覧) names << k.名前;
-        if (classRead())
-            失敗(error, QStringLiteral("名簿に%1学級あります（%2）。取り込む学級を選んでください。")
-                            .arg(roster.学級一覧.size())
-                            .arg(names.join(QStringLiteral("、"))));
-        return std::nullopt;
+        choiceError = QStringLiteral("名簿に%1学級あります（%2）。取り込む学級を選んでください。")
+                          .arg(roster.学級一覧.size())
+                          .arg(names.join(QStringLiteral("、")));
     }
     const int chosen = 指定.学級 >= 0 ? 指定.学級 : roster.学級一覧.empty() ? -2 : 0;
 
     // What each roster pupil of the class would write, and the characters
     // of it that code page 932 cannot hold: those of its 学級 and 整理番号
     // (always written), of its id, and of the rest (written for a new pupil).
+    // Made ready on a thread of its own while this one reads the class's
+    // lines: neither needs the other.
     struct 下準備 {
         int 児童;
         書く値 v;
@@ -138,20 +128,30 @@ std::optional<計画> 計画作成(QByteArrayView content, const 名簿& roster,
         QStringList 未対応_常に, 未対応_ID, 未対応_新規;
     };
     std::vector<下準備> ready;
-    for (int i = 0; i < static_cast<int>(roster.児童.size()); ++i) {
-        const 名簿児童& p = roster.児童[static_cast<size_t>(i)];
-        if (chosen != -2 && p.学級番号 != chosen) continue;
-        下準備 d{i, 値作成(p, 指定), 代替適用(p.学級, 指定), {}, {}, {}};
-        // One pass over each group: a line break holds no character of its own.
-        未対応文字収集(d.学級 + u'\n' + p.整理番号, d.未対応_常に);
-        未対応文字収集(p.名簿ID, d.未対応_ID);
-        未対応文字収集(QStringList{d.v.氏名, d.v.ふりがな, d.v.現住所, d.v.保護者_氏名,
-                                   d.v.保護者_ふりがな, d.v.保護者_現住所}
-                           .join(u'\n'),
-                       d.未対応_新規);
-        ready.push_back(std::move(d));
+    auto preparing = std::async(std::launch::async, [&] {
+        if (!choiceError.isEmpty()) return;
+        for (int i = 0; i < static_cast<int>(roster.児童.size()); ++i) {
+            const 名簿児童& p = roster.児童[static_cast<size_t>(i)];
+            if (chosen != -2 && p.学級番号 != chosen) continue;
+            下準備 d{i, 値作成(p, 指定), 代替適用(p.学級, 指定), {}, {}, {}};
+            // One pass over each group: a line break holds no character of its own.
+            未対応文字収集(d.学級 + u'\n' + p.整理番号, d.未対応_常に);
+            未対応文字収集(p.名簿ID, d.未対応_ID);
+            未対応文字収集(QStringList{d.v.氏名, d.v.ふりがな, d.v.現住所, d.v.保護者_氏名,
+                                       d.v.保護者_ふりがな, d.v.保護者_現住所}
+                               .join(u'\n'),
+                           d.未対応_新規);
+            ready.push_back(std::move(d));
+        }
+    });
+    auto cls = 学級児童読込み(content, error);
+    preparing.wait();
+    if (!cls) return std::nullopt;
+    if (!choiceError.isEmpty()) {
+        失敗(error, choiceError);
+        return std::nullopt;
     }
-    if (!classRead()) return std::nullopt;
+    plan.学級 = std::move(*cls);
 
     QHash<QString, int> byId;
     QHash<std::pair<QString, qint64>, std::vector<int>> byName;  // name and day
