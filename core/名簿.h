@@ -61,6 +61,7 @@ struct 名簿児童 {
     int 学年 = 0;       // 1..6; 0 when the roster names none
     QString 学級;       // "2"
     QString 整理番号;   // "15"
+    QString 番号誤り;   // why 整理番号 cannot be trusted; empty when fine
     int 学級番号 = -1;  // index into 名簿::学級一覧; -1 when the pupil has no class
     QString 出所;       // where it stands, for messages ("users.csv 12行目")
 };

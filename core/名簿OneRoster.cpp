@@ -2,7 +2,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <map>
-#include <set>
 
 #include "FileIo.h"
 #include "名簿CSV.h"
@@ -230,10 +229,12 @@ bool 読込み本体(名簿ファイル群& files, const 名簿読込指定& 指
     };
     struct 在籍 {
         int user, klass, enrollment;
+        bool 番号違い = false;  // a second enrollment in the class with another number,
+        QString 他の番号;       // this one
     };
     std::vector<在籍> pupils;
     std::vector<int> excludedFrom;  // per entry of roster.除外: its row in classes.csv
-    std::set<std::pair<int, int>> seen;
+    std::map<std::pair<int, int>, size_t> seen;  // user and class -> index into pupils
     for (int i = 0; i < enrollments->行数(); ++i) {
         if (enrollments->値(i, eRole).compare(u"student", Qt::CaseInsensitive) != 0) continue;
         const int u = userAt[enrollments->値(i, eUser)];
@@ -268,8 +269,18 @@ bool 読込み本体(名簿ファイル群& files, const 名簿読込指定& 指
             continue;
         }
         // A pupil enrolled twice in one class is one pupil.
-        if (!seen.insert({u, c}).second) continue;
-        pupils.push_back({u, c, i});
+        // A pupil enrolled twice in one class is one pupil; two numbers for
+        // it leave its number unknown.
+        if (const auto [at, fresh] = seen.emplace(std::pair{u, c}, pupils.size()); !fresh) {
+            在籍& first = pupils[at->second];
+            const QString no = 番号形(enrollments->値(i, eNumber));
+            if (no != 番号形(enrollments->値(first.enrollment, eNumber))) {
+                first.番号違い = true;
+                first.他の番号 = no;
+            }
+            continue;
+        }
+        pupils.push_back({u, c, i, false, {}});
         if (!classNo.count(c)) classNo.emplace(c, 0);
     }
     // Classes without pupils of their own still count when they are homerooms.
@@ -315,6 +326,10 @@ bool 読込み本体(名簿ファイル群& files, const 名簿読込指定& 指
         if (!p.学年) p.学年 = k.学年;
         p.学級 = k.学級;
         p.整理番号 = 番号形(enrollments->値(e.enrollment, eNumber));
+        if (e.番号違い)
+            p.番号誤り =
+                QStringLiteral("この学級に2度在籍していて、出席番号が「%1」と「%2」で違います。")
+                    .arg(p.整理番号, e.他の番号);
         p.出所 = users->場所(u);
         roster.児童.push_back(std::move(p));
     }

@@ -233,6 +233,7 @@ std::optional<計画> 計画作成(QByteArrayView content, const 名簿& roster,
         if (match < 0 && row.氏名.trimmed().isEmpty())
             row.理由 << QStringLiteral("氏名がありません。");
         if (!p.生年月日誤り.isEmpty()) row.理由 << p.生年月日誤り;
+        if (!p.番号誤り.isEmpty()) row.理由 << p.番号誤り;
         if (row.学年 < 1 || row.学年 > 学年数)
             row.理由 << QStringLiteral("学年がわかりません（名簿に学年がありません）。");
         if (!row.整理番号.isEmpty() && !数値::数値変換(row.整理番号))

@@ -193,6 +193,29 @@ TEST_F(Roster, OneRosterSetReadsItsHomeroomPupils) {
     EXPECT_EQ(学級検索(school, u"1"_qs), -2);
 }
 
+// A pupil enrolled twice in its class is one pupil; two numbers for it make
+// its number one to ask about, the same number twice does not.
+TEST_F(Roster, TwoEnrollmentsOfOnePupilWithTwoNumbersAreAProblem) {
+    Files f = oneRoster();
+    f["enrollments.csv"] +=
+        "e9,active,c1,s1,u2,student,,2026-04-01,,4\n"
+        "e10,active,c1,s1,u3,student,,2026-04-01,,05\n";
+    writeFolder(at("twice"), f);
+    const 名簿 r = read(at("twice"));
+    ASSERT_EQ(r.児童.size(), 3u);
+    const 名簿児童* s = pupil(r, u"鈴木 花子"_qs);
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(s->番号誤り.contains(u"「1」と「4」")) << s->番号誤り.toStdString();
+    EXPECT_TRUE(pupil(r, u"佐藤 次郎"_qs)->番号誤り.isEmpty());
+    QString why;
+    取込指定 指定;
+    指定.学級 = 0;
+    const auto plan = 取込予定作成(QByteArray(), r, 指定, &why);
+    ASSERT_TRUE(plan) << why.toStdString();
+    for (const 取込行& row : plan->行)
+        EXPECT_EQ(row.状態 == 取込状態::問題, row.氏名 == u"鈴木 花子") << row.氏名.toStdString();
+}
+
 // A plain CSV in either encoding: columns by their header names, era and
 // Western dates, a full-width blank in a name, several classes.
 TEST_F(Roster, PlainCsvInCodePage932AndUtf8) {
