@@ -509,13 +509,11 @@ bool 取込書出し(QByteArrayView content, const 名簿& roster, const 取込�
     if (!model.作る(*newBody, changing))
         return fail(QStringLiteral("新しい児童の行を作れません。"));
     const auto slotOf = [&](int n) { return n <= 24 ? n - 1 : 24; };
-    // Many pupils come in one second: each second's text is made once.
+    // Many pupils come in one second: each second's part of the key is made once.
     QHash<qint64, QString> stamps;
     const auto stamp = [&](qint64 second) {
         auto it = stamps.find(second);
-        if (it == stamps.end())
-            it = stamps.insert(second,
-                               now.addSecs(second).toString(QStringLiteral("yyyyMMddHHmmss")));
+        if (it == stamps.end()) it = stamps.insert(second, 新規児童キー(now.addSecs(second), {}));
         return *it;
     };
     std::vector<std::optional<QByteArray>> values(changing.size());

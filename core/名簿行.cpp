@@ -151,9 +151,3 @@ bool 項目差替え(QByteArrayView line, qsizetype 版位置, const std::map<in
     out.truncate(was);
     return false;
 }
-
-qsizetype 版位置(QByteArrayView line) {
-    行走査 s(line);
-    if (!s.読み飛ばし(版項目 - 1) || s.終わり()) return -1;
-    return line.size() - s.残り().size();
-}

@@ -46,5 +46,3 @@ bool 項目差替え(QByteArrayView line, const std::map<int, QByteArray>& value
 // between them.
 bool 項目差替え(QByteArrayView line, qsizetype 版位置, const std::map<int, QByteArray>& values,
                 QByteArray& out);
-// Where field 461 begins in the line; -1 when the line ends before it.
-qsizetype 版位置(QByteArrayView line);
